@@ -1,0 +1,55 @@
+#pragma once
+// Writes small deterministic Ogg Theora files for tests, fuzz seeds and benchmarks.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <theora/codec.h>
+
+namespace ogvmaker {
+
+struct OgvSpec {
+  // Encoded frame size (multiples of 16) and picture region inside it (0 = whole frame).
+  std::uint32_t FrameWidth = 64;
+  std::uint32_t FrameHeight = 48;
+  std::uint32_t PicX = 0, PicY = 0, PicWidth = 0, PicHeight = 0;
+  th_pixel_fmt PixelFormat = TH_PF_420;
+  std::uint32_t FpsNumerator = 30;
+  std::uint32_t FpsDenominator = 1;
+  // Number of data packets of the Theora stream (frames, duplicates included).
+  int Frames = 10;
+  // Frame indices (0-based, > 0) written as zero-length packets: repeats of the frame before.
+  std::vector<int> DuplicateFrames;
+  // A non-Theora logical stream whose start page comes before the Theora one, with data
+  // pages interleaved through the file.
+  bool StreamBefore = false;
+  // A second Theora stream (different content, other serial) after the first one.
+  bool SecondTheora = false;
+  // Only the three header packets, no data packets.
+  bool HeadersOnly = false;
+  // Keyframe interval (1 = every frame a keyframe).
+  int KeyframeInterval = 64;
+  int Quality = 48;  // 0..63
+  // Keep only the first CutAfter bytes of the file (-1 = whole file).
+  long long CutAfter = -1;
+};
+
+// The encoded file's bytes. Deterministic: the same spec gives the same bytes.
+std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec);
+// Writes MakeOgv(spec) to path; throws std::runtime_error when it cannot write.
+void WriteOgv(const std::string& path, const OgvSpec& spec);
+
+// The picture content of frame `frame` before encoding, as full-resolution planes
+// (chroma at the plane size of spec.PixelFormat).
+struct Planes {
+  int Width = 0, Height = 0, ChromaWidth = 0, ChromaHeight = 0;
+  std::vector<std::uint8_t> Y, Cb, Cr;
+};
+Planes PatternFrame(const OgvSpec& spec, int frame);
+
+// Reads back the frame index that PatternFrame drew into a decoded luma plane
+// (a coarse marker that survives lossy encoding); -1 when it cannot be read.
+int ReadFrameMarker(const th_img_plane& luma);
+
+}  // namespace ogvmaker

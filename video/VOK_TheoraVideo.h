@@ -1,0 +1,116 @@
+#pragma once
+// One open Ogg Theora video: finds the first Theora stream, decodes its headers,
+// counts its frames, decodes frames against a playback clock and loops for ever.
+// Also home of the video manager, the list of every open video.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+
+#include "platform/VOK_ByteStream.h"
+#include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceClass.h"
+
+// When true at construction, a video counts its frames (FrameCount, Duration).
+extern bool CountFramesOnOpen;
+
+class TVOK_TheoraVideo final : public TVOK_ReferenceClass {
+public:
+  // Opens the file read-only. Throws EFOpenError when it cannot be opened.
+  explicit TVOK_TheoraVideo(const std::string& FileName);
+  // Takes ownership of Stream and opens the video from it. Never throws for bad data:
+  // a stream that does not decode leaves the video not Loaded.
+  TVOK_TheoraVideo(const std::string& FileName, std::unique_ptr<TVOK_ByteStream> Stream);
+  ~TVOK_TheoraVideo() override;
+
+  TVOK_TheoraVideo(const TVOK_TheoraVideo&) = delete;
+  TVOK_TheoraVideo& operator=(const TVOK_TheoraVideo&) = delete;
+
+  void Advance(double Seconds);
+  void Rewind();
+  // Converts the frame the decoder holds into RGBBuffer (only for a Loaded video).
+  void ConvertFrame();
+
+  std::int32_t Width() const;   // encoded frame width, 0 when not Loaded
+  std::int32_t Height() const;  // encoded frame height, 0 when not Loaded
+  bool Loaded() const { return FLoaded; }
+  const std::string& FileName() const { return FFileName; }
+  std::int64_t FrameCount() const { return FFrameCount; }
+  double FrameRate() const { return FFrameRate; }
+  double FrameDuration() const { return FFrameDuration; }
+  double Duration() const { return FDuration; }
+  std::int64_t CurrentFrame() const { return FCurrentFrame; }
+  double PlayTime() const { return FPlayTime; }
+  double NextFrameTime() const { return FNextFrameTime; }
+  const std::uint8_t* RGBBuffer() const { return FRGBBuffer.get(); }
+  // The stream's pixel format (TH_PF_420, TH_PF_422, TH_PF_444); meaningful when Loaded.
+  th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
+
+private:
+  bool FindTheoraStream();
+  bool ReadRemainingHeaders();
+  std::int32_t ReadChunk();
+  std::int64_t CountFrames();
+  void DecodeToPlayTime();
+  void FeedPages();
+  void ReleaseCodecState();
+
+  std::string FFileName;
+  bool FLoaded = false;
+  std::unique_ptr<TVOK_ByteStream> FStream;
+  ogg_stream_state FStreamState{};
+  ogg_page FPage{};
+  ogg_sync_state FSyncState{};
+  th_comment FComment{};
+  th_setup_info* FSetupInfo = nullptr;
+  th_dec_ctx* FDecoder = nullptr;
+  th_info FInfo{};
+  ogg_packet FPacket{};
+  double FPlayTime = 0.0;
+  std::int64_t FCurrentFrame = -1;
+  std::int64_t FFrameCount = 0;
+  th_ycbcr_buffer FYCbCr{};
+  std::unique_ptr<std::uint8_t[]> FRGBBuffer;
+  double FFrameRate = 0.0;
+  double FFrameDuration = 0.0;
+  double FNextFrameTime = 0.0;
+  double FDuration = 0.0;
+  TVOK_ConversionCache FConversionCache;
+  // Implementation state not named above (e.g. whether a stream was kept, whether
+  // the decoder has produced a frame, the rewind guard) goes below this line.
+};
+
+class TVOK_TheoraVideoManager {
+public:
+  TVOK_TheoraVideoManager();
+  ~TVOK_TheoraVideoManager();  // force-releases every listed video
+  TVOK_TheoraVideoManager(const TVOK_TheoraVideoManager&) = delete;
+  TVOK_TheoraVideoManager& operator=(const TVOK_TheoraVideoManager&) = delete;
+
+  void Add(TVOK_TheoraVideo* Video);
+  void Remove(TVOK_TheoraVideo* Video);
+  void UpdateAll(double Seconds);
+  TVOK_TheoraVideo* Find(const std::string& Name, bool TakeReference);
+  // An open video of that name with one more reference, or a new one (maybe not Loaded).
+  // Throws EFOpenError when the file cannot be opened.
+  TVOK_TheoraVideo* Load(const std::string& Name);
+  const std::vector<TVOK_TheoraVideo*>& Videos() const { return FVideos; }
+
+private:
+  std::vector<TVOK_TheoraVideo*> FVideos;
+};
+
+// The name a video of Name is opened and found under: resolved against VideosFolder,
+// extension set to ".ogv".
+std::string NormaliseVideoName(const std::string& Name);
+
+// The single manager; created by the main window, freed by the unit finalisation.
+extern std::unique_ptr<TVOK_TheoraVideoManager> VideoManager;
+
+// Unit start-up (fills the colour tables) and finalisation (frees VideoManager).
+void VOK_TheoraVideo_Initialization();
+void VOK_TheoraVideo_Finalization();

@@ -1,0 +1,45 @@
+#pragma once
+// Path functions: resolve names against the videos folder beside the executable.
+// The build uses the rule set of its platform (POSIX here); the Windows rules are
+// kept as pure functions so that they are tested on every build.
+
+#include <string>
+
+std::string AppFolder();
+std::string VideosFolder();
+bool IsAbsolutePath(const std::string& Path);
+std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder);
+void MakeAbsolutePath(std::string& Path, const std::string& BaseFolder);
+std::string IncludeTrailingSeparator(const std::string& Path);
+// Replaces the extension (after the last '.' that follows the last separator) or appends it.
+std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);
+// The file-name part: what follows the last separator (on Windows also the last ':').
+std::string ExtractFileName(const std::string& Path);
+// Whether two file names denote the same file (exact on POSIX, ASCII case folding on Windows).
+bool SameFileName(const std::string& A, const std::string& B);
+
+// Unit start-up: computes the application folder from the executable's real path.
+void VOK_Utils_Initialization();
+void VOK_Utils_Finalization();
+// For tests: start up as if the executable were at ExecutablePath.
+void VOK_Utils_InitializationFrom(const std::string& ExecutablePath);
+
+namespace VOK_PathRules {
+// The two rule sets as pure functions; the free functions above use the platform's.
+namespace Posix {
+bool IsAbsolutePath(const std::string& Path);
+std::string IncludeTrailingSeparator(const std::string& Path);
+std::string FolderOfExecutable(const std::string& ExecutablePath);
+std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);
+std::string ExtractFileName(const std::string& Path);
+bool SameFileName(const std::string& A, const std::string& B);
+}  // namespace Posix
+namespace Windows {
+bool IsAbsolutePath(const std::string& Path);
+std::string IncludeTrailingSeparator(const std::string& Path);
+std::string FolderOfExecutable(const std::string& ExecutablePath);
+std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);
+std::string ExtractFileName(const std::string& Path);
+bool SameFileName(const std::string& A, const std::string& B);
+}  // namespace Windows
+}  // namespace VOK_PathRules
