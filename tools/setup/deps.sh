@@ -1,0 +1,42 @@
+# Sourced by ./run and ./test: installs the Debian packages Vistrel needs that are missing.
+# Usage: vistrel_install_packages pkg...
+
+vistrel_install_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building the player, its tools and its tests takes.
+VISTREL_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libogg-dev libtheora-dev zlib1g-dev
+  qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+# What running every test takes on top of that.
+VISTREL_TEST_PACKAGES=(
+  xvfb xauth valgrind clang libclang-rt-14-dev
+)
+
+vistrel_jobs() {
+  nproc 2>/dev/null || echo 2
+}
