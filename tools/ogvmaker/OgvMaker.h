@@ -33,7 +33,19 @@ struct OgvSpec {
   int Quality = 48;  // 0..63
   // Keep only the first CutAfter bytes of the file (-1 = whole file).
   long long CutAfter = -1;
+
+  // Added to the frame index drawn by PatternFrame (marker and pattern phase).
+  int MarkerOffset = 0;
+  // Each data packet on a page of its own (else libogg fills pages of about 4 KiB).
+  bool OnePacketPerPage = true;
+  // When non-zero, written into the identification header in place of the encoded frame size
+  // (rounded down to a multiple of 16); the data stays encoded at FrameWidth x FrameHeight.
+  std::uint32_t HeaderFrameWidth = 0;
+  std::uint32_t HeaderFrameHeight = 0;
 };
+
+// The second Theora stream of a SecondTheora file draws frame index + this in its marker.
+inline constexpr int kSecondTheoraMarkerOffset = 1000;
 
 // The encoded file's bytes. Deterministic: the same spec gives the same bytes.
 std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec);
@@ -51,5 +63,7 @@ Planes PatternFrame(const OgvSpec& spec, int frame);
 // Reads back the frame index that PatternFrame drew into a decoded luma plane
 // (a coarse marker that survives lossy encoding); -1 when it cannot be read.
 int ReadFrameMarker(const th_img_plane& luma);
+// The same for a picture region whose top-left corner is at (picX, picY) in the plane.
+int ReadFrameMarker(const th_img_plane& luma, int picX, int picY);
 
 }  // namespace ogvmaker
