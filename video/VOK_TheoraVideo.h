@@ -18,12 +18,16 @@
 // When true at construction, a video counts its frames (FrameCount, Duration).
 extern bool CountFramesOnOpen;
 
+class TVOK_TheoraVideoManager;
+
 class TVOK_TheoraVideo final : public TVOK_ReferenceClass {
 public:
   // Opens the file read-only. Throws EFOpenError when it cannot be opened.
   explicit TVOK_TheoraVideo(const std::string& FileName);
   // Takes ownership of Stream and opens the video from it. Never throws for bad data:
-  // a stream that does not decode leaves the video not Loaded.
+  // a stream that does not decode leaves the video not Loaded. VideoManager must
+  // exist, since a video that opens registers with it; without one the video stays
+  // not Loaded.
   TVOK_TheoraVideo(const std::string& FileName, std::unique_ptr<TVOK_ByteStream> Stream);
   ~TVOK_TheoraVideo() override;
 
@@ -51,11 +55,17 @@ public:
   th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
 
 private:
+  bool Open();
+  void FailOpen();
   bool FindTheoraStream();
   bool ReadRemainingHeaders();
+  bool AllocateRGBBuffer();
   std::int32_t ReadChunk();
   std::int64_t CountFrames();
+  void RestartData();
   void DecodeToPlayTime();
+  int PacketOut();
+  void FeedPage();
   void FeedPages();
   void ReleaseCodecState();
 
@@ -82,6 +92,17 @@ private:
   TVOK_ConversionCache FConversionCache;
   // Implementation state not named above (e.g. whether a stream was kept, whether
   // the decoder has produced a frame, the rewind guard) goes below this line.
+
+  // FStreamState holds a Theora stream (it owns libogg buffers then); until then
+  // it is all zero bytes and no page goes into it.
+  bool FStreamKept = false;
+  // The current decoder has decoded a frame, so its planes hold picture data.
+  bool FDecoderHasFrame = false;
+  // A Rewind's own decode is running: the end of the data ends it without
+  // rewinding again, so a stream without a decodable frame cannot loop for ever.
+  bool FRewinding = false;
+  // The manager this video registered with; it leaves that list on destruction.
+  TVOK_TheoraVideoManager* FManager = nullptr;
 };
 
 class TVOK_TheoraVideoManager {

@@ -28,6 +28,11 @@ namespace VOK_PathRules {
 // The two rule sets as pure functions; the free functions above use the platform's.
 namespace Posix {
 bool IsAbsolutePath(const std::string& Path);
+// Path itself when absolute, else BaseFolder + Path, or AppFolder + Path when BaseFolder is empty.
+std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
+                             const std::string& AppFolder);
+// The folder "videos" in AppFolder, with a trailing separator.
+std::string VideosFolder(const std::string& AppFolder);
 std::string IncludeTrailingSeparator(const std::string& Path);
 std::string FolderOfExecutable(const std::string& ExecutablePath);
 std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);
@@ -36,6 +41,11 @@ bool SameFileName(const std::string& A, const std::string& B);
 }  // namespace Posix
 namespace Windows {
 bool IsAbsolutePath(const std::string& Path);
+// Path itself when absolute, else BaseFolder + Path, or AppFolder + Path when BaseFolder is empty.
+std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
+                             const std::string& AppFolder);
+// The folder "videos" in AppFolder, with a trailing separator.
+std::string VideosFolder(const std::string& AppFolder);
 std::string IncludeTrailingSeparator(const std::string& Path);
 std::string FolderOfExecutable(const std::string& ExecutablePath);
 std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);

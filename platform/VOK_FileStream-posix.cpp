@@ -1,0 +1,69 @@
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/VOK_ByteStream.h"
+
+namespace {
+
+// A read-only file. POSIX has no share-deny-write: other programs may read the
+// file, and nothing here stops them writing it.
+class TVOK_FileStream final : public TVOK_ByteStream {
+public:
+  explicit TVOK_FileStream(int descriptor) : FDescriptor(descriptor) {}
+  ~TVOK_FileStream() override { close(FDescriptor); }
+  TVOK_FileStream(const TVOK_FileStream&) = delete;
+  TVOK_FileStream& operator=(const TVOK_FileStream&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t count) override {
+    for (;;) {
+      const ssize_t got = read(FDescriptor, buffer, count);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        return 0;  // a read error ends the data like the end of the file does
+      }
+    }
+  }
+
+  void Rewind() override { lseek(FDescriptor, 0, SEEK_SET); }
+
+private:
+  int FDescriptor;
+};
+
+// Non-blocking so that a named pipe without a writer cannot hang the open; the
+// flag is cleared again once the file is known to be a regular one.
+int OpenDescriptor(const std::string& path) {
+  for (;;) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0 || errno != EINTR) {
+      return descriptor;
+    }
+  }
+}
+
+// Folders, devices and pipes are refused: only a regular file has a beginning
+// to go back to and an end that comes.
+bool IsRegularFile(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<TVOK_ByteStream> OpenFileStream(const std::string& path) {
+  const int descriptor = OpenDescriptor(path);
+  if (descriptor < 0) {
+    throw EFOpenError(path);
+  }
+  if (!IsRegularFile(descriptor)) {
+    close(descriptor);
+    throw EFOpenError(path);
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return std::make_unique<TVOK_FileStream>(descriptor);
+}

@@ -1,0 +1,8 @@
+#include "video/VOK_ReferenceClass.h"
+
+void TVOK_ReferenceClass::Release(bool Force) {
+  --FRefCount;
+  if (Force || FRefCount < 1) {
+    delete this;
+  }
+}

@@ -1,0 +1,298 @@
+#include "video/VOK_TheoraVideo.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+bool CountFramesOnOpen = false;
+
+namespace {
+
+// The read unit: the file is read in pieces of this size, only as far as needed.
+constexpr std::size_t kChunkSize = 4096;
+
+}  // namespace
+
+TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName)
+    : TVOK_TheoraVideo(FileName, OpenFileStream(FileName)) {}
+
+TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName,
+                                   std::unique_ptr<TVOK_ByteStream> Stream)
+    : FFileName(FileName), FStream(std::move(Stream)) {
+  ogg_sync_init(&FSyncState);
+  th_comment_init(&FComment);
+  th_info_init(&FInfo);
+  if (!Open()) {
+    FailOpen();
+  }
+}
+
+TVOK_TheoraVideo::~TVOK_TheoraVideo() {
+  if (FLoaded) {
+    th_info_clear(&FInfo);
+    th_comment_clear(&FComment);
+    FStream.reset();
+    FRGBBuffer.reset();
+    if (FManager != nullptr) {
+      FManager->Remove(this);
+    }
+  }
+  ReleaseCodecState();
+}
+
+bool TVOK_TheoraVideo::Open() {
+  if (!FStream || !VideoManager) {
+    return false;
+  }
+  if (!FindTheoraStream() || !ReadRemainingHeaders() || !AllocateRGBBuffer()) {
+    return false;
+  }
+  // The header parser refuses zero in either part, so the rate is finite and positive.
+  FFrameRate = static_cast<double>(FInfo.fps_numerator) / static_cast<double>(FInfo.fps_denominator);
+  FFrameDuration = 1.0 / FFrameRate;
+  if (CountFramesOnOpen) {
+    FFrameCount = CountFrames();
+    FDuration = static_cast<double>(FFrameCount) / FFrameRate;
+  } else {
+    FFrameCount = -1;
+    FDuration = 0.0;
+  }
+  Rewind();
+  FManager = VideoManager.get();
+  FManager->Add(this);
+  FLoaded = true;
+  return true;
+}
+
+// A video that did not open keeps nothing but its name.
+void TVOK_TheoraVideo::FailOpen() {
+  th_info_clear(&FInfo);
+  th_comment_clear(&FComment);
+  FStream.reset();
+  FRGBBuffer.reset();
+  ReleaseCodecState();
+}
+
+void TVOK_TheoraVideo::ReleaseCodecState() {
+  if (FDecoder != nullptr) {
+    th_decode_free(FDecoder);
+    FDecoder = nullptr;
+  }
+  FDecoderHasFrame = false;
+  if (FSetupInfo != nullptr) {
+    th_setup_free(FSetupInfo);
+    FSetupInfo = nullptr;
+  }
+  if (FStreamKept) {
+    ogg_stream_clear(&FStreamState);
+    FStreamKept = false;
+  }
+  ogg_sync_clear(&FSyncState);
+  FPacket = ogg_packet{};
+  FPage = ogg_page{};
+}
+
+bool TVOK_TheoraVideo::FindTheoraStream() {
+  for (;;) {
+    if (ReadChunk() == 0) {
+      return false;
+    }
+    while (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+      if (ogg_page_bos(&FPage) == 0) {
+        // The stream-start pages are over; without a kept stream the header
+        // stage reads to the end of the data and fails.
+        if (FStreamKept) {
+          ogg_stream_pagein(&FStreamState, &FPage);
+        }
+        return true;
+      }
+      ogg_stream_state candidate;
+      ogg_stream_init(&candidate, ogg_page_serialno(&FPage));
+      ogg_stream_pagein(&candidate, &FPage);
+      const bool gotPacket = ogg_stream_packetout(&candidate, &FPacket) > 0;
+      if (!FStreamKept && gotPacket &&
+          th_decode_headerin(&FInfo, &FComment, &FSetupInfo, &FPacket) >= 0) {
+        // A plain copy: FStreamState takes over the candidate's buffers, and the
+        // candidate is never cleared, so they are freed once, with FStreamState.
+        FStreamState = candidate;
+        FStreamKept = true;
+      } else {
+        ogg_stream_clear(&candidate);
+        FPacket = ogg_packet{};  // it pointed into the candidate's freed buffer
+      }
+    }
+  }
+}
+
+bool TVOK_TheoraVideo::ReadRemainingHeaders() {
+  int headersRead = 0;
+  for (;;) {
+    while (headersRead < 2) {
+      const int result = PacketOut();
+      if (result == 0) {
+        break;
+      }
+      // A gap among the headers, a rejected header, or a data packet too early.
+      if (result < 0 || th_decode_headerin(&FInfo, &FComment, &FSetupInfo, &FPacket) <= 0) {
+        return false;
+      }
+      ++headersRead;
+    }
+    if (headersRead == 2) {
+      return true;
+    }
+    if (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+      FeedPage();
+    } else if (ReadChunk() == 0) {
+      return false;
+    }
+  }
+}
+
+// The buffer is zero-filled so that it never shows uninitialised memory, even
+// before the first conversion. Its size must fit a signed 32-bit count.
+bool TVOK_TheoraVideo::AllocateRGBBuffer() {
+  const std::int64_t size = static_cast<std::int64_t>(FInfo.frame_width) * 3 *
+                            static_cast<std::int64_t>(FInfo.frame_height);
+  if (size <= 0 || size > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  try {
+    FRGBBuffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+std::int32_t TVOK_TheoraVideo::ReadChunk() {
+  char* buffer = FStream ? ogg_sync_buffer(&FSyncState, static_cast<long>(kChunkSize)) : nullptr;
+  if (buffer == nullptr) {
+    return 0;
+  }
+  // A stream that claims more than it was asked for is held to the request.
+  const std::size_t count = std::min(FStream->Read(buffer, kChunkSize), kChunkSize);
+  ogg_sync_wrote(&FSyncState, static_cast<long>(count));
+  return static_cast<std::int32_t>(count);
+}
+
+int TVOK_TheoraVideo::PacketOut() {
+  return FStreamKept ? ogg_stream_packetout(&FStreamState, &FPacket) : 0;
+}
+
+// Pages of other logical streams (audio, a second video) are dropped.
+void TVOK_TheoraVideo::FeedPage() {
+  if (FStreamKept && ogg_page_serialno(&FPage) == FStreamState.serialno) {
+    ogg_stream_pagein(&FStreamState, &FPage);
+  }
+}
+
+void TVOK_TheoraVideo::FeedPages() {
+  while (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+    FeedPage();
+  }
+}
+
+void TVOK_TheoraVideo::RestartData() {
+  if (FStreamKept) {
+    ogg_stream_reset(&FStreamState);
+  }
+  ogg_sync_reset(&FSyncState);
+  FStream->Rewind();
+}
+
+std::int64_t TVOK_TheoraVideo::CountFrames() {
+  RestartData();
+  std::int64_t count = -1;
+  for (;;) {
+    while (PacketOut() > 0) {
+      if (th_packet_isheader(&FPacket) < 1) {
+        ++count;
+      }
+    }
+    if (ReadChunk() == 0) {
+      return count;
+    }
+    FeedPages();
+  }
+}
+
+void TVOK_TheoraVideo::Rewind() {
+  if (!FStream) {
+    return;  // a video that failed to open holds no data to go back to
+  }
+  RestartData();
+  FPlayTime = 0.0;
+  FNextFrameTime = -1.0;
+  if (FDecoder != nullptr) {
+    th_decode_free(FDecoder);
+  }
+  FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
+  FDecoderHasFrame = false;
+  const bool outerRewinding = FRewinding;
+  FRewinding = true;
+  DecodeToPlayTime();
+  FRewinding = outerRewinding;
+}
+
+void TVOK_TheoraVideo::Advance(double Seconds) {
+  if (!FStream) {
+    return;
+  }
+  FPlayTime += Seconds;
+  DecodeToPlayTime();
+}
+
+void TVOK_TheoraVideo::DecodeToPlayTime() {
+  if (!FStream || FPlayTime < FNextFrameTime) {
+    return;
+  }
+  for (;;) {
+    if (PacketOut() > 0) {
+      ogg_int64_t granulePos = -1;
+      // Header packets, duplicate frames and damaged packets are skipped.
+      if (FDecoder == nullptr || th_decode_packetin(FDecoder, &FPacket, &granulePos) != 0) {
+        continue;
+      }
+      FDecoderHasFrame = true;
+      const double frameTime = th_granule_time(FDecoder, granulePos);
+      // A frame that is already over stays decoded (later frames build on it).
+      if (frameTime + FFrameDuration < FPlayTime) {
+        continue;
+      }
+      FCurrentFrame = th_granule_frame(FDecoder, granulePos);
+      FNextFrameTime = frameTime + FFrameDuration;
+      return;
+    }
+    if (ReadChunk() == 0) {
+      // Once from the top; when even the pass from the first byte finds no
+      // frame, stop and keep the frame we have.
+      if (!FRewinding) {
+        Rewind();
+      }
+      return;
+    }
+    FeedPages();
+  }
+}
+
+void TVOK_TheoraVideo::ConvertFrame() {
+  // Without a decoded frame the planes hold nothing; the buffer keeps what it has.
+  if (!FLoaded || !FDecoderHasFrame) {
+    return;
+  }
+  th_decode_ycbcr_out(FDecoder, FYCbCr);
+  YCbCrToRGB(FConversionCache, FYCbCr, FRGBBuffer.get(), Width(), Height());
+}
+
+std::int32_t TVOK_TheoraVideo::Width() const {
+  return FLoaded ? static_cast<std::int32_t>(FInfo.frame_width) : 0;
+}
+
+std::int32_t TVOK_TheoraVideo::Height() const {
+  return FLoaded ? static_cast<std::int32_t>(FInfo.frame_height) : 0;
+}
+
+void VOK_TheoraVideo_Initialization() { BuildColourTables(); }
+
+void VOK_TheoraVideo_Finalization() { VideoManager.reset(); }

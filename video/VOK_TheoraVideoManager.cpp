@@ -1,0 +1,61 @@
+#include <algorithm>
+
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_Utils.h"
+
+std::unique_ptr<TVOK_TheoraVideoManager> VideoManager;
+
+std::string NormaliseVideoName(const std::string& Name) {
+  return ChangeFileExtension(MakeAbsolutePath(Name, VideosFolder()), ".ogv");
+}
+
+TVOK_TheoraVideoManager::TVOK_TheoraVideoManager() = default;
+
+// Each forced release runs the video's destructor, which takes it off the list.
+TVOK_TheoraVideoManager::~TVOK_TheoraVideoManager() {
+  while (!FVideos.empty()) {
+    FVideos.front()->Release(true);
+  }
+}
+
+void TVOK_TheoraVideoManager::Add(TVOK_TheoraVideo* Video) {
+  if (std::find(FVideos.begin(), FVideos.end(), Video) == FVideos.end()) {
+    FVideos.push_back(Video);
+  }
+}
+
+void TVOK_TheoraVideoManager::Remove(TVOK_TheoraVideo* Video) {
+  const auto entry = std::find(FVideos.begin(), FVideos.end(), Video);
+  if (entry != FVideos.end()) {
+    FVideos.erase(entry);
+  }
+}
+
+// A video shared by several holders is listed once and so advanced once.
+void TVOK_TheoraVideoManager::UpdateAll(double Seconds) {
+  const std::size_t count = FVideos.size();
+  for (std::size_t index = 0; index < count && index < FVideos.size(); ++index) {
+    FVideos[index]->Advance(Seconds);
+  }
+}
+
+TVOK_TheoraVideo* TVOK_TheoraVideoManager::Find(const std::string& Name, bool TakeReference) {
+  const std::string fileName = NormaliseVideoName(Name);
+  for (TVOK_TheoraVideo* video : FVideos) {
+    if (SameFileName(video->FileName(), fileName)) {
+      if (TakeReference) {
+        video->AddRef();
+      }
+      return video;
+    }
+  }
+  return nullptr;
+}
+
+TVOK_TheoraVideo* TVOK_TheoraVideoManager::Load(const std::string& Name) {
+  if (TVOK_TheoraVideo* shared = Find(Name, true)) {
+    return shared;
+  }
+  // Reference-counted: the caller's Release deletes it.
+  return new TVOK_TheoraVideo(NormaliseVideoName(Name));
+}
