@@ -1,0 +1,30 @@
+#pragma once
+// A counter source whose count moves only when a test says so.
+
+#include <cstdint>
+
+#include "timing/VOK_Timer.h"
+
+constexpr std::int64_t kNanosecondFrequency = 1'000'000'000;
+
+class FakeCounter {
+public:
+  explicit FakeCounter(std::int64_t StartCount = 0) : count_(StartCount) {}
+
+  TVOK_CounterSource Source(std::int64_t Frequency = kNanosecondFrequency) {
+    return TVOK_CounterSource{[this] { return count_; }, Frequency};
+  }
+
+  void Advance(std::int64_t Ticks) { count_ += Ticks; }
+  void Set(std::int64_t Count) { count_ = Count; }
+  std::int64_t Count() const { return count_; }
+
+private:
+  std::int64_t count_;
+};
+
+// Moves the counter by Ticks and updates the timer once.
+inline void Step(TVOK_Timer& Timer, FakeCounter& Counter, std::int64_t Ticks) {
+  Counter.Advance(Ticks);
+  Timer.Update();
+}
