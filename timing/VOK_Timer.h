@@ -3,6 +3,7 @@
 // a frames-per-second meter over the last second, and one-shot timed events.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
