@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <map>
 #include <memory>
@@ -523,6 +525,85 @@ TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
   EXPECT_EQ(bytes, MakeOgv(spec));
   EXPECT_THROW(ogvmaker::WriteOgv((dir / "missing" / "b.ogv").string(), spec), std::runtime_error);
   std::filesystem::remove_all(dir);
+}
+
+// --- Command line -------------------------------------------------------------------------------
+
+class MkOgvCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDir = std::filesystem::temp_directory_path() /
+           ("mkogv-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(FDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+
+  int Run(const std::string& arguments) const {
+    const std::string command = std::string("'") + VISTREL_MKOGV + "' " + arguments + " >'" +
+                                (FDir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Out() const { return ReadFile(FDir / "out.txt"); }
+  static std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::string Path(const char* name) const { return "'" + (FDir / name).string() + "'"; }
+
+  std::filesystem::path FDir;
+};
+
+TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
+  ASSERT_EQ(Run(Path("a.ogv") + " --size 96x64 --picture 8,0,80,64 --format 422 --fps 30000/1001 --frames 6"
+                               " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
+            0)
+      << Out();
+  OgvSpec spec;
+  spec.FrameWidth = 96;
+  spec.FrameHeight = 64;
+  spec.PicX = 8;
+  spec.PicWidth = 80;
+  spec.PicHeight = 64;
+  spec.PixelFormat = TH_PF_422;
+  spec.FpsNumerator = 30000;
+  spec.FpsDenominator = 1001;
+  spec.Frames = 6;
+  spec.DuplicateFrames = {2, 3};
+  spec.StreamBefore = true;
+  spec.SecondTheora = true;
+  spec.KeyframeInterval = 8;
+  spec.Quality = 40;
+  spec.CutAfter = 5000;
+  const std::vector<std::uint8_t> expected = MakeOgv(spec);
+  const std::string written = ReadFile(FDir / "a.ogv");
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
+
+  ASSERT_EQ(Run(Path("b.ogv") + " --headers-only --paged --marker-offset 7 --header-size 128x128"), 0) << Out();
+  OgvSpec other;
+  other.HeadersOnly = true;
+  other.OnePacketPerPage = false;
+  other.MarkerOffset = 7;
+  other.HeaderFrameWidth = other.HeaderFrameHeight = 128;
+  const std::string b = ReadFile(FDir / "b.ogv");
+  EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), MakeOgv(other));
+}
+
+TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {
+  for (const char* args : {"", "--frames 3", "x.ogv --size 64", "x.ogv --size 64x", "x.ogv --format 411",
+                           "x.ogv --fps 30", "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus",
+                           "x.ogv y.ogv", "x.ogv --picture 1,2,3"}) {
+    EXPECT_EQ(Run(args), 2) << args;
+    EXPECT_EQ(Out().rfind("usage: vistrel-mkogv OUT.ogv", 0), 0u) << args;
+  }
+}
+
+TEST_F(MkOgvCommand, RefusedSpecsAndUnwritableFilesFailWithOne) {
+  EXPECT_EQ(Run(Path("x.ogv") + " --size 60x48"), 1);
+  EXPECT_NE(Out().find("multiple of 16"), std::string::npos) << Out();
+  EXPECT_EQ(Run(Path("missing/x.ogv")), 1);
+  EXPECT_NE(Out().find("cannot create"), std::string::npos) << Out();
 }
 
 // --- Pattern and marker ------------------------------------------------------------------------
