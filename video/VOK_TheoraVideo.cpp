@@ -97,7 +97,7 @@ bool TVOK_TheoraVideo::FindTheoraStream() {
     if (ReadChunk() == 0) {
       return false;
     }
-    while (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+    while (NextPage() > 0) {
       if (ogg_page_bos(&FPage) == 0) {
         // The stream-start pages are over; without a kept stream the header
         // stage reads to the end of the data and fails.
@@ -141,7 +141,7 @@ bool TVOK_TheoraVideo::ReadRemainingHeaders() {
     if (headersRead == 2) {
       return true;
     }
-    if (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+    if (NextPage() > 0) {
       FeedPage();
     } else if (ReadChunk() == 0) {
       return false;
@@ -188,9 +188,20 @@ void TVOK_TheoraVideo::FeedPage() {
 }
 
 void TVOK_TheoraVideo::FeedPages() {
-  while (ogg_sync_pageout(&FSyncState, &FPage) > 0) {
+  while (NextPage() > 0) {
     FeedPage();
   }
+}
+
+// libogg answers -1 once when it skipped bytes to regain sync (a damaged page);
+// the pages after them are already buffered, so look on at once rather than
+// read more, which at the end of the data would lose them.
+int TVOK_TheoraVideo::NextPage() {
+  int result = ogg_sync_pageout(&FSyncState, &FPage);
+  while (result < 0) {
+    result = ogg_sync_pageout(&FSyncState, &FPage);
+  }
+  return result;
 }
 
 void TVOK_TheoraVideo::RestartData() {
@@ -205,10 +216,15 @@ std::int64_t TVOK_TheoraVideo::CountFrames() {
   RestartData();
   std::int64_t count = -1;
   for (;;) {
-    while (PacketOut() > 0) {
+    const int result = PacketOut();
+    if (result > 0) {
       if (th_packet_isheader(&FPacket) < 1) {
         ++count;
       }
+      continue;
+    }
+    if (result < 0) {
+      continue;  // a gap: libogg reports it once, the packets after it still count
     }
     if (ReadChunk() == 0) {
       return count;
@@ -248,7 +264,14 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
     return;
   }
   for (;;) {
-    if (PacketOut() > 0) {
+    const int result = PacketOut();
+    if (result < 0) {
+      // A gap (a lost or damaged page): libogg reports it once. The packets after
+      // it are already there; reading on instead would lose them when the gap
+      // lies in the last piece of the file.
+      continue;
+    }
+    if (result > 0) {
       ogg_int64_t granulePos = -1;
       // Header packets, duplicate frames and damaged packets are skipped.
       if (FDecoder == nullptr || th_decode_packetin(FDecoder, &FPacket, &granulePos) != 0) {

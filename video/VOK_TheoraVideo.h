@@ -51,6 +51,9 @@ public:
   double PlayTime() const { return FPlayTime; }
   double NextFrameTime() const { return FNextFrameTime; }
   const std::uint8_t* RGBBuffer() const { return FRGBBuffer.get(); }
+  // The planes the last ConvertFrame converted; they point into the decoder and
+  // stay valid until the next Advance or Rewind. Zero before any conversion.
+  const th_ycbcr_buffer& YCbCr() const { return FYCbCr; }
   // The stream's pixel format (TH_PF_420, TH_PF_422, TH_PF_444); meaningful when Loaded.
   th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
 
@@ -65,6 +68,7 @@ private:
   void RestartData();
   void DecodeToPlayTime();
   int PacketOut();
+  int NextPage();
   void FeedPage();
   void FeedPages();
   void ReleaseCodecState();

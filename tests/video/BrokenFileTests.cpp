@@ -1,0 +1,185 @@
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "VideoTestSupport.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+using ogvmaker::OgvSpec;
+
+class BrokenFileTest : public VideoTest {
+protected:
+  // A refused video holds nothing, is not listed and reports no size.
+  static void ExpectRefused(const TVOK_TheoraVideo& video) {
+    EXPECT_FALSE(video.Loaded());
+    EXPECT_EQ(video.Width(), 0);
+    EXPECT_EQ(video.Height(), 0);
+    EXPECT_EQ(video.RGBBuffer(), nullptr);
+    EXPECT_EQ(video.FrameCount(), 0);
+    EXPECT_EQ(video.CurrentFrame(), -1);
+    EXPECT_TRUE(VideoManager->Videos().empty());
+  }
+
+  // Whatever a file holds, playing it on for a while stays within its frames.
+  static void PlayAWhile(TVOK_TheoraVideo& video, int ticks = 40) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      video.Advance(0.1);
+      video.ConvertFrame();
+      if (video.FrameCount() >= 0) {
+        EXPECT_LE(video.CurrentFrame(), video.FrameCount());
+      }
+    }
+  }
+
+  // Opens the first Length bytes of Bytes and checks the state that the complete
+  // pages among them imply.
+  void CheckCutAt(const std::vector<std::uint8_t>& bytes, const std::vector<PageFacts>& pages,
+                  std::size_t length, int ticks = 40) {
+    SCOPED_TRACE(testing::Message() << "cut after " << length << " of " << bytes.size() << " bytes");
+    int packetsDone = 0;
+    for (const PageFacts& page : pages) {
+      if (page.End <= length) {
+        packetsDone = page.TheoraPacketsDone;
+      }
+    }
+    StreamCounters counters;
+    VideoHandle video = OpenBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
+                                  &counters);
+    if (packetsDone < 3) {
+      ExpectRefused(*video);
+      EXPECT_TRUE(counters.ReachedEnd);
+      return;
+    }
+    ASSERT_TRUE(video->Loaded());
+    const int dataPackets = packetsDone - 3;
+    EXPECT_EQ(video->FrameCount(), dataPackets - 1);
+    EXPECT_EQ(video->CurrentFrame(), dataPackets > 0 ? 0 : -1);
+    PlayAWhile(*video, ticks);
+  }
+};
+
+TEST_F(BrokenFileTest, CutOffFilesEndInTheStateTheirCompletePagesGive) {
+  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(8));
+  const std::vector<PageFacts> pages = ReadPages(bytes);
+  ASSERT_EQ(pages.back().TheoraPacketsDone, 3 + 8);
+  std::vector<std::size_t> lengths = {0, 1, 27, 28, bytes.size() - 1, bytes.size()};
+  for (const PageFacts& page : pages) {
+    lengths.push_back(page.End - 1);  // one byte short of a complete page
+    lengths.push_back(page.End);
+    lengths.push_back(page.Offset + page.HeaderLength);  // header without body
+  }
+  for (std::size_t length : lengths) {
+    CheckCutAt(bytes, pages, length);
+  }
+}
+
+TEST_F(BrokenFileTest, ExhaustiveCutAtEveryLength) {
+  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(4));
+  const std::vector<PageFacts> pages = ReadPages(bytes);
+  for (std::size_t length = 0; length <= bytes.size(); ++length) {
+    CheckCutAt(bytes, pages, length, 8);
+  }
+}
+
+TEST_F(BrokenFileTest, WithoutATheoraStreamTheFileIsReadToItsEndAndRefused) {
+  OgvSpec spec = SmallSpec(200);
+  spec.StreamBefore = true;
+  const std::vector<std::uint8_t> full = ogvmaker::MakeOgv(spec);
+  const std::vector<PageFacts> pages = ReadPages(full);
+  int theoraSerial = 0;
+  for (const PageFacts& page : pages) {
+    if (page.TheoraStream) {
+      theoraSerial = page.Serial;
+    }
+  }
+  const std::vector<std::uint8_t> other = WithoutStream(full, theoraSerial);
+  ASSERT_LT(other.size(), full.size());
+  ASSERT_GT(other.size(), 2u * 4096u);  // several reads
+  StreamCounters counters;
+  VideoHandle video = OpenBytes(other, &counters);
+  ExpectRefused(*video);
+  EXPECT_TRUE(counters.ReachedEnd);
+  EXPECT_EQ(counters.BytesRead, other.size());
+  PlayAWhile(*video);  // a refused video does nothing
+  EXPECT_EQ(video->PlayTime(), 0.0);
+}
+
+TEST_F(BrokenFileTest, DataThatIsNotOggIsRefused) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> noise(20000);
+  for (std::uint8_t& byte : noise) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  const std::vector<std::vector<std::uint8_t>> inputs = {
+      {}, {'O', 'g', 'g', 'S'}, noise, std::vector<std::uint8_t>(9000, 0),
+  };
+  for (const std::vector<std::uint8_t>& input : inputs) {
+    SCOPED_TRACE(input.size());
+    StreamCounters counters;
+    VideoHandle video = OpenBytes(input, &counters);
+    ExpectRefused(*video);
+    EXPECT_EQ(counters.BytesRead, input.size());
+  }
+}
+
+// Frame sizes whose RGB buffer would not fit a signed 32-bit size.
+TEST_F(BrokenFileTest, OversizedFramesAreRefusedBeforeAnythingIsAllocated) {
+  const std::uint32_t sizes[][2] = {{0xFFFF0, 0xFFFF0}, {26768, 26768}, {0xFFFF0, 752}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
+    OgvSpec spec = SmallSpec(3);
+    spec.HeaderFrameWidth = size[0];
+    spec.HeaderFrameHeight = size[1];
+    VideoHandle video = Open(spec);
+    ExpectRefused(*video);
+  }
+}
+
+// The header announces a larger frame than the data was encoded at.
+TEST_F(BrokenFileTest, DataThatDoesNotMatchTheHeaderStillPlaysSafely) {
+  OgvSpec spec = SmallSpec(6);
+  spec.HeaderFrameWidth = 320;
+  spec.HeaderFrameHeight = 240;
+  VideoHandle video = Open(spec);
+  ASSERT_TRUE(video->Loaded());
+  EXPECT_EQ(video->Width(), 320);
+  PlayAWhile(*video);
+}
+
+// Damaged pages: with a wrong checksum the page is dropped, a gap in the
+// packets; with a right one the decoder gets damaged data.
+TEST_F(BrokenFileTest, DamagedPagesAreSkippedOrDecodedWithoutHarm) {
+  const std::vector<std::uint8_t> clean = ogvmaker::MakeOgv(SmallSpec(8));
+  const std::vector<PageFacts> pages = ReadPages(clean);
+  for (std::size_t index = 0; index < pages.size(); ++index) {
+    const PageFacts& page = pages[index];
+    for (bool fixChecksum : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "page " << index << (fixChecksum ? " checksum fixed" : ""));
+      std::vector<std::uint8_t> bytes = clean;
+      const std::size_t bodyLength = page.End - page.Offset - page.HeaderLength;
+      for (std::size_t i = 0; i < bodyLength; i += 3) {
+        bytes[page.Offset + page.HeaderLength + i] ^= 0x5A;
+      }
+      if (fixChecksum) {
+        FixPageChecksum(bytes, page);
+      }
+      VideoHandle video = OpenBytes(bytes);
+      if (index < 3) {
+        // A header page: a dropped or damaged header refuses the file.
+        ExpectRefused(*video);
+        continue;
+      }
+      ASSERT_TRUE(video->Loaded());
+      if (!fixChecksum) {
+        EXPECT_EQ(video->FrameCount(), 8 - 2);  // one packet fewer
+      }
+      PlayAWhile(*video);
+    }
+  }
+}
+
+}  // namespace

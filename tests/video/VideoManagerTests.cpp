@@ -1,0 +1,171 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "VideoTestSupport.h"
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The executable lies in a fresh folder; its videos folder holds the test files.
+class VideoManagerTest : public VideoTest {
+protected:
+  void SetUp() override {
+    VideoTest::SetUp();
+    VOK_Utils_InitializationFrom(FRoot.File("vistrel"));
+    FVideos = FRoot.File("videos") + "/";
+    fs::create_directories(FVideos + "sub.d");
+    fs::create_directories(FRoot.File("elsewhere"));
+    ogvmaker::WriteOgv(FVideos + "clip.ogv", SmallSpec());
+    ogvmaker::WriteOgv(FVideos + "CLIP.ogv", SmallSpec(4));
+    ogvmaker::WriteOgv(FVideos + "sub.d/clip.ogv", SmallSpec());
+    ogvmaker::WriteOgv(FRoot.File("outside.ogv"), SmallSpec());
+    ogvmaker::WriteOgv(FRoot.File("elsewhere/abs.ogv"), SmallSpec());
+    WriteBytes(FVideos + "text.ogv", std::vector<std::uint8_t>(5000, 'x'));
+  }
+  void TearDown() override {
+    VideoTest::TearDown();
+    VOK_Utils_Initialization();
+  }
+
+  VideoHandle Load(const std::string& name) { return VideoHandle(VideoManager->Load(name)); }
+
+  TempFolder FRoot;
+  std::string FVideos;
+};
+
+TEST_F(VideoManagerTest, NamesResolveAgainstTheVideosFolderWithTheExtensionSet) {
+  struct Case {
+    std::string Name;
+    std::string FileName;
+  };
+  const std::vector<Case> cases = {
+      {"clip", FVideos + "clip.ogv"},
+      {"clip.avi", FVideos + "clip.ogv"},
+      {"clip.", FVideos + "clip.ogv"},
+      {"sub.d/clip", FVideos + "sub.d/clip.ogv"},  // a dot in a folder is no extension
+      {"../outside", FVideos + "../outside.ogv"},  // kept as given, not collapsed
+      {FRoot.File("elsewhere/abs.ogv"), FRoot.File("elsewhere/abs.ogv")},
+      {FRoot.File("elsewhere/abs.mkv"), FRoot.File("elsewhere/abs.ogv")},
+  };
+  EXPECT_EQ(VideosFolder(), FVideos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(NormaliseVideoName(c.Name), c.FileName);
+    VideoHandle video = Load(c.Name);
+    ASSERT_TRUE(video->Loaded());
+    EXPECT_EQ(video->FileName(), c.FileName);
+    EXPECT_EQ(VideoManager->Videos(), std::vector<TVOK_TheoraVideo*>{video.get()});
+  }
+  EXPECT_TRUE(VideoManager->Videos().empty());
+}
+
+TEST_F(VideoManagerTest, ASecondLoadSharesTheOpenVideo) {
+  VideoHandle first = Load("clip");
+  ASSERT_TRUE(first->Loaded());
+  TVOK_TheoraVideo* second = VideoManager->Load("clip.ogv");
+  EXPECT_EQ(second, first.get());
+  EXPECT_EQ(first->RefCount(), 2);
+  EXPECT_EQ(VideoManager->Videos().size(), 1u);
+
+  VideoManager->UpdateAll(0.125);  // listed once, advanced once
+  EXPECT_EQ(first->PlayTime(), 0.125);
+
+  second->Release(false);
+  EXPECT_EQ(first->RefCount(), 1);
+  EXPECT_EQ(VideoManager->Videos().size(), 1u);
+  first.reset();
+  EXPECT_TRUE(VideoManager->Videos().empty());
+}
+
+// This platform's file names are case-sensitive: CLIP.ogv is another file.
+TEST_F(VideoManagerTest, NamesThatDifferInCaseAreDifferentFiles) {
+  VideoHandle lower = Load("clip");
+  EXPECT_EQ(VideoManager->Find("CLIP", false), nullptr);
+  VideoHandle upper = Load("CLIP");
+  ASSERT_TRUE(upper->Loaded());
+  EXPECT_NE(upper.get(), lower.get());
+  EXPECT_EQ(upper->FrameCount(), 3);
+  EXPECT_EQ(lower->RefCount(), 1);
+}
+
+TEST_F(VideoManagerTest, FindTakesAReferenceOnlyWhenAsked) {
+  VideoHandle video = Load("clip");
+  EXPECT_EQ(VideoManager->Find("clip", false), video.get());
+  EXPECT_EQ(video->RefCount(), 1);
+  EXPECT_EQ(VideoManager->Find(FVideos + "clip.ogv", true), video.get());
+  EXPECT_EQ(video->RefCount(), 2);
+  video->Release(false);
+  EXPECT_EQ(VideoManager->Find("other", true), nullptr);
+}
+
+TEST_F(VideoManagerTest, UpdateAllAdvancesEveryListedVideoOnce) {
+  VideoManager->UpdateAll(1.0);  // nothing listed: nothing happens
+  VideoHandle a = Load("clip");
+  VideoHandle b = Load("sub.d/clip");
+  EXPECT_EQ(VideoManager->Videos(), (std::vector<TVOK_TheoraVideo*>{a.get(), b.get()}));
+  VideoManager->UpdateAll(0.25);
+  EXPECT_EQ(a->PlayTime(), 0.25);
+  EXPECT_EQ(b->PlayTime(), 0.25);
+  EXPECT_EQ(a->CurrentFrame(), 1);
+  EXPECT_EQ(b->CurrentFrame(), 1);
+}
+
+TEST_F(VideoManagerTest, AFileThatIsNotTheoraGivesAVideoThatIsNotListed) {
+  VideoHandle kept = Load("clip");
+  const int descriptors = OpenDescriptorCount();
+  VideoHandle video = Load("text");
+  EXPECT_FALSE(video->Loaded());
+  EXPECT_EQ(video->RefCount(), 1);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);  // its file was closed at once
+  EXPECT_EQ(VideoManager->Videos(), std::vector<TVOK_TheoraVideo*>{kept.get()});
+  EXPECT_EQ(VideoManager->Find("text", false), nullptr);
+}
+
+TEST_F(VideoManagerTest, AMissingFileRaisesTheOpenError) {
+  try {
+    Load("missing");
+    ADD_FAILURE() << "loaded a missing file";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file " + FVideos + "missing.ogv");
+  }
+  EXPECT_TRUE(VideoManager->Videos().empty());
+}
+
+TEST_F(VideoManagerTest, AddAndRemoveChangeNothingTwice) {
+  VideoHandle video = Load("clip");
+  VideoManager->Add(video.get());
+  EXPECT_EQ(VideoManager->Videos().size(), 1u);
+  VideoManager->Remove(video.get());
+  VideoManager->Remove(video.get());
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  VideoManager->Add(video.get());  // back on the list so that its release takes it off
+}
+
+// Freeing the manager frees every listed video, shared or not: their files close.
+TEST_F(VideoManagerTest, DestroyingTheManagerFreesSharedVideos) {
+  const int descriptors = OpenDescriptorCount();
+  TVOK_TheoraVideo* shared = VideoManager->Load("clip");
+  VideoManager->Load("clip");
+  VideoManager->Load("sub.d/clip");
+  ASSERT_EQ(shared->RefCount(), 2);
+  ASSERT_EQ(OpenDescriptorCount(), descriptors + 2);
+  VideoManager.reset();
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+TEST_F(VideoManagerTest, UnitFinalisationFreesTheManagerAndItsVideos) {
+  const int descriptors = OpenDescriptorCount();
+  VideoManager->Load("clip");
+  ASSERT_EQ(OpenDescriptorCount(), descriptors + 1);
+  VOK_TheoraVideo_Finalization();
+  EXPECT_EQ(VideoManager, nullptr);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+}  // namespace
