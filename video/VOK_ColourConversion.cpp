@@ -144,13 +144,66 @@ const char* ConversionPathName(TVOK_ConversionPath Path) {
 bool ConversionPathSupported(TVOK_ConversionPath Path) {
   switch (Path) {
     case TVOK_ConversionPath::Table:
+    case TVOK_ConversionPath::Portable:
       return true;
-    default:
+#if defined(__x86_64__) || defined(__i386__)
+    case TVOK_ConversionPath::SSE2:
+      return __builtin_cpu_supports("sse2");
+    case TVOK_ConversionPath::AVX2:
+      return __builtin_cpu_supports("avx2");
+#else
+    case TVOK_ConversionPath::SSE2:
+    case TVOK_ConversionPath::AVX2:
       return false;
+#endif
+  }
+  return false;
+}
+
+TVOK_ConversionPath FastestConversionPath() {
+  static const TVOK_ConversionPath fastest = [] {
+    for (const TVOK_ConversionPath path : {TVOK_ConversionPath::AVX2, TVOK_ConversionPath::SSE2}) {
+      if (ConversionPathSupported(path)) {
+        return path;
+      }
+    }
+    return TVOK_ConversionPath::Portable;
+  }();
+  return fastest;
+}
+
+namespace {
+
+void ConvertRegion(TVOK_ConversionPath Path, const TVOK_ConversionRegion& Region) {
+  // The fast paths share one chroma index between both chroma planes; planes halved
+  // differently from each other (never the case in a Theora stream) take the table path.
+  if (!Region.SameChromaShifts() || !ConversionPathSupported(Path)) {
+    Path = TVOK_ConversionPath::Table;
+  }
+  switch (Path) {
+    case TVOK_ConversionPath::Table:
+      ConvertRegionTable(Region);
+      return;
+    case TVOK_ConversionPath::Portable:
+      ConvertRegionPortable(Region);
+      return;
+#if defined(__x86_64__) || defined(__i386__)
+    case TVOK_ConversionPath::SSE2:
+      ConvertRegionSSE2(Region);
+      return;
+    case TVOK_ConversionPath::AVX2:
+      ConvertRegionAVX2(Region);
+      return;
+#else
+    case TVOK_ConversionPath::SSE2:
+    case TVOK_ConversionPath::AVX2:
+      ConvertRegionTable(Region);
+      return;
+#endif
   }
 }
 
-TVOK_ConversionPath FastestConversionPath() { return TVOK_ConversionPath::Table; }
+}  // namespace
 
 void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache,
                     const th_img_plane Planes[3], std::uint8_t* Output, std::int32_t OutWidth,
@@ -159,11 +212,9 @@ void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache,
     FillCache(Cache, Planes);
   }
   const TVOK_ConversionRegion region = MakeRegion(Planes, Output, OutWidth, OutHeight);
-  if (region.Width <= 0 || region.Height <= 0) {
-    return;
+  if (region.Width > 0 && region.Height > 0) {
+    ConvertRegion(Path, region);
   }
-  (void)Path;
-  ConvertRegionTable(region);
 }
 
 void YCbCrToRGB(TVOK_ConversionCache& Cache, const th_img_plane Planes[3], std::uint8_t* Output,

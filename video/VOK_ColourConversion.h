@@ -24,6 +24,8 @@ struct TVOK_ConversionCache {
   std::int32_t YRowPairSkip = 0;
   std::int32_t CbRowSkip = 0;
   std::int32_t CrRowSkip = 0;
+
+  bool operator==(const TVOK_ConversionCache&) const = default;
 };
 
 // Converts the three planes into Output, an RGB buffer of OutWidth x OutHeight pixels,

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "video/VOK_ColourConversion_Formula.h"
+
 struct TVOK_ConversionRegion {
   const std::uint8_t* Y = nullptr;
   const std::uint8_t* Cb = nullptr;
@@ -27,6 +29,51 @@ struct TVOK_ConversionRegion {
   const std::uint8_t* CrRow(int r) const { return Cr + (r >> CrShiftY) * CrStride; }
   std::uint8_t* OutRow(int r) const { return OutRow0 + r * OutStep; }
 };
+
+// Converts columns First..Width-1 of one luma row, or of two luma rows sharing their chroma
+// rows (Y1 and Out1 null for a single row). ShiftX 1 when the chroma rows are halved.
+using TVOK_RowKernel = void (*)(const std::uint8_t* Y0, const std::uint8_t* Y1,
+                                const std::uint8_t* Cb, const std::uint8_t* Cr, std::uint8_t* Out0,
+                                std::uint8_t* Out1, int Width);
+
+// Runs Kernel over the region: rows in pairs when the chroma is vertically halved (the pair
+// shares one chroma row), else one at a time. Needs equal chroma shifts.
+inline void ConvertRegionRows(const TVOK_ConversionRegion& Region, TVOK_RowKernel Kernel) {
+  const int step = Region.CbShiftY != 0 ? 2 : 1;
+  for (int r = 0; r < Region.Height; r += step) {
+    const bool pair = step == 2 && r + 1 < Region.Height;
+    Kernel(Region.YRow(r), pair ? Region.YRow(r + 1) : nullptr, Region.CbRow(r), Region.CrRow(r),
+           Region.OutRow(r), pair ? Region.OutRow(r + 1) : nullptr, Region.Width);
+  }
+}
+
+// The multiply-shift formulas one pixel at a time, from column First on: the portable path,
+// and the columns left over after the last whole SIMD block.
+template <int ShiftX>
+inline void ConvertColumnsScalar(const std::uint8_t* Y0, const std::uint8_t* Y1,
+                                 const std::uint8_t* Cb, const std::uint8_t* Cr,
+                                 std::uint8_t* Out0, std::uint8_t* Out1, int First, int Width) {
+  using namespace VOK_ColourFormula;
+  for (int c = First; c < Width; ++c) {
+    const int cb = Cb[c >> ShiftX];
+    const int cr = Cr[c >> ShiftX];
+    const std::int32_t red = RedTerm(cr);
+    const std::int32_t green = GreenTerm(cr, cb);
+    const std::int32_t blue = BlueTerm(cb);
+    const std::int32_t luma0 = LumaTerm(Y0[c]);
+    std::uint8_t* out0 = Out0 + 3 * c;
+    out0[0] = Saturate(luma0 + red);
+    out0[1] = Saturate(luma0 + green);
+    out0[2] = Saturate(luma0 + blue);
+    if (Y1 != nullptr) {
+      const std::int32_t luma1 = LumaTerm(Y1[c]);
+      std::uint8_t* out1 = Out1 + 3 * c;
+      out1[0] = Saturate(luma1 + red);
+      out1[1] = Saturate(luma1 + green);
+      out1[2] = Saturate(luma1 + blue);
+    }
+  }
+}
 
 void ConvertRegionTable(const TVOK_ConversionRegion& Region);
 // The fast paths need both chroma planes to have the same shifts.
