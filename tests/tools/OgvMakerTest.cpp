@@ -481,6 +481,31 @@ TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
   EXPECT_THROW(MakeOgv(bad), std::invalid_argument);
 }
 
+TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
+  OgvSpec spec;
+  spec.FrameWidth = 80;
+  spec.PicX = 3;
+  spec.PicY = 5;
+  spec.PicWidth = 70;
+  spec.PicHeight = 37;
+  spec.Quality = 0;
+  spec.Frames = 6;
+  ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
+}
+
+TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
+  for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444})
+    for (int quality = 0; quality <= 63; quality += 3) {
+      OgvSpec spec;
+      spec.PixelFormat = format;
+      spec.Quality = quality;
+      spec.KeyframeInterval = 5;
+      spec.Frames = 8;
+      SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
+      ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
+    }
+}
+
 TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
   OgvSpec perPacket, paged;
   perPacket.Frames = paged.Frames = 20;
@@ -634,6 +659,15 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
     EXPECT_EQ(planes.Cb.size(), static_cast<std::size_t>(c.ChromaWidth * c.ChromaHeight));
     EXPECT_EQ(planes.Cr.size(), planes.Cb.size());
   }
+}
+
+TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
+  OgvSpec outside;
+  outside.PicX = 200;
+  outside.PicWidth = 64;
+  OgvSpec odd;
+  odd.FrameWidth = 65;
+  for (const OgvSpec& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
 }
 
 TEST(OgvMakerPattern, EveryTwoByTwoBlockAndEveryFrameDiffers) {

@@ -62,11 +62,15 @@ std::uint32_t PicHeightOf(const OgvSpec& spec) {
   return spec.PicHeight != 0 ? spec.PicHeight : spec.FrameHeight - std::min(spec.PicY, spec.FrameHeight);
 }
 
-void Validate(const OgvSpec& spec) {
-  auto fail = [](const char* what) { throw std::invalid_argument(std::string("ogvmaker: ") + what); };
+[[noreturn]] void Fail(const char* what) { throw std::invalid_argument(std::string("ogvmaker: ") + what); }
+
+void ValidatePicture(const OgvSpec& spec) {
+  auto fail = Fail;
   if (spec.FrameWidth == 0 || spec.FrameHeight == 0 || spec.FrameWidth % 16 != 0 || spec.FrameHeight % 16 != 0)
     fail("frame size must be a positive multiple of 16");
-  if (spec.FrameWidth > 0xFFFF0 || spec.FrameHeight > 0xFFFF0) fail("frame size too large");
+  if (spec.FrameWidth > 0xFFFF0 || spec.FrameHeight > 0xFFFF0 || spec.HeaderFrameWidth > 0xFFFF0 ||
+      spec.HeaderFrameHeight > 0xFFFF0)
+    fail("frame size too large");
   if (spec.PicX > 255 || spec.PicY > 255) fail("picture offset must be at most 255");
   if (static_cast<std::uint64_t>(spec.PicX) + PicWidthOf(spec) > spec.FrameWidth ||
       static_cast<std::uint64_t>(spec.PicY) + PicHeightOf(spec) > spec.FrameHeight || PicWidthOf(spec) == 0 ||
@@ -74,6 +78,11 @@ void Validate(const OgvSpec& spec) {
     fail("picture region must lie inside the frame");
   if (spec.PixelFormat != TH_PF_420 && spec.PixelFormat != TH_PF_422 && spec.PixelFormat != TH_PF_444)
     fail("pixel format must be 4:2:0, 4:2:2 or 4:4:4");
+}
+
+void Validate(const OgvSpec& spec) {
+  ValidatePicture(spec);
+  auto fail = Fail;
   if (spec.Frames < 0) fail("frame count must not be negative");
   if (spec.KeyframeInterval < 1) fail("keyframe interval must be at least 1");
   if (spec.Quality < 0 || spec.Quality > 63) fail("quality must be 0..63");
@@ -84,7 +93,7 @@ void Validate(const OgvSpec& spec) {
 // One Theora logical stream's packets: three headers, then one packet per frame index.
 class TheoraStreamEncoder {
  public:
-  TheoraStreamEncoder(const OgvSpec& spec) : FSpec(spec) {
+  explicit TheoraStreamEncoder(const OgvSpec& spec) : FSpec(spec) {
     th_info info;
     th_info_init(&info);
     info.frame_width = spec.FrameWidth;
@@ -255,8 +264,9 @@ std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 2
 
 void DrawMarker(const OgvSpec& spec, int frame, Planes& planes) {
   const int x0 = static_cast<int>(spec.PicX), y0 = static_cast<int>(spec.PicY);
-  if (static_cast<int>(PicWidthOf(spec)) < kMarkerColumns * kMarkerCell ||
-      static_cast<int>(PicHeightOf(spec)) < kMarkerRows * kMarkerCell)
+  const int markerWidth = kMarkerColumns * kMarkerCell, markerHeight = kMarkerRows * kMarkerCell;
+  if (PicWidthOf(spec) < static_cast<std::uint32_t>(markerWidth) ||
+      PicHeightOf(spec) < static_cast<std::uint32_t>(markerHeight))
     return;
   const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
   int ones = 0;
@@ -277,6 +287,7 @@ void DrawMarker(const OgvSpec& spec, int frame, Planes& planes) {
 }  // namespace
 
 Planes PatternFrame(const OgvSpec& spec, int frame) {
+  ValidatePicture(spec);
   Planes planes;
   planes.Width = static_cast<int>(spec.FrameWidth);
   planes.Height = static_cast<int>(spec.FrameHeight);

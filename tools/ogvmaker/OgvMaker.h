@@ -17,14 +17,18 @@ struct OgvSpec {
   th_pixel_fmt PixelFormat = TH_PF_420;
   std::uint32_t FpsNumerator = 30;
   std::uint32_t FpsDenominator = 1;
-  // Number of data packets of the Theora stream (frames, duplicates included).
+  // Number of data packets of the Theora stream (frames, duplicates included). Data packet i
+  // carries granule frame number i and, unless it is a duplicate, the picture PatternFrame(spec, i).
   int Frames = 10;
-  // Frame indices (0-based, > 0) written as zero-length packets: repeats of the frame before.
+  // Frame indices (0-based, 1..Frames-1) written as zero-length packets: repeats of the frame
+  // before. The decoder reports TH_DUPFRAME for them; frame numbers of all packets stay i.
+  // A run of consecutive duplicates must be shorter than KeyframeInterval.
   std::vector<int> DuplicateFrames;
   // A non-Theora logical stream whose start page comes before the Theora one, with data
-  // pages interleaved through the file.
+  // pages interleaved through the file (one after each Theora data page, one more at the end).
   bool StreamBefore = false;
-  // A second Theora stream (different content, other serial) after the first one.
+  // A second Theora stream (other serial, same format, no duplicates, markers offset by
+  // kSecondTheoraMarkerOffset) whose start page follows the first one's; pages interleaved.
   bool SecondTheora = false;
   // Only the three header packets, no data packets.
   bool HeadersOnly = false;
@@ -49,7 +53,9 @@ inline constexpr int kSecondTheoraMarkerOffset = 1000;
 
 // The encoded file's bytes. Deterministic: the same spec gives the same bytes.
 std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec);
-// Writes MakeOgv(spec) to path; throws std::runtime_error when it cannot write.
+// Both throw std::invalid_argument for a spec they cannot encode (sizes, region, format, duplicate
+// indices, keyframe interval, quality). WriteOgv throws std::runtime_error when it cannot write.
+// Writes MakeOgv(spec) to path.
 void WriteOgv(const std::string& path, const OgvSpec& spec);
 
 // The picture content of frame `frame` before encoding, as full-resolution planes
@@ -62,6 +68,9 @@ Planes PatternFrame(const OgvSpec& spec, int frame);
 
 // Reads back the frame index that PatternFrame drew into a decoded luma plane
 // (a coarse marker that survives lossy encoding); -1 when it cannot be read.
+// The marker is 2 rows of 8 cells of 8x8 pixels (15 bits of (frame + MarkerOffset) mod 32768 and
+// an odd-parity bit) at the picture's top-left corner; it is drawn only when the picture region
+// is at least 64x16, and survives encoding at every Quality (0..63), format and keyframe interval.
 int ReadFrameMarker(const th_img_plane& luma);
 // The same for a picture region whose top-left corner is at (picX, picY) in the plane.
 int ReadFrameMarker(const th_img_plane& luma, int picX, int picY);
