@@ -94,9 +94,6 @@ private:
   double FNextFrameTime = 0.0;
   double FDuration = 0.0;
   TVOK_ConversionCache FConversionCache;
-  // Implementation state not named above (e.g. whether a stream was kept, whether
-  // the decoder has produced a frame, the rewind guard) goes below this line.
-
   // FStreamState holds a Theora stream (it owns libogg buffers then); until then
   // it is all zero bytes and no page goes into it.
   bool FStreamKept = false;
