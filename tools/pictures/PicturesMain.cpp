@@ -1,0 +1,25 @@
+// vistrel-pictures: draws the About picture and the application icon into a folder
+// (the repository's resources/ folder by default).
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "tools/pictures/Motif.h"
+#include "tools/pictures/Png.h"
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fputs("usage: vistrel-pictures [OUTPUT-FOLDER]\n", stderr);
+    return 2;
+  }
+  const std::string folder = argc == 2 ? std::string(argv[1]) : std::string(VISTREL_RESOURCES_DIR);
+  try {
+    pictures::WritePng(folder + "/AboutPicture.png", pictures::DrawAboutPicture());
+    pictures::WritePng(folder + "/VistrelIcon.png", pictures::DrawIcon());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vistrel-pictures: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
