@@ -1,0 +1,198 @@
+#include "tools/probe/ProbeCommands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "video/VOK_ColourConversion.h"
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_VideoHint.h"
+
+namespace {
+
+// A video is reference counted: the holder gives its reference back instead of deleting.
+struct TVideoRelease {
+  void operator()(TVOK_TheoraVideo* Video) const { Video->Release(); }
+};
+using TVideoHolder = std::unique_ptr<TVOK_TheoraVideo, TVideoRelease>;
+
+// The file as the player would open it, but under the path exactly as given.
+TVideoHolder OpenVideo(const std::string& File) {
+  TVideoHolder video;
+  try {
+    video.reset(new TVOK_TheoraVideo(File));
+  } catch (const EFOpenError&) {
+    throw TProbeError("Cannot open file " + File);
+  }
+  if (!video->Loaded()) {
+    throw TProbeError("No Theora video in " + File);
+  }
+  return video;
+}
+
+// The clock step that brings PlayTime exactly to NextFrameTime (or, should no double
+// sum land on it, to the nearest value past it), so the next frame comes due, and no
+// frame after it.
+double StepToNextFrame(const TVOK_TheoraVideo& Video) {
+  const double now = Video.PlayTime();
+  const double due = Video.NextFrameTime();
+  double step = std::max(due - now, 0.0);
+  for (int tries = 0; tries < 64 && now + step < due; ++tries) {
+    step = std::nextafter(step, std::numeric_limits<double>::infinity());
+  }
+  return step;
+}
+
+// Calls OnFrame for the frame the video holds and for each one accepted as the clock steps
+// from frame to frame, until the data ends (the video starts over, so the frame number no
+// longer grows) or OnFrame returns false. Decode timing goes to DecodeSeconds.
+template <class TOnFrame>
+void WalkFrames(TVOK_TheoraVideo& Video, double& DecodeSeconds, TOnFrame&& OnFrame) {
+  std::int64_t last = Video.CurrentFrame();
+  if (last < 0 || !OnFrame()) {
+    return;
+  }
+  for (;;) {
+    const auto start = std::chrono::steady_clock::now();
+    Video.Advance(StepToNextFrame(Video));
+    DecodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (Video.CurrentFrame() <= last) {
+      return;
+    }
+    last = Video.CurrentFrame();
+    if (!OnFrame()) {
+      return;
+    }
+  }
+}
+
+std::string FrameFileName(std::int64_t Frame) {
+  std::string digits = std::to_string(Frame);
+  if (digits.size() < 6) {
+    digits.insert(0, 6 - digits.size(), '0');
+  }
+  return "frame_" + digits + ".ppm";
+}
+
+// Binary PPM of the RGB buffer, top row first (the buffer holds the bottom row first).
+void WritePpm(const std::filesystem::path& Path, const TVOK_TheoraVideo& Video) {
+  const std::size_t width = static_cast<std::size_t>(Video.Width());
+  const std::size_t height = static_cast<std::size_t>(Video.Height());
+  const std::size_t rowBytes = width * 3;
+  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (std::size_t row = height; row-- > 0;) {
+    out.write(reinterpret_cast<const char*>(Video.RGBBuffer() + row * rowBytes),
+              static_cast<std::streamsize>(rowBytes));
+  }
+  out.close();
+  if (!out) {
+    throw TProbeError("Cannot write " + Path.string());
+  }
+}
+
+void MakeFolder(const std::string& Dir) {
+  std::error_code error;
+  std::filesystem::create_directories(Dir, error);
+  if (!std::filesystem::is_directory(Dir, error)) {
+    throw TProbeError("Cannot create folder " + Dir);
+  }
+}
+
+struct TStageTimes {
+  double Open = 0, Decode = 0, ConvertTable = 0, ConvertFast = 0;
+  std::int64_t Frames = 0;
+  // What the player's pipeline spends: the table path is measured for comparison only.
+  double Total() const { return Open + Decode + ConvertFast; }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// One pass as the player's pipeline runs it (open with counting, decode, ConvertFrame on the
+// fastest path), plus the table path on the same planes into a buffer of its own.
+TStageTimes BenchPass(const std::string& File) {
+  TStageTimes times;
+  const auto openStart = std::chrono::steady_clock::now();
+  const TVideoHolder video = OpenVideo(File);
+  times.Open = SecondsSince(openStart);
+  std::vector<std::uint8_t> tableBuffer(static_cast<std::size_t>(video->Width()) * video->Height() * 3);
+  TVOK_ConversionCache tableCache;
+  WalkFrames(*video, times.Decode, [&] {
+    auto start = std::chrono::steady_clock::now();
+    video->ConvertFrame();
+    times.ConvertFast += SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    YCbCrToRGBWith(TVOK_ConversionPath::Table, tableCache, video->YCbCr(), tableBuffer.data(), video->Width(),
+                   video->Height());
+    times.ConvertTable += SecondsSince(start);
+    ++times.Frames;
+    return true;
+  });
+  return times;
+}
+
+void PrintStage(std::ostream& Out, const std::string& Stage, double Seconds, std::int64_t Frames) {
+  char line[160];
+  const double fps = Seconds > 0 ? static_cast<double>(Frames) / Seconds : 0.0;
+  std::snprintf(line, sizeof line, "%-28s %12.3f ms %12.1f fps\n", (Stage + ":").c_str(), Seconds * 1000.0, fps);
+  Out << line;
+}
+
+}  // namespace
+
+void ProbeInfo(const std::string& File, std::ostream& Out) {
+  const TVideoHolder video = OpenVideo(File);
+  std::string hint = VideoHintText(File, *video);
+  std::replace(hint.begin(), hint.end(), '\r', '\n');
+  Out << hint << "\n";
+}
+
+void ProbeFrames(const std::string& File, const std::string& Dir, std::int64_t First,
+                 std::optional<std::int64_t> Count) {
+  const TVideoHolder video = OpenVideo(File);
+  MakeFolder(Dir);
+  // [First, End): End saturates instead of overflowing for huge counts.
+  const std::int64_t end =
+      Count && *Count < std::numeric_limits<std::int64_t>::max() - First ? First + *Count
+                                                                         : std::numeric_limits<std::int64_t>::max();
+  double decodeSeconds = 0;
+  WalkFrames(*video, decodeSeconds, [&] {
+    const std::int64_t frame = video->CurrentFrame();
+    if (frame >= end) {
+      return false;
+    }
+    if (frame >= First) {
+      video->ConvertFrame();
+      WritePpm(std::filesystem::path(Dir) / FrameFileName(frame), *video);
+    }
+    return true;
+  });
+}
+
+void ProbeBench(const std::string& File, int Repeat, std::ostream& Out) {
+  TStageTimes best = BenchPass(File);
+  double bestTotal = best.Total();
+  for (int pass = 1; pass < Repeat; ++pass) {
+    const TStageTimes times = BenchPass(File);
+    bestTotal = std::min(bestTotal, times.Total());
+    best.Open = std::min(best.Open, times.Open);
+    best.Decode = std::min(best.Decode, times.Decode);
+    best.ConvertTable = std::min(best.ConvertTable, times.ConvertTable);
+    best.ConvertFast = std::min(best.ConvertFast, times.ConvertFast);
+  }
+  const std::string fast = std::string("convert (fast path, ") + ConversionPathName(FastestConversionPath()) + ")";
+  PrintStage(Out, "open (including counting)", best.Open, best.Frames);
+  PrintStage(Out, "decode", best.Decode, best.Frames);
+  PrintStage(Out, "convert (table path)", best.ConvertTable, best.Frames);
+  PrintStage(Out, fast, best.ConvertFast, best.Frames);
+  PrintStage(Out, "total", bestTotal, best.Frames);
+}
