@@ -22,7 +22,16 @@ TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName,
   ogg_sync_init(&FSyncState);
   th_comment_init(&FComment);
   th_info_init(&FInfo);
-  if (!Open()) {
+  bool opened = false;
+  try {
+    opened = Open();
+  } catch (...) {
+    // Only a stream of someone else's making can throw here; the library state
+    // must not leak with the half-built object.
+    FailOpen();
+    throw;
+  }
+  if (!opened) {
     FailOpen();
   }
 }

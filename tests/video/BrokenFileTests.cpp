@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,34 @@ TEST_F(BrokenFileTest, DamagedPagesAreSkippedOrDecodedWithoutHarm) {
       PlayAWhile(*video);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowingStream final : public TVOK_ByteStream {
+public:
+  explicit ThrowingStream(std::vector<std::uint8_t> bytes) : FInner(MakeMemoryStream(std::move(bytes))) {}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (++FReads > 2) {
+      throw std::runtime_error("device gone");
+    }
+    return FInner->Read(buffer, count);
+  }
+  void Rewind() override { FInner->Rewind(); }
+
+private:
+  std::unique_ptr<TVOK_ByteStream> FInner;
+  int FReads = 0;
+};
+
+// A stream that throws part-way through the open: the error reaches the caller
+// and the library state goes with the half-built object (the leak checkers see it).
+TEST_F(BrokenFileTest, AStreamThatThrowsLeavesNothingBehind) {
+  auto stream = std::make_unique<ThrowingStream>(ogvmaker::MakeOgv(SmallSpec(60)));
+  EXPECT_THROW(TVOK_TheoraVideo("memory.ogv", std::move(stream)), std::runtime_error);
+  EXPECT_TRUE(VideoManager->Videos().empty());
 }
 
 }  // namespace
