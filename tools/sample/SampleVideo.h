@@ -1,0 +1,40 @@
+#pragma once
+// The sample video videos/Vistrel.ogv: the fish of the About picture swimming through
+// water with bubbles under the program's name, with a frame counter. The player shows
+// every file of this name turned a quarter turn clockwise, so each frame is stored turned
+// a quarter turn counter-clockwise and comes out upright on screen.
+//
+// Along the top edge of the upright picture the frame number is drawn in binary as
+// kStripBits squares of kStripCell pixels, most significant bit at the left, white for 1
+// and black for 0, so that a screenshot tells which frame is showing.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/pictures/Drawing.h"
+
+namespace sample {
+
+inline constexpr int kSide = 480;
+inline constexpr int kFrames = 300;
+inline constexpr std::uint32_t kFpsNumerator = 30000;
+inline constexpr std::uint32_t kFpsDenominator = 1001;
+inline constexpr int kStripCell = 16;
+inline constexpr int kStripBits = 16;
+inline constexpr int kQuality = 32;             // libtheora's 0..63
+inline constexpr int kKeyframeInterval = 150;
+inline constexpr int kSerialNumber = 0x56495354;
+
+// Frame `frame` as it is meant to be seen (upright), opaque RGB.
+pictures::Canvas DrawUprightFrame(int frame);
+// The picture turned a quarter turn counter-clockwise: the upright top row becomes the
+// stored left column, read from the bottom up.
+pictures::Canvas TurnCounterClockwise(const pictures::Canvas& upright);
+
+// The whole file. Deterministic: the same bytes on every run.
+std::vector<std::uint8_t> MakeSampleVideo();
+// Throws std::runtime_error when the file cannot be written.
+void WriteSampleVideo(const std::string& path);
+
+}  // namespace sample
