@@ -1,0 +1,17 @@
+// libFuzzer target: the name normalisation and path functions of both rule sets.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/fuzz/PathRulesHarness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string violation = fuzzharness::CheckPathRules(data, size);
+  if (!violation.empty()) {
+    std::fprintf(stderr, "violation: %s\n", violation.c_str());
+    std::abort();
+  }
+  return 0;
+}

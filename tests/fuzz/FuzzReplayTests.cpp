@@ -1,0 +1,87 @@
+// Replays the committed seed corpus and every reproducer the fuzzers found through the
+// fuzz harnesses, so each build (and its valgrind and sanitizer passes) checks them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/PathRulesHarness.h"
+#include "tests/fuzz/TheoraVideoHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFuzzDir = VISTREL_FUZZ_DIR;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The files of a folder in name order; a folder that does not exist has none.
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool NameStartsWith(const fs::path& path, const std::string& prefix) {
+  return path.filename().string().rfind(prefix, 0) == 0;
+}
+
+class FuzzReplay : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+};
+
+TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
+  const auto seeds = FilesIn(kFuzzDir / "corpus" / "theora_video");
+  ASSERT_FALSE(seeds.empty());
+  for (const fs::path& seed : seeds) {
+    SCOPED_TRACE(seed.filename().string());
+    const auto bytes = ReadBytes(seed);
+    const auto outcome = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(outcome.Violation, "");
+    if (NameStartsWith(seed, "play-")) {
+      EXPECT_TRUE(outcome.Loaded);
+      // The whole file is played and looped twice.
+      EXPECT_EQ(outcome.Loops, 2);
+    } else if (NameStartsWith(seed, "refuse-")) {
+      EXPECT_FALSE(outcome.Loaded);
+    }
+  }
+}
+
+TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
+  for (const fs::path& input : FilesIn(kFuzzDir / "regressions" / "theora_video")) {
+    SCOPED_TRACE(input.filename().string());
+    const auto bytes = ReadBytes(input);
+    EXPECT_EQ(fuzzharness::PlayBytes(bytes.data(), bytes.size()).Violation, "");
+  }
+}
+
+TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) {
+  const auto seeds = FilesIn(kFuzzDir / "corpus" / "path_rules");
+  ASSERT_FALSE(seeds.empty());
+  auto inputs = seeds;
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / "path_rules");
+  inputs.insert(inputs.end(), reproducers.begin(), reproducers.end());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const auto bytes = ReadBytes(input);
+    EXPECT_EQ(fuzzharness::CheckPathRules(bytes.data(), bytes.size()), "");
+  }
+}
+
+}  // namespace

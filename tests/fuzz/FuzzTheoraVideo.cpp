@@ -1,0 +1,71 @@
+// libFuzzer target: arbitrary bytes opened as a video from memory, played through twice
+// with every accepted frame converted, then released.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+#include "tests/fuzz/OggPageTools.h"
+#include "tests/fuzz/TheoraVideoHarness.h"
+
+namespace {
+
+// Frames of up to this many macroblocks are played. Larger ones are legal up to a 2 GiB
+// buffer but cost seconds per frame to decode, which only slows the search down; the
+// hostile-file tests cover them.
+constexpr std::uint32_t kMaxMacroblocks = 4096;
+
+// Whether some stream-start page carries a Theora identification header claiming a
+// frame above kMaxMacroblocks (checksums are not looked at: that errs on the safe side).
+bool ClaimsHugeFrame(const std::uint8_t* data, std::size_t size) {
+  constexpr std::uint8_t kSignature[] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
+  constexpr std::size_t kHeaderTypeOffset = 5;
+  constexpr std::uint8_t kStartOfStream = 0x02;
+  for (const oggpages::PageSpan& page : oggpages::FindPages(data, size)) {
+    const std::uint8_t* body = data + page.BodyOffset();
+    if ((data[page.Offset + kHeaderTypeOffset] & kStartOfStream) == 0 || page.BodySize < 14 ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), body)) {
+      continue;
+    }
+    const std::uint32_t widthMb = (std::uint32_t{body[10]} << 8) | body[11];
+    const std::uint32_t heightMb = (std::uint32_t{body[12]} << 8) | body[13];
+    if (widthMb * heightMb > kMaxMacroblocks) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzharness::SetUpVideoUnits();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (ClaimsHugeFrame(data, size)) {
+    return -1;  // kept out of the corpus
+  }
+  const fuzzharness::PlayOutcome outcome = fuzzharness::PlayBytes(data, size);
+  if (!outcome.Violation.empty()) {
+    std::fprintf(stderr, "violation: %s\n", outcome.Violation.c_str());
+    std::abort();
+  }
+  return 0;
+}
+
+// A changed byte inside a page is only seen past the page synchroniser when the page's
+// checksum matches, so most mutations get their checksums repaired; the rest are left
+// broken so that damaged pages stay in the mix.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+  const std::size_t mutated = LLVMFuzzerMutate(data, size, maxSize);
+  if (seed % 8 != 0) {
+    oggpages::FixChecksums(data, mutated);
+  }
+  return mutated;
+}

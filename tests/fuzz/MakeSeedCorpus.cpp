@@ -1,0 +1,83 @@
+// vistrel-fuzz-seeds FOLDER: writes the seed corpus of the video fuzz target.
+// Names starting with "play-" are files that open; "refuse-" ones must not open.
+// The seeds are tiny (one setup header, a few small frames each) so that the fuzzer
+// spends its time on the structure around them.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "tools/ogvmaker/OgvMaker.h"
+
+namespace {
+
+struct Seed {
+  const char* Name;
+  ogvmaker::OgvSpec Spec;
+};
+
+ogvmaker::OgvSpec Small() {
+  ogvmaker::OgvSpec spec;
+  spec.FrameWidth = 32;
+  spec.FrameHeight = 32;
+  spec.Frames = 4;
+  spec.KeyframeInterval = 2;
+  spec.Quality = 8;
+  return spec;
+}
+
+std::vector<Seed> Seeds() {
+  std::vector<Seed> seeds;
+  auto add = [&](const char* name, auto change) {
+    ogvmaker::OgvSpec spec = Small();
+    change(spec);
+    seeds.push_back({name, spec});
+  };
+  add("play-basic.ogv", [](ogvmaker::OgvSpec&) {});
+  add("play-422.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_422; });
+  add("play-444.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_444; });
+  add("play-stream-before.ogv", [](ogvmaker::OgvSpec& s) { s.StreamBefore = true; });
+  add("play-second-theora.ogv", [](ogvmaker::OgvSpec& s) { s.SecondTheora = true; });
+  add("play-duplicates.ogv", [](ogvmaker::OgvSpec& s) { s.DuplicateFrames = {1, 3}; });
+  add("play-paged.ogv", [](ogvmaker::OgvSpec& s) {
+    s.OnePacketPerPage = false;
+    s.Frames = 6;
+  });
+  add("play-picture-region.ogv", [](ogvmaker::OgvSpec& s) {
+    s.FrameWidth = 48;
+    s.PicX = 3;
+    s.PicY = 5;
+    s.PicWidth = 37;
+    s.PicHeight = 21;
+  });
+  add("play-slow-rate.ogv", [](ogvmaker::OgvSpec& s) {
+    s.FpsNumerator = 1;
+    s.FpsDenominator = 1000;
+  });
+  add("play-fast-rate.ogv", [](ogvmaker::OgvSpec& s) {
+    s.FpsNumerator = 4000000000u;
+    s.FpsDenominator = 1;
+  });
+  add("play-headers-only.ogv", [](ogvmaker::OgvSpec& s) { s.HeadersOnly = true; });
+  add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvSpec& s) { s.CutAfter = 400; });
+  return seeds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: vistrel-fuzz-seeds FOLDER\n", stderr);
+    return 2;
+  }
+  try {
+    for (const Seed& seed : Seeds()) {
+      ogvmaker::WriteOgv(std::string(argv[1]) + "/" + seed.Name, seed.Spec);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

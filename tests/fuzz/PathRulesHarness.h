@@ -1,0 +1,15 @@
+#pragma once
+// Checks what must hold for the name normalisation and path functions of both rule
+// sets on arbitrary strings. Shared by the fuzz target and the corpus replay.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzzharness {
+
+// The input is split at zero bytes into a path, a base folder, an executable path and
+// an extension. Returns the first rule that did not hold, or an empty string.
+std::string CheckPathRules(const std::uint8_t* data, std::size_t size);
+
+}  // namespace fuzzharness

@@ -1,0 +1,409 @@
+// Hostile files, each with the state it must end in: playing (with its frame size and
+// frame count), refused (not Loaded, no size), or not opened at all ("Cannot open file").
+// Every file that opens is also played through twice with every frame converted.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/VOK_ByteStream.h"
+#include "tests/fuzz/TheoraVideoHarness.h"
+#include "tests/hostile/HostileFiles.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostile::Bytes;
+
+enum class End { Plays, Refused, OpenError };
+
+struct Expected {
+  End State = End::Refused;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::int64_t FrameCount = 0;
+};
+
+Expected Plays(std::int64_t frameCount, std::int32_t width = hostile::kBaseWidth,
+               std::int32_t height = hostile::kBaseHeight) {
+  return {End::Plays, width, height, frameCount};
+}
+const Expected kRefused{End::Refused, 0, 0, 0};
+const Expected kBasePlays = Plays(hostile::kBaseFrames - 1);
+
+struct ReleaseVideo {
+  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
+};
+using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+
+class HostileFileTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    FFolder = fs::temp_directory_path() /
+              ("vistrel-hostile-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(FFolder, ignored);
+  }
+
+  fs::path Write(const std::string& name, const Bytes& bytes) const {
+    const fs::path path = FFolder / name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  // The end state in the form the table gives it, through a file opened by the manager
+  // (which sets the extension to .ogv) or, for other names, by the video itself.
+  static Expected OpenThroughManager(const fs::path& path, std::string& error,
+                                     fuzzharness::PlayOutcome& outcome) {
+    try {
+      VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
+                                                   : new TVOK_TheoraVideo(path.string()));
+      outcome = fuzzharness::PlayVideo(*video);
+      return {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
+              video->Loaded() ? video->FrameCount() : 0};
+    } catch (const EFOpenError& e) {
+      error = e.what();
+      return {End::OpenError, 0, 0, 0};
+    }
+  }
+
+  fs::path FFolder;
+};
+
+void ExpectEndState(const Expected& expected, const Expected& actual) {
+  EXPECT_EQ(static_cast<int>(actual.State), static_cast<int>(expected.State));
+  EXPECT_EQ(actual.Width, expected.Width);
+  EXPECT_EQ(actual.Height, expected.Height);
+  EXPECT_EQ(actual.FrameCount, expected.FrameCount);
+}
+
+// ----- Files given as bytes: from memory and from a real file, same end state.
+
+struct ByteCase {
+  const char* Name;
+  std::function<Bytes()> Make;
+  Expected End;
+};
+
+Bytes DamagedDataPages(bool repairChecksum, std::initializer_list<std::size_t> dataPages) {
+  Bytes bytes = hostile::BaseFile();
+  const auto pages = hostile::Pages(bytes);
+  for (std::size_t index : dataPages) {
+    hostile::DamageBody(bytes, pages.at(hostile::kFirstDataPage + index), repairChecksum);
+  }
+  return bytes;
+}
+
+Bytes DamagedHeaderPage(std::size_t page, bool repairChecksum) {
+  Bytes bytes = hostile::BaseFile();
+  hostile::DamageBody(bytes, hostile::Pages(bytes).at(page), repairChecksum);
+  return bytes;
+}
+
+Bytes MakeWith(void (*change)(ogvmaker::OgvSpec&)) {
+  ogvmaker::OgvSpec spec = hostile::BaseSpec();
+  change(spec);
+  return ogvmaker::MakeOgv(spec);
+}
+
+const std::vector<ByteCase>& ByteCases() {
+  static const std::vector<ByteCase> cases = {
+      {"Empty", [] { return Bytes{}; }, kRefused},
+      {"RandomBytes", [] { return hostile::RandomBytes(64 * 1024, 7); }, kRefused},
+      {"OggPagesOfRandomPackets", [] { return hostile::OggPagesOfRandomPackets(11); }, kRefused},
+      {"ForeignStreamOnly", hostile::ForeignStreamOnly, kRefused},
+      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); },
+       kBasePlays},
+      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); },
+       kBasePlays},
+      {"HeadersOnly", [] { return MakeWith([](auto& s) { s.HeadersOnly = true; }); }, Plays(-1)},
+      {"OnlyDuplicateFramesAfterTheFirst",
+       [] {
+         return MakeWith([](auto& s) {
+           s.KeyframeInterval = 8;
+           s.DuplicateFrames = {1, 2, 3, 4, 5};
+         });
+       },
+       kBasePlays},
+      // Frame sizes: the largest the header can claim, and sizes whose RGB buffer does not
+      // fit 32 bits, one of them wrapping round to 2 MiB in unsigned 32-bit arithmetic.
+      {"Frame65535x65535Macroblocks",
+       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 65535); }, kRefused},
+      {"FrameBufferWrapsTo2MiBIn32Bits",
+       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 4096, 1366); }, kRefused},
+      {"FrameBufferJustPast31Bits",
+       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); }, kRefused},
+      {"FrameWidthZeroMacroblocks",
+       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); }, kRefused},
+      // The header parser refuses a zero in either part of the frame rate.
+      {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& s) { s.FpsNumerator = 0; }); }, kRefused},
+      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); },
+       kRefused},
+      {"ZeroFrameRateBoth",
+       [] {
+         return MakeWith([](auto& s) {
+           s.FpsNumerator = 0;
+           s.FpsDenominator = 0;
+         });
+       },
+       kRefused},
+      {"HighestFrameRate",
+       [] {
+         return MakeWith([](auto& s) {
+           s.FpsNumerator = 0xFFFFFFFFu;
+           s.FpsDenominator = 1;
+         });
+       },
+       kBasePlays},
+      {"LowestFrameRate",
+       [] {
+         return MakeWith([](auto& s) {
+           s.FpsNumerator = 1;
+           s.FpsDenominator = 0xFFFFFFFFu;
+         });
+       },
+       kBasePlays},
+      // Damaged data with valid checksums reaches the decoder; with broken ones the page is
+      // dropped, and with it its frame.
+      {"DataDamagedChecksumsValid", [] { return DamagedDataPages(true, {0, 1, 2, 3, 4, 5}); }, kBasePlays},
+      {"DataDamagedChecksumsBroken", [] { return DamagedDataPages(false, {1, 3}); },
+       Plays(hostile::kBaseFrames - 3)},
+      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); },
+       Plays(hostile::kBaseFrames - 2)},
+      {"SetupHeaderChecksumBroken", [] { return DamagedHeaderPage(2, false); }, kRefused},
+      {"CommentHeaderChecksumBroken", [] { return DamagedHeaderPage(1, false); }, kRefused},
+      {"IdentificationChecksumBroken", [] { return DamagedHeaderPage(0, false); }, kRefused},
+      {"SetupHeaderDamagedChecksumValid", [] { return DamagedHeaderPage(2, true); }, kRefused},
+      {"IdentificationDamagedChecksumValid", [] { return DamagedHeaderPage(0, true); }, kRefused},
+      {"HostileGranulePositions", [] { return hostile::WithHostileGranulePositions(hostile::BaseFile()); },
+       kBasePlays},
+      {"PageSequenceGaps", [] { return hostile::WithSequenceGaps(hostile::BaseFile()); }, kBasePlays},
+  };
+  return cases;
+}
+
+TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
+  for (const ByteCase& hostileCase : ByteCases()) {
+    SCOPED_TRACE(hostileCase.Name);
+    const Bytes bytes = hostileCase.Make();
+    const auto fromMemory = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(fromMemory.Violation, "");
+    ExpectEndState(hostileCase.End, {fromMemory.Loaded ? End::Plays : End::Refused, fromMemory.Width,
+                                     fromMemory.Height, fromMemory.Loaded ? fromMemory.FrameCount : 0});
+    if (fromMemory.Loaded) {
+      EXPECT_EQ(fromMemory.Loops, 2);
+    }
+
+    std::string error;
+    fuzzharness::PlayOutcome fromFile;
+    const fs::path path = Write(std::string(hostileCase.Name) + ".ogv", bytes);
+    ExpectEndState(hostileCase.End, OpenThroughManager(path, error, fromFile));
+    EXPECT_EQ(fromFile.Violation, "");
+    EXPECT_TRUE(VideoManager->Videos().empty());
+  }
+}
+
+// ----- Cut-off files: the end state follows from the complete pages.
+
+// A cut file opens once its three header pages are whole; it then counts the data
+// pages that are whole (one frame each).
+Expected ExpectedForCut(const std::vector<oggpages::PageSpan>& pages, std::size_t length) {
+  if (length < pages.at(hostile::kFirstDataPage - 1).End()) return kRefused;
+  std::int64_t wholeDataPages = 0;
+  for (std::size_t i = hostile::kFirstDataPage; i < pages.size(); ++i) {
+    if (pages[i].End() <= length) ++wholeDataPages;
+  }
+  return Plays(wholeDataPages - 1);
+}
+
+void ExpectCutEndsRight(const Bytes& whole, std::size_t length) {
+  SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+  const auto outcome = fuzzharness::PlayBytes(whole.data(), length);
+  EXPECT_EQ(outcome.Violation, "");
+  ExpectEndState(ExpectedForCut(hostile::Pages(whole), length),
+                 {outcome.Loaded ? End::Plays : End::Refused, outcome.Width, outcome.Height,
+                  outcome.Loaded ? outcome.FrameCount : 0});
+}
+
+TEST_F(HostileFileTest, FilesCutAtEveryPageBoundaryAndMidPageEndInTheStateTheirWholePagesGive) {
+  const Bytes whole = hostile::BaseFile();
+  const auto pages = hostile::Pages(whole);
+  ASSERT_EQ(pages.size(), hostile::kFirstDataPage + hostile::kBaseFrames);
+  for (const auto& page : pages) {
+    for (std::size_t length : {page.Offset, page.Offset + 1, page.Offset + 26, page.BodyOffset(),
+                               page.BodyOffset() + page.BodySize / 2, page.End() - 1, page.End()}) {
+      ExpectCutEndsRight(whole, length);
+    }
+  }
+}
+
+TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
+  const Bytes whole = hostile::BaseFile();
+  for (std::size_t length = 0; length <= whole.size(); ++length) {
+    ExpectCutEndsRight(whole, length);
+  }
+}
+
+// ----- Things that are not regular files, or cannot be read: the open error.
+
+TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
+  const fs::path folder = FFolder / "folder.ogv";
+  fs::create_directory(folder);
+  const fs::path fifo = FFolder / "fifo.ogv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path toZero = FFolder / "zero.ogv";
+  fs::create_symlink("/dev/zero", toZero);
+  const fs::path dangling = FFolder / "dangling.ogv";
+  fs::create_symlink(FFolder / "nowhere.ogv", dangling);
+
+  const fs::path paths[] = {FFolder / "missing.ogv", folder, fifo, toZero, dangling, "/dev/null", "/dev/zero"};
+  for (const fs::path& path : paths) {
+    SCOPED_TRACE(path.string());
+    std::string error;
+    fuzzharness::PlayOutcome outcome;
+    EXPECT_EQ(static_cast<int>(OpenThroughManager(path, error, outcome).State), static_cast<int>(End::OpenError));
+    EXPECT_EQ(error, "Cannot open file " + path.string());
+    EXPECT_TRUE(VideoManager->Videos().empty());
+  }
+}
+
+TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
+  const fs::path target = Write("target.ogv", hostile::BaseFile());
+  const fs::path link = FFolder / "link.ogv";
+  fs::create_symlink(target, link);
+  std::string error;
+  fuzzharness::PlayOutcome outcome;
+  ExpectEndState(kBasePlays, OpenThroughManager(link, error, outcome));
+  EXPECT_EQ(outcome.Violation, "");
+}
+
+TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not deny reading to root";
+  const fs::path path = Write("locked.ogv", hostile::BaseFile());
+  fs::permissions(path, fs::perms::none);
+  std::string error;
+  fuzzharness::PlayOutcome outcome;
+  EXPECT_EQ(static_cast<int>(OpenThroughManager(path, error, outcome).State), static_cast<int>(End::OpenError));
+  EXPECT_EQ(error, "Cannot open file " + path.string());
+}
+
+// ----- A file that changes under an open video.
+
+class ChangingFileTest : public HostileFileTest {
+protected:
+  static constexpr int kFrames = 24;
+
+  void SetUp() override {
+    HostileFileTest::SetUp();
+    ogvmaker::OgvSpec spec = hostile::BaseSpec();
+    spec.FrameWidth = 128;
+    spec.FrameHeight = 96;
+    spec.Frames = kFrames;
+    spec.Quality = 40;
+    FWhole = ogvmaker::MakeOgv(spec);
+    FPath = Write("changing.ogv", FWhole);
+    FVideo.reset(VideoManager->Load(FPath.string()));
+    ASSERT_TRUE(FVideo->Loaded());
+    ASSERT_EQ(FVideo->FrameCount(), kFrames - 1);
+  }
+  void TearDown() override {
+    FVideo.reset();
+    HostileFileTest::TearDown();
+  }
+
+  void Rewrite(const Bytes& bytes) const {
+    std::ofstream file(FPath, std::ios::binary | std::ios::trunc);  // same file, not a new one
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void Truncate(std::size_t size) const { fs::resize_file(FPath, size); }
+
+  // Plays until the clock went back to the start twice; the highest frame shown after the
+  // first return to the start (-1 if none), so data read before the change does not count.
+  std::int64_t HighestFrameOfAFullPass() {
+    int loops = 0;
+    std::int64_t highest = -1;
+    for (int step = 0; step < 10 * kFrames && loops < 2; ++step) {
+      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      if (FVideo->PlayTime() == 0.0) ++loops;
+      if (loops >= 1) highest = std::max(highest, FVideo->CurrentFrame());
+      FVideo->ConvertFrame();
+    }
+    EXPECT_EQ(loops, 2);
+    return highest;
+  }
+
+  std::size_t EndOfDataPage(int frame) const {
+    return hostile::Pages(FWhole).at(hostile::kFirstDataPage + static_cast<std::size_t>(frame)).End();
+  }
+
+  std::size_t EndOfHeaders() const { return hostile::Pages(FWhole).at(hostile::kFirstDataPage - 1).End(); }
+
+  Bytes FWhole;
+  fs::path FPath;
+  VideoHandle FVideo;
+};
+
+TEST_F(ChangingFileTest, AShrunkFileLoopsOverWhatIsLeftAndAGrownOneOverAllOfIt) {
+  ASSERT_GT(FWhole.size(), 3 * 4096u) << "the file must span several reads";
+  EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
+  Truncate(EndOfDataPage(9));
+  EXPECT_EQ(HighestFrameOfAFullPass(), 9);
+  Truncate(EndOfDataPage(4) + 5);  // mid-page: the page of frame 5 is lost
+  EXPECT_EQ(HighestFrameOfAFullPass(), 4);
+  Rewrite(FWhole);
+  EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
+  EXPECT_TRUE(FVideo->Loaded());
+  EXPECT_EQ(FVideo->FrameCount(), kFrames - 1);  // counted once, at the open
+}
+
+TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers) {
+  for (int step = 0; step < 5; ++step) VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+  for (std::size_t size : {std::size_t{0}, EndOfHeaders() - 10, EndOfHeaders()}) {
+    SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
+    Truncate(size);
+    // Whatever was read before the cut plays out; after that, nothing new shows.
+    for (int step = 0; step < 4 * kFrames; ++step) {
+      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      FVideo->ConvertFrame();
+    }
+    const std::int64_t kept = FVideo->CurrentFrame();
+    for (int step = 0; step < 20; ++step) {
+      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      EXPECT_EQ(FVideo->CurrentFrame(), kept);
+    }
+    EXPECT_TRUE(FVideo->Loaded());
+  }
+  Rewrite(FWhole);
+  EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
+}
+
+TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
+  Bytes grown = FWhole;
+  const Bytes garbage = hostile::RandomBytes(20000, 3);
+  grown.insert(grown.end(), garbage.begin(), garbage.end());
+  Rewrite(grown);
+  EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
+}
+
+}  // namespace
