@@ -308,7 +308,8 @@ private:
 }  // namespace
 
 Canvas DrawUprightFrame(int frame) {
-  const double t = static_cast<double>(frame % kFrames) / kFrames;
+  // Not wrapped: frame kFrames must come out as frame 0 by the movements' own periods.
+  const double t = static_cast<double>(frame) / kFrames;
   Canvas canvas(kSide, kSide, Opaque(0, 0, 0));
   DrawBackground(canvas, t);
   Painter painter(canvas, Affine{}, kSamplesPerAxis);

@@ -26,7 +26,8 @@ inline constexpr int kQuality = 32;             // libtheora's 0..63
 inline constexpr int kKeyframeInterval = 150;
 inline constexpr int kSerialNumber = 0x56495354;
 
-// Frame `frame` as it is meant to be seen (upright), opaque RGB.
+// Frame `frame` as it is meant to be seen (upright), opaque RGB. Every movement repeats
+// after kFrames frames, so the loop has no visible seam.
 pictures::Canvas DrawUprightFrame(int frame);
 // The picture turned a quarter turn counter-clockwise: the upright top row becomes the
 // stored left column, read from the bottom up.
