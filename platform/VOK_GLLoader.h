@@ -1,0 +1,77 @@
+#pragma once
+// The OpenGL function loader: the system's OpenGL and GLU libraries, and the entry points
+// the presentation uses, resolved through the current context. Every OpenGL call of the
+// presentation goes through GL().
+
+#include <stdexcept>
+#include <string>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+class QOpenGLContext;
+class QSurface;
+
+// The entry points, under their own names.
+struct TVOK_GLEntryPoints {
+  decltype(&::glEnable) glEnable = nullptr;
+  decltype(&::glDisable) glDisable = nullptr;
+  decltype(&::glShadeModel) glShadeModel = nullptr;
+  decltype(&::glClearDepth) glClearDepth = nullptr;
+  decltype(&::glDepthFunc) glDepthFunc = nullptr;
+  decltype(&::glBlendFunc) glBlendFunc = nullptr;
+  decltype(&::glColor4f) glColor4f = nullptr;
+  decltype(&::glClearColor) glClearColor = nullptr;
+  decltype(&::glClear) glClear = nullptr;
+  decltype(&::glLoadIdentity) glLoadIdentity = nullptr;
+  decltype(&::glMatrixMode) glMatrixMode = nullptr;
+  decltype(&::glViewport) glViewport = nullptr;
+  decltype(&::glOrtho) glOrtho = nullptr;
+  decltype(&::glPushAttrib) glPushAttrib = nullptr;
+  decltype(&::glPopAttrib) glPopAttrib = nullptr;
+  decltype(&::glPushMatrix) glPushMatrix = nullptr;
+  decltype(&::glPopMatrix) glPopMatrix = nullptr;
+  decltype(&::glPixelStorei) glPixelStorei = nullptr;
+  decltype(&::glGenTextures) glGenTextures = nullptr;
+  decltype(&::glBindTexture) glBindTexture = nullptr;
+  decltype(&::glTexParameteri) glTexParameteri = nullptr;
+  decltype(&::glTexImage2D) glTexImage2D = nullptr;
+  decltype(&::glTexSubImage2D) glTexSubImage2D = nullptr;
+  decltype(&::glEnableClientState) glEnableClientState = nullptr;
+  decltype(&::glDisableClientState) glDisableClientState = nullptr;
+  decltype(&::glVertexPointer) glVertexPointer = nullptr;
+  decltype(&::glTexCoordPointer) glTexCoordPointer = nullptr;
+  decltype(&::glDrawArrays) glDrawArrays = nullptr;
+  // From GLU.
+  decltype(&::gluPerspective) gluPerspective = nullptr;
+};
+
+// A refusal of the loader: a missing surface or context, or an entry point the current
+// context does not provide.
+class EGLLoaderAssertion : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Unit start-up: all floating-point exceptions masked, so that a division by zero gives an
+// infinity and an invalid operation a NaN. Throws std::runtime_error if they cannot be.
+void VOK_GLLoader_Initialization();
+
+// Binds GLU's entry points. OpenGL and GLU come from the system libraries the program is
+// linked with, so the names only say which libraries are meant; returns true.
+bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULibraryName);
+
+// Makes Context current on Surface and, when LoadAllEntryPoints is true, resolves every
+// OpenGL entry point through it. Throws EGLLoaderAssertion for a null surface or context,
+// a context that cannot be made current, or an entry point that does not resolve.
+void MakeGLContextCurrent(QSurface* Surface, QOpenGLContext* Context, bool LoadAllEntryPoints);
+
+// The entry points resolved so far (null until resolved).
+const TVOK_GLEntryPoints& GL();
+// Whether every OpenGL and GLU entry point is resolved.
+bool GLEntryPointsResolved();
+// The version text of the context the entry points were last resolved through.
+const std::string& GLVersionText();
+
+// For tests: puts Replacement in place of the entry points and returns the ones before.
+TVOK_GLEntryPoints ReplaceGLEntryPoints(const TVOK_GLEntryPoints& Replacement);
