@@ -1,0 +1,344 @@
+// The About box as the user meets it: its layout, fonts and picture, where it comes up
+// over the main window, its keys, and its link labels, driven modally under X.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include "AboutTestSupport.h"
+#include "app/FormAbout.h"
+#include "video/VOK_Utils.h"
+
+namespace {
+
+// A stand-in main window: a plain window at a known outer geometry.
+class AboutBoxTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FOwner.setWindowTitle(QStringLiteral("owner"));
+    PlaceOwner(100, 50, 1143, 657);
+    FOwner.show();
+    FBox.emplace(&FOwner);
+  }
+
+  // Gives the owner this outer geometry (its frame, if a window manager adds one, included).
+  void PlaceOwner(int left, int top, int outerWidth, int outerHeight) {
+    const QSize frame = FOwner.frameGeometry().size() - FOwner.size();
+    FOwner.resize(outerWidth - frame.width(), outerHeight - frame.height());
+    FOwner.move(left, top);
+  }
+
+  // Shows the box modally the way Help > About does, runs `during` inside the modal loop,
+  // and returns the modal result. `during` must end the showing (or the test would hang):
+  // after it, the box is closed with its Close button if it is still up.
+  int ShowModally(const std::function<void()>& during) {
+    FBox->CentreOver(FOwner);
+    QTimer::singleShot(0, &*FBox, [&] {
+      during();
+      if (FBox->isVisible()) FBox->CloseButton.click();
+    });
+    return FBox->exec();
+  }
+
+  QWidget FOwner;
+  std::optional<TFrmAbout> FBox;
+};
+
+TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
+  struct Case {
+    QRect Owner;
+    QSize Box;
+    QPoint Expected;
+  };
+  const std::vector<Case> cases = {
+      // 100 + 1143 div 2 - 351 div 2, 50 + 657 div 2 - 261 div 2
+      {QRect(100, 50, 1143, 657), QSize(351, 261), QPoint(496, 248)},
+      {QRect(0, 0, 1000, 600), QSize(345, 233), QPoint(328, 184)},
+      // A main window partly off the left of the screen.
+      {QRect(-300, -20, 641, 301), QSize(351, 261), QPoint(-155, 0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.x() << "," << c.Owner.y();
+  }
+}
+
+TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
+  EXPECT_EQ(FBox->size(), QSize(345, 233));
+  EXPECT_EQ(FBox->minimumSize(), QSize(345, 233));
+  EXPECT_EQ(FBox->maximumSize(), QSize(345, 233));
+  EXPECT_EQ(FBox->windowTitle(), QStringLiteral(" "));
+  const Qt::WindowFlags flags = FBox->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+  EXPECT_FALSE(FBox->isVisible()) << "created hidden";
+}
+
+TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
+  struct Place {
+    const char* Name;
+    const QWidget* Widget;
+    QRect Geometry;  // an empty size: only the position is fixed, the label fits its text
+  };
+  const TFrmAbout& box = *FBox;
+  // The link column stays at 168 unless the platform's bold font needs more room (below).
+  const int links = box.Label3.x();
+  const std::vector<Place> places = {
+      {"Panel1", &box.Panel1, QRect(0, 0, 345, 90)},     {"Image1", &box.Image1, QRect(0, 0, 120, 90)},
+      {"Label1", &box.Label1, QRect(130, 0, 215, 90)},   {"Bevel1", &box.Bevel1, QRect(0, 90, 345, 3)},
+      {"Bevel2", &box.Bevel2, QRect(8, 195, 329, 3)},    {"CloseButton", &box.CloseButton, QRect(265, 203, 72, 25)},
+      {"Label2", &box.Label2, QRect(16, 120, 0, 0)},     {"Label3", &box.Label3, QRect(links, 120, 0, 0)},
+      {"Label4", &box.Label4, QRect(16, 136, 0, 0)},     {"Label5", &box.Label5, QRect(links, 136, 0, 0)},
+      {"Label6", &box.Label6, QRect(16, 152, 0, 0)},     {"Label7", &box.Label7, QRect(links, 152, 0, 0)},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.Name);
+    EXPECT_EQ(place.Widget->pos(), place.Geometry.topLeft());
+    if (!place.Geometry.size().isEmpty()) {
+      EXPECT_EQ(place.Widget->size(), place.Geometry.size());
+    } else {
+      // Sized to its text, on one row, clear of the link column.
+      EXPECT_EQ(place.Widget->size(), place.Widget->sizeHint());
+      EXPECT_LT(place.Widget->height(), 16 + 4);
+    }
+  }
+  EXPECT_EQ(box.Image1.parentWidget(), &box.Panel1);
+  EXPECT_EQ(box.Label1.parentWidget(), &box.Panel1);
+  const int widestRoleEnd = 16 + std::max({box.Label2.width(), box.Label4.width(), box.Label6.width()});
+  EXPECT_EQ(links, std::max(168, widestRoleEnd + 8)) << "a role label runs into its link";
+  for (const QLabel* link : {&box.Label3, &box.Label5, &box.Label7}) {
+    EXPECT_LE(link->geometry().right(), 345 - 8) << link->text().toStdString() << " leaves the box";
+  }
+  EXPECT_EQ(box.Bevel1.frameShape(), QFrame::HLine);
+  EXPECT_EQ(box.Bevel1.frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(box.Bevel2.frameShape(), QFrame::HLine);
+}
+
+TEST_F(AboutBoxTest, TextsAndFontsOfTitleRolesAndLinks) {
+  const TFrmAbout& box = *FBox;
+  EXPECT_EQ(box.font().pointSize(), 8);
+  EXPECT_EQ(box.Label1.text(), QStringLiteral("Vistrel"));
+  EXPECT_EQ(box.Label1.font().pixelSize(), 19);
+  EXPECT_FALSE(box.Label1.font().bold());
+  EXPECT_EQ(box.Label1.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_EQ(box.CloseButton.text(), QStringLiteral("Close"));
+
+  struct Row {
+    const QLabel* Role;
+    const char* RoleText;
+    const QLabel* Link;
+    const char* LinkText;
+    QString Address;
+  };
+  const std::vector<Row> rows = {
+      {&box.Label2, "Main Application:", &box.Label3, "Vistrel contributors", TFrmAbout::ReadmeAddress()},
+      {&box.Label4, "OpenGL Headers:", &box.Label5, "Mesa", QStringLiteral("https://www.mesa3d.org/")},
+      {&box.Label6, "Theora, Vorbis and OGG:", &box.Label7, "Xiph.Org Foundation", QStringLiteral("https://xiph.org/")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.RoleText);
+    EXPECT_EQ(row.Role->text(), QString::fromLatin1(row.RoleText));
+    EXPECT_TRUE(row.Role->font().bold());
+    EXPECT_EQ(row.Role->font().pointSize(), 8);
+    EXPECT_EQ(row.Role->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(row.Role->toolTip().isEmpty());
+
+    EXPECT_EQ(row.Link->text(), QString::fromLatin1(row.LinkText));
+    EXPECT_EQ(row.Link->toolTip(), row.Address);
+    EXPECT_FALSE(row.Link->font().bold());
+    EXPECT_FALSE(row.Link->font().underline());
+    EXPECT_EQ(row.Link->font().pointSize(), 8);
+    EXPECT_EQ(row.Link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(row.Link->cursor().shape(), Qt::PointingHandCursor);
+  }
+}
+
+TEST_F(AboutBoxTest, ReadmeLinkIsTheFileBesideTheProgram) {
+  const QUrl address(TFrmAbout::ReadmeAddress());
+  EXPECT_EQ(address.scheme(), QStringLiteral("file"));
+  EXPECT_EQ(address.toLocalFile().toStdString(), AppFolder() + "README.md");
+  EXPECT_FALSE(AppFolder().empty());
+}
+
+TEST_F(AboutBoxTest, PictureComesFromTheResourcesWithItsTransparency) {
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/resources/AboutPicture.png")));
+  ASSERT_TRUE(QFile::exists(QStringLiteral(":/resources/VistrelIcon.png")));
+  const QImage picture(QStringLiteral(":/resources/AboutPicture.png"));
+  EXPECT_EQ(picture.size(), QSize(120, 90));
+  EXPECT_TRUE(picture.hasAlphaChannel());
+  EXPECT_EQ(QImage(QStringLiteral(":/resources/VistrelIcon.png")).size(), QSize(32, 32));
+  EXPECT_EQ(FBox->Image1.pixmap().size(), QSize(120, 90));
+
+  // Drawn in the box, the picture's clear pixels show the header band through it.
+  const QImage shown = FBox->grab().toImage();
+  const QColor band = FBox->Panel1.palette().color(QPalette::Window);
+  EXPECT_NE(band, FBox->palette().color(QPalette::Window)) << "the band should stand out from the box";
+  int clear = 0, checked = 0;
+  for (int y = 0; y < 90; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const QColor source = picture.pixelColor(x, y);
+      const QColor pixel = shown.pixelColor(x, y);
+      if (source.alpha() == 0) {
+        ++clear;
+        EXPECT_EQ(pixel.rgb(), band.rgb()) << x << "," << y;
+      } else if (source.alpha() == 255) {
+        ++checked;
+        EXPECT_EQ(pixel.rgb(), source.rgb()) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(clear, 0);
+  EXPECT_GT(checked, clear);
+}
+
+TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
+  for (const QWidget* child : FBox->findChildren<QWidget*>()) {
+    if (child == &FBox->CloseButton) continue;
+    EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+  }
+  EXPECT_NE(FBox->CloseButton.focusPolicy(), Qt::NoFocus);
+  EXPECT_FALSE(FBox->CloseButton.isDefault());
+  EXPECT_FALSE(FBox->CloseButton.autoDefault());
+  QWidget* focused = nullptr;
+  ShowModally([&] { focused = FBox->focusWidget(); });
+  EXPECT_EQ(focused, &FBox->CloseButton);
+}
+
+TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
+  QPoint first, expectedFirst;
+  const int result = ShowModally([&] {
+    first = FBox->frameGeometry().topLeft();
+    expectedFirst = AboutBoxPosition(FOwner.frameGeometry(), FBox->frameGeometry().size());
+  });
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_FALSE(FBox->isVisible());
+  EXPECT_EQ(first, expectedFirst);
+  if (FOwner.frameGeometry().size() == QSize(1143, 657) && FBox->frameGeometry().size() == QSize(345, 233)) {
+    // No window manager: no frames, so the box's outer size is its client size.
+    EXPECT_EQ(first, QPoint(100 + 571 - 172, 50 + 328 - 116));
+  }
+
+  // The main window moved and grew: the next showing follows it and looks the same.
+  PlaceOwner(300, 120, 800, 500);
+  QPoint second, expectedSecond;
+  QWidget* focused = nullptr;
+  QSize size;
+  ShowModally([&] {
+    second = FBox->frameGeometry().topLeft();
+    expectedSecond = AboutBoxPosition(FOwner.frameGeometry(), FBox->frameGeometry().size());
+    focused = FBox->focusWidget();
+    size = FBox->size();
+  });
+  EXPECT_EQ(second, expectedSecond);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(focused, &FBox->CloseButton);
+  EXPECT_EQ(size, QSize(345, 233));
+}
+
+TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
+  struct Case {
+    const char* Name;
+    Qt::Key Key;
+  };
+  for (const Case c : {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
+    SCOPED_TRACE(c.Name);
+    bool openAfterEsc = false, closedByKey = false;
+    const int result = ShowModally([&] {
+      QTest::keyClick(FBox->windowHandle(), Qt::Key_Escape);
+      openAfterEsc = FBox->isVisible();
+      QTest::keyClick(FBox->windowHandle(), c.Key);
+      closedByKey = !FBox->isVisible();
+    });
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_TRUE(closedByKey);
+    EXPECT_EQ(result, QDialog::Rejected);
+  }
+}
+
+TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
+  bool closed = false;
+  const int result = ShowModally([&] {
+    FBox->close();
+    closed = !FBox->isVisible();
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(result, QDialog::Rejected);
+}
+
+TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
+  UrlRecorder recorder;
+  struct Click {
+    const char* Name;
+    QWidget* Widget;
+    QString Address;  // empty: a click there does nothing
+  };
+  TFrmAbout& box = *FBox;
+  const std::vector<Click> clicks = {
+      {"Label3", &box.Label3, TFrmAbout::ReadmeAddress()},
+      {"Label5", &box.Label5, QStringLiteral("https://www.mesa3d.org/")},
+      {"Label7", &box.Label7, QStringLiteral("https://xiph.org/")},
+      {"Label2", &box.Label2, {}},
+      {"Label1", &box.Label1, {}},
+      {"Image1", &box.Image1, {}},
+      {"Panel1", &box.Panel1, {}},
+  };
+  std::vector<bool> openAfter;
+  std::vector<std::vector<QUrl>> opened;
+  std::vector<QString> tips;
+  ShowModally([&] {
+    for (const Click& click : clicks) {
+      recorder.Clear();
+      QTest::mouseClick(click.Widget, Qt::LeftButton, {}, QPoint(2, 2));
+      opened.push_back(recorder.Urls());
+      openAfter.push_back(box.isVisible());
+      // Resting the mouse shows the widget's tooltip: the address, for a link.
+      QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), click.Widget->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(click.Widget, &rest);
+      tips.push_back(QToolTip::isVisible() ? QToolTip::text() : QString());
+      QToolTip::hideText();
+    }
+  });
+  ASSERT_EQ(opened.size(), clicks.size());
+  for (std::size_t i = 0; i < clicks.size(); ++i) {
+    SCOPED_TRACE(clicks[i].Name);
+    EXPECT_TRUE(openAfter[i]);
+    if (clicks[i].Address.isEmpty()) {
+      EXPECT_TRUE(opened[i].empty());
+      EXPECT_TRUE(tips[i].isEmpty());
+    } else {
+      ASSERT_EQ(opened[i].size(), 1u);
+      EXPECT_EQ(opened[i].front(), QUrl(clicks[i].Address));
+      EXPECT_EQ(tips[i], clicks[i].Address);
+    }
+  }
+}
+
+TEST_F(AboutBoxTest, AClickThatEndsOffTheLabelOpensNothing) {
+  UrlRecorder recorder;
+  ShowModally([&] {
+    QTest::mousePress(&FBox->Label5, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(&FBox->Label5, Qt::LeftButton, {}, QPoint(-20, 40));
+    QTest::mouseClick(&FBox->Label5, Qt::RightButton, {}, QPoint(2, 2));
+  });
+  EXPECT_TRUE(recorder.Urls().empty());
+}
+
+}  // namespace
