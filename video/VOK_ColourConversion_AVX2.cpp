@@ -60,43 +60,54 @@ VOK_AVX2 inline TVOK_ChromaTerms ChromaTerms(__m256i Cb16, __m256i Cr16) {
           ScaledTerm<kBlueShift>(cbDiff, kBlueMultiplier)};
 }
 
-// Byte-shuffle masks that place one channel's 16 bytes into 48 bytes of RGB triples,
-// for the output chunks 0, 1 and 2 of 16 bytes each; 0x80 leaves a byte zero.
-struct TVOK_InterleaveMasks {
-  alignas(32) std::uint8_t Bytes[3][3][32];  // [chunk][channel][byte]
+// Interleaving 16 pixels per lane into 48 bytes (three chunks of 16): output byte p of
+// chunk j is channel (16j + p) % 3 of pixel (16j + p) / 3. Since 16 = 1 (mod 3), for each
+// position p exactly one chunk takes a given channel there, so one byte shuffle per channel
+// moves all its bytes to their positions in all three chunks at once; each chunk then
+// picks, position by position, the channel it needs.
+struct TVOK_InterleaveTables {
+  alignas(32) std::uint8_t Spread[3][32];     // [channel][byte]: source pixel for position p
+  alignas(32) std::uint8_t TakeGreen[3][32];  // [chunk][byte]: 0x80 where the chunk takes green
+  alignas(32) std::uint8_t TakeBlue[3][32];   // [chunk][byte]: 0x80 where the chunk takes blue
 };
 
-constexpr TVOK_InterleaveMasks MakeInterleaveMasks() {
-  TVOK_InterleaveMasks masks{};
-  for (int chunk = 0; chunk < 3; ++chunk) {
+constexpr TVOK_InterleaveTables MakeInterleaveTables() {
+  TVOK_InterleaveTables tables{};
+  for (int i = 0; i < 32; ++i) {
+    const int p = i % 16;
     for (int channel = 0; channel < 3; ++channel) {
-      for (int i = 0; i < 32; ++i) {
-        const int k = 16 * chunk + i % 16;
-        masks.Bytes[chunk][channel][i] = k % 3 == channel ? static_cast<std::uint8_t>(k / 3) : 0x80;
-      }
+      const int chunk = ((channel - p) % 3 + 3) % 3;  // (16 * chunk + p) % 3 == channel
+      tables.Spread[channel][i] = static_cast<std::uint8_t>((16 * chunk + p) / 3);
+    }
+    for (int chunk = 0; chunk < 3; ++chunk) {
+      const int channel = (16 * chunk + p) % 3;
+      tables.TakeGreen[chunk][i] = channel == 1 ? 0x80 : 0;
+      tables.TakeBlue[chunk][i] = channel == 2 ? 0x80 : 0;
     }
   }
-  return masks;
+  return tables;
 }
 
-constexpr TVOK_InterleaveMasks kInterleaveMasks = MakeInterleaveMasks();
+constexpr TVOK_InterleaveTables kInterleave = MakeInterleaveTables();
 
-VOK_AVX2 inline __m256i InterleaveMask(int Chunk, int Channel) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kInterleaveMasks.Bytes[Chunk][Channel]));
+VOK_AVX2 inline __m256i LoadTable(const std::uint8_t (&Bytes)[32]) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(Bytes));
 }
 
 VOK_AVX2 inline __m256i InterleaveChunk(int Chunk, __m256i Red, __m256i Green, __m256i Blue) {
-  return _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(Red, InterleaveMask(Chunk, 0)),
-                                         _mm256_shuffle_epi8(Green, InterleaveMask(Chunk, 1))),
-                         _mm256_shuffle_epi8(Blue, InterleaveMask(Chunk, 2)));
+  const __m256i redOrGreen = _mm256_blendv_epi8(Red, Green, LoadTable(kInterleave.TakeGreen[Chunk]));
+  return _mm256_blendv_epi8(redOrGreen, Blue, LoadTable(kInterleave.TakeBlue[Chunk]));
 }
 
 // Writes 32 pixels, 96 bytes, from their R, G and B bytes in sequence.
 VOK_AVX2 inline void StorePixels(std::uint8_t* Out, __m256i Red, __m256i Green, __m256i Blue) {
+  const __m256i red = _mm256_shuffle_epi8(Red, LoadTable(kInterleave.Spread[0]));
+  const __m256i green = _mm256_shuffle_epi8(Green, LoadTable(kInterleave.Spread[1]));
+  const __m256i blue = _mm256_shuffle_epi8(Blue, LoadTable(kInterleave.Spread[2]));
   // Each lane interleaves its own 16 pixels: chunk j holds bytes 16j.. of the lane's 48.
-  const __m256i chunk0 = InterleaveChunk(0, Red, Green, Blue);
-  const __m256i chunk1 = InterleaveChunk(1, Red, Green, Blue);
-  const __m256i chunk2 = InterleaveChunk(2, Red, Green, Blue);
+  const __m256i chunk0 = InterleaveChunk(0, red, green, blue);
+  const __m256i chunk1 = InterleaveChunk(1, red, green, blue);
+  const __m256i chunk2 = InterleaveChunk(2, red, green, blue);
   __m256i* out = reinterpret_cast<__m256i*>(Out);
   _mm256_storeu_si256(out, _mm256_permute2x128_si256(chunk0, chunk1, 0x20));
   _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(chunk2, chunk0, 0x30));
