@@ -74,7 +74,7 @@ protected:
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
-  static Expected OpenThroughManager(const fs::path& path, std::string& error,
+  static Expected OpenFile(const fs::path& path, std::string& error,
                                      fuzzharness::PlayOutcome& outcome) {
     try {
       VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
@@ -218,7 +218,7 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
     std::string error;
     fuzzharness::PlayOutcome fromFile;
     const fs::path path = Write(std::string(hostileCase.Name) + ".ogv", bytes);
-    ExpectEndState(hostileCase.End, OpenThroughManager(path, error, fromFile));
+    ExpectEndState(hostileCase.End, OpenFile(path, error, fromFile));
     EXPECT_EQ(fromFile.Violation, "");
     EXPECT_TRUE(VideoManager->Videos().empty());
   }
@@ -282,7 +282,7 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
     SCOPED_TRACE(path.string());
     std::string error;
     fuzzharness::PlayOutcome outcome;
-    EXPECT_EQ(static_cast<int>(OpenThroughManager(path, error, outcome).State), static_cast<int>(End::OpenError));
+    EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
     EXPECT_EQ(error, "Cannot open file " + path.string());
     EXPECT_TRUE(VideoManager->Videos().empty());
   }
@@ -294,7 +294,7 @@ TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
   fs::create_symlink(target, link);
   std::string error;
   fuzzharness::PlayOutcome outcome;
-  ExpectEndState(kBasePlays, OpenThroughManager(link, error, outcome));
+  ExpectEndState(kBasePlays, OpenFile(link, error, outcome));
   EXPECT_EQ(outcome.Violation, "");
 }
 
@@ -304,7 +304,7 @@ TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
   fs::permissions(path, fs::perms::none);
   std::string error;
   fuzzharness::PlayOutcome outcome;
-  EXPECT_EQ(static_cast<int>(OpenThroughManager(path, error, outcome).State), static_cast<int>(End::OpenError));
+  EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
   EXPECT_EQ(error, "Cannot open file " + path.string());
 }
 
