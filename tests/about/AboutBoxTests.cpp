@@ -223,6 +223,7 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
 }
 
 TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
+  ASSERT_EQ(FOwner.frameGeometry(), QRect(100, 50, 1143, 657));
   QPoint first, expectedFirst;
   const int result = ShowModally([&] {
     first = FBox->frameGeometry().topLeft();
@@ -231,7 +232,7 @@ TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_FALSE(FBox->isVisible());
   EXPECT_EQ(first, expectedFirst);
-  if (FOwner.frameGeometry().size() == QSize(1143, 657) && FBox->frameGeometry().size() == QSize(345, 233)) {
+  if (FBox->frameGeometry().size() == QSize(345, 233)) {
     // No window manager: no frames, so the box's outer size is its client size.
     EXPECT_EQ(first, QPoint(100 + 571 - 172, 50 + 328 - 116));
   }
