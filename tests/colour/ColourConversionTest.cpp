@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "tests/colour/ColourPlanes.h"
+#include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_TheoraVideo.h"
 
 namespace {
 
@@ -347,50 +349,71 @@ TEST(ConversionDispatchTest, YCbCrToRGBUsesASupportedPathWithTheTablePathsBytes)
 }
 
 // ---------------------------------------------------------------------------------------
-// Every (Y', Cb, Cr) triple through each fast path, against the table path: once with
-// each pixel owning its chroma pair, once through the 4:2:0 block traversal.
+// Frames decoded by libtheora, in each pixel format: its planes (bottom-up, strides wider
+// than the picture) through the video's ConvertFrame and through every path.
 
-class FastPathExhaustiveTest : public ::testing::TestWithParam<TVOK_ConversionPath> {
-protected:
-  void SetUp() override {
-    if (!ConversionPathSupported(GetParam())) {
-      GTEST_SKIP() << ConversionPathName(GetParam()) << " is not supported by this processor";
+TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
+  VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
+  for (const th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
+    ogvmaker::OgvSpec spec;
+    spec.FrameWidth = 96;
+    spec.FrameHeight = 64;
+    spec.PixelFormat = format;
+    spec.Frames = 2;
+    auto* video = new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec)));
+    ASSERT_TRUE(video->Loaded());
+    video->ConvertFrame();
+    const th_img_plane* planes = video->YCbCr();
+    EXPECT_EQ(planes[1].width, format == TH_PF_444 ? 96 : 48);
+    EXPECT_EQ(planes[1].height, format == TH_PF_420 ? 32 : 64);
+    const auto expected = ExpectedFrame(planes, 96, 64);
+    const std::vector<std::uint8_t> converted(video->RGBBuffer(), video->RGBBuffer() + expected.size());
+    EXPECT_EQ(converted, expected) << "format " << format;
+    for (const TVOK_ConversionPath path : kAllPaths) {
+      if (ConversionPathSupported(path)) {
+        EXPECT_EQ(Convert(path, planes, 96, 64), expected) << "format " << format << " " << ConversionPathName(path);
+      }
     }
+    video->Release();
   }
+  VideoManager.reset();
+}
 
-  static void ExpectSameAsTable(TVOK_ConversionPath Path, const th_img_plane* Planes, int Width, int Height,
-                                int Cr) {
-    const auto fast = Convert(Path, Planes, Width, Height);
-    const auto table = Convert(TVOK_ConversionPath::Table, Planes, Width, Height);
-    ASSERT_EQ(fast.size(), table.size());
-    const auto mismatch = std::mismatch(fast.begin(), fast.end(), table.begin());
-    ASSERT_TRUE(mismatch.first == fast.end()) << "Cr " << Cr << " first difference at byte "
-                                              << (mismatch.first - fast.begin());
-  }
-};
+// ---------------------------------------------------------------------------------------
+// Every (Y', Cb, Cr) triple through each fast path the processor supports, against the
+// table path: once with each pixel owning its chroma pair, once through the 4:2:0 block
+// traversal. Luma and Cb vary across the frame; each frame has one Cr value.
 
-INSTANTIATE_TEST_SUITE_P(FastPaths, FastPathExhaustiveTest, ::testing::ValuesIn(kFastPaths), PathName);
-
-TEST_P(FastPathExhaustiveTest, ExhaustiveAllTriplesFullChroma) {
-  // 256 x 256 pixels per Cr value: column = Y', row = Cb.
+void ExpectFastPathsMatchTableForEveryCr(TestPlanes& Planes, int Width, int Height) {
   for (int cr = 0; cr < 256; ++cr) {
-    TestPlanes planes({256, 256}, {256, 256}, [cr](int Plane, int Row, int Column) {
-      return static_cast<std::uint8_t>(Plane == 0 ? Column : Plane == 1 ? Row : cr);
-    });
-    ExpectSameAsTable(GetParam(), planes.Planes(), 256, 256, cr);
+    Planes.SetAll(2, static_cast<std::uint8_t>(cr));
+    const auto table = Convert(TVOK_ConversionPath::Table, Planes.Planes(), Width, Height);
+    for (const TVOK_ConversionPath path : kFastPaths) {
+      if (!ConversionPathSupported(path)) continue;
+      const auto fast = Convert(path, Planes.Planes(), Width, Height);
+      const auto mismatch = std::mismatch(fast.begin(), fast.end(), table.begin());
+      ASSERT_TRUE(mismatch.first == fast.end()) << ConversionPathName(path) << ": Cr " << cr
+                                                << ", first difference at byte " << (mismatch.first - fast.begin());
+    }
   }
 }
 
-TEST_P(FastPathExhaustiveTest, ExhaustiveAllTriplesHalvedChroma) {
-  // Chroma 256 x 64 per Cr value, column = Cb; the four luma samples of the block at chroma
-  // row b take 4b .. 4b + 3, so each Cb meets every Y'.
-  for (int cr = 0; cr < 256; ++cr) {
-    TestPlanes planes({512, 128}, {256, 64}, [cr](int Plane, int Row, int Column) {
-      if (Plane == 0) return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
-      return static_cast<std::uint8_t>(Plane == 1 ? Column : cr);
-    });
-    ExpectSameAsTable(GetParam(), planes.Planes(), 512, 128, cr);
-  }
+TEST(FastPathExhaustiveTest, ExhaustiveAllTriplesFullChroma) {
+  // 256 x 256 pixels: column = Y', row = Cb.
+  TestPlanes planes({256, 256}, {256, 256}, [](int Plane, int Row, int Column) {
+    return static_cast<std::uint8_t>(Plane == 0 ? Column : Row);
+  });
+  ExpectFastPathsMatchTableForEveryCr(planes, 256, 256);
+}
+
+TEST(FastPathExhaustiveTest, ExhaustiveAllTriplesHalvedChroma) {
+  // Chroma 256 x 64, column = Cb; the four luma samples of the block at chroma row b take
+  // 4b .. 4b + 3, so each Cb meets every Y'.
+  TestPlanes planes({512, 128}, {256, 64}, [](int Plane, int Row, int Column) {
+    if (Plane == 0) return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
+    return static_cast<std::uint8_t>(Column);
+  });
+  ExpectFastPathsMatchTableForEveryCr(planes, 512, 128);
 }
 
 }  // namespace

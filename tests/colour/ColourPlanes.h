@@ -2,6 +2,8 @@
 // Test planes held in exactly sized buffers, so that any read outside a plane's samples
 // is a heap overflow the sanitizers and valgrind report.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,6 +33,14 @@ public:
 
   TestPlanes(const TestPlanes&) = delete;
   TestPlanes& operator=(const TestPlanes&) = delete;
+
+  // Sets every sample of one plane, keeping its geometry.
+  void SetAll(int Plane, std::uint8_t Value) {
+    const th_img_plane& plane = FPlanes[Plane];
+    for (int r = 0; r < plane.height; ++r) {
+      std::fill_n(plane.data + static_cast<std::ptrdiff_t>(r) * plane.stride, plane.width, Value);
+    }
+  }
 
   const th_img_plane* Planes() const { return FPlanes; }
   th_img_plane* Planes() { return FPlanes; }
