@@ -177,14 +177,22 @@ void Painter::StrokePolyline(const std::vector<Point>& points, double width, Rgb
   };
   // Only the segments that reach a pixel are tested for its samples, and a pixel whose
   // whole square lies within the line, or clear of it, takes no samples at all.
+  // Pixels come row by row; without rotation a row's pixels share their vertical extent,
+  // so the segments reaching that band are found once per row.
+  std::vector<const Segment*> band;
+  double bandTop = 1e300, bandBottom = -1e300;
   std::vector<const Segment*> near;
   const auto prepare = [&](const Box& pixel) {
-    near.clear();
-    for (const Segment& segment : segments) {
-      if (segment.Reach.Left <= pixel.Right && pixel.Left <= segment.Reach.Right &&
-          segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) {
-        near.push_back(&segment);
+    if (pixel.Top != bandTop || pixel.Bottom != bandBottom) {
+      bandTop = pixel.Top, bandBottom = pixel.Bottom;
+      band.clear();
+      for (const Segment& segment : segments) {
+        if (segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) band.push_back(&segment);
       }
+    }
+    near.clear();
+    for (const Segment* segment : band) {
+      if (segment->Reach.Left <= pixel.Right && pixel.Left <= segment->Reach.Right) near.push_back(segment);
     }
     if (near.empty()) return Reach::None;
     const Point centre{(pixel.Left + pixel.Right) / 2.0, (pixel.Top + pixel.Bottom) / 2.0};
