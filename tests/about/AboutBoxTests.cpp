@@ -209,6 +209,41 @@ TEST_F(AboutBoxTest, PictureComesFromTheResourcesWithItsTransparency) {
   EXPECT_GT(checked, clear);
 }
 
+TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue) {
+  const QImage shown = FBox->grab().toImage();
+  const QColor face = FBox->palette().color(QPalette::Window);
+  const auto lightness = [&](int x, int y) { return shown.pixelColor(x, y).lightness(); };
+  // Each line is a dark row over a light one along the top of its bevel.
+  struct Line {
+    const char* Name;
+    int Left, Right, Top;
+  };
+  for (const Line& line : {Line{"Bevel1", 0, 344, 90}, Line{"Bevel2", 8, 336, 195}}) {
+    SCOPED_TRACE(line.Name);
+    for (const int x : {line.Left, (line.Left + line.Right) / 2, line.Right}) {
+      EXPECT_LT(lightness(x, line.Top), face.lightness()) << x;
+      EXPECT_GT(lightness(x, line.Top + 1), lightness(x, line.Top)) << x;
+      EXPECT_EQ(shown.pixelColor(x, line.Top + 2).rgb(), face.rgb()) << x;
+    }
+  }
+  EXPECT_EQ(shown.pixelColor(4, 194).rgb(), face.rgb()) << "Bevel2 is inset from the left edge";
+
+  // Link texts are drawn in blue, role texts in the window's text colour.
+  const auto countBlue = [&](const QWidget& label) {
+    int blue = 0;
+    const QRect area = label.geometry();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) ++blue;
+      }
+    }
+    return blue;
+  };
+  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) EXPECT_GT(countBlue(*link), 0);
+  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) EXPECT_EQ(countBlue(*role), 0);
+}
+
 TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   for (const QWidget* child : FBox->findChildren<QWidget*>()) {
     if (child == &FBox->CloseButton) continue;
