@@ -3,7 +3,8 @@
 # Build tree: the sample video and the README are copied beside the executable
 # (build/videos/Vistrel.ogv, build/README.md), where the player looks for them.
 #
-# Install (cmake --install <build> --prefix <prefix>):
+# Install (cmake --install <build> --prefix <prefix>; every file, the link included, is
+# listed in <build>/install_manifest.txt):
 #   <prefix>/lib/vistrel/vistrel                    the program
 #   <prefix>/lib/vistrel/videos/Vistrel.ogv         the sample it opens at start-up
 #   <prefix>/lib/vistrel/README.md                  what the About box links to
@@ -48,6 +49,7 @@ install(CODE [[
   file(MAKE_DIRECTORY "${vistrel_root}/bin")
   file(REMOVE "${vistrel_root}/bin/vistrel")
   file(CREATE_LINK ../lib/vistrel/vistrel "${vistrel_root}/bin/vistrel" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${vistrel_root}/bin/vistrel")
   message(STATUS "Installing: ${vistrel_root}/bin/vistrel -> ../lib/vistrel/vistrel")
 ]])
 install(CODE "set(vistrel_desktop_template \"${PROJECT_SOURCE_DIR}/resources/vistrel.desktop.in\")")
@@ -56,5 +58,6 @@ install(CODE [[
   string(REPLACE "@VISTREL_EXEC@" "${CMAKE_INSTALL_PREFIX}/bin/vistrel" vistrel_desktop "${vistrel_desktop}")
   set(vistrel_entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/vistrel.desktop")
   file(WRITE "${vistrel_entry}" "${vistrel_desktop}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${vistrel_entry}")
   message(STATUS "Installing: ${vistrel_entry}")
 ]])
