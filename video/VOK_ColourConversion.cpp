@@ -137,6 +137,8 @@ const char* ConversionPathName(TVOK_ConversionPath Path) {
       return "sse2";
     case TVOK_ConversionPath::AVX2:
       return "avx2";
+    case TVOK_ConversionPath::AVX512:
+      return "avx512";
   }
   return "unknown";
 }
@@ -151,9 +153,12 @@ bool ConversionPathSupported(TVOK_ConversionPath Path) {
       return __builtin_cpu_supports("sse2");
     case TVOK_ConversionPath::AVX2:
       return __builtin_cpu_supports("avx2");
+    case TVOK_ConversionPath::AVX512:
+      return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #else
     case TVOK_ConversionPath::SSE2:
     case TVOK_ConversionPath::AVX2:
+    case TVOK_ConversionPath::AVX512:
       return false;
 #endif
   }
@@ -162,7 +167,8 @@ bool ConversionPathSupported(TVOK_ConversionPath Path) {
 
 TVOK_ConversionPath FastestConversionPath() {
   static const TVOK_ConversionPath fastest = [] {
-    for (const TVOK_ConversionPath path : {TVOK_ConversionPath::AVX2, TVOK_ConversionPath::SSE2}) {
+    for (const TVOK_ConversionPath path :
+         {TVOK_ConversionPath::AVX512, TVOK_ConversionPath::AVX2, TVOK_ConversionPath::SSE2}) {
       if (ConversionPathSupported(path)) {
         return path;
       }
@@ -194,9 +200,13 @@ void ConvertRegion(TVOK_ConversionPath Path, const TVOK_ConversionRegion& Region
     case TVOK_ConversionPath::AVX2:
       ConvertRegionAVX2(Region);
       return;
+    case TVOK_ConversionPath::AVX512:
+      ConvertRegionAVX512(Region);
+      return;
 #else
     case TVOK_ConversionPath::SSE2:
     case TVOK_ConversionPath::AVX2:
+    case TVOK_ConversionPath::AVX512:
       ConvertRegionTable(Region);
       return;
 #endif

@@ -46,6 +46,7 @@ enum class TVOK_ConversionPath {
   Portable,  // exact multiply-shift arithmetic in plain C++, for processors without a SIMD path
   SSE2,      // x86 baseline
   AVX2,      // x86, chosen at run time when the processor has it
+  AVX512,    // x86 with AVX-512 BW and VBMI, chosen at run time before AVX2
 };
 
 const char* ConversionPathName(TVOK_ConversionPath Path);

@@ -81,4 +81,5 @@ void ConvertRegionPortable(const TVOK_ConversionRegion& Region);
 #if defined(__x86_64__) || defined(__i386__)
 void ConvertRegionSSE2(const TVOK_ConversionRegion& Region);
 void ConvertRegionAVX2(const TVOK_ConversionRegion& Region);
+void ConvertRegionAVX512(const TVOK_ConversionRegion& Region);
 #endif

@@ -148,7 +148,8 @@ TConverter OursConverter(TVOK_ConversionPath Path) {
 std::vector<std::pair<std::string, TConverter>> MakeConverters() {
   std::vector<std::pair<std::string, TConverter>> converters;
   for (const TVOK_ConversionPath path : {TVOK_ConversionPath::Table, TVOK_ConversionPath::Portable,
-                                         TVOK_ConversionPath::SSE2, TVOK_ConversionPath::AVX2}) {
+                                         TVOK_ConversionPath::SSE2, TVOK_ConversionPath::AVX2,
+                                         TVOK_ConversionPath::AVX512}) {
     if (ConversionPathSupported(path)) {
       converters.emplace_back(std::string("ours/") + ConversionPathName(path), OursConverter(path));
     }

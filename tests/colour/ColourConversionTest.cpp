@@ -39,9 +39,10 @@ public:
 const auto* const kTables = ::testing::AddGlobalTestEnvironment(new ColourTablesEnvironment);
 
 const TVOK_ConversionPath kAllPaths[] = {TVOK_ConversionPath::Table, TVOK_ConversionPath::Portable,
-                                         TVOK_ConversionPath::SSE2, TVOK_ConversionPath::AVX2};
+                                         TVOK_ConversionPath::SSE2, TVOK_ConversionPath::AVX2,
+                                         TVOK_ConversionPath::AVX512};
 const TVOK_ConversionPath kFastPaths[] = {TVOK_ConversionPath::Portable, TVOK_ConversionPath::SSE2,
-                                          TVOK_ConversionPath::AVX2};
+                                          TVOK_ConversionPath::AVX2, TVOK_ConversionPath::AVX512};
 
 std::string PathName(const ::testing::TestParamInfo<TVOK_ConversionPath>& Info) {
   return ConversionPathName(Info.param);
@@ -339,7 +340,12 @@ TEST(ConversionDispatchTest, YCbCrToRGBUsesASupportedPathWithTheTablePathsBytes)
 #if defined(__x86_64__)
   EXPECT_NE(FastestConversionPath(), TVOK_ConversionPath::Table);
   EXPECT_NE(FastestConversionPath(), TVOK_ConversionPath::Portable);
-  EXPECT_EQ(FastestConversionPath() == TVOK_ConversionPath::AVX2, __builtin_cpu_supports("avx2") != 0);
+  // The widest SIMD the processor has.
+  const TVOK_ConversionPath widest =
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? TVOK_ConversionPath::AVX512
+      : __builtin_cpu_supports("avx2")                                           ? TVOK_ConversionPath::AVX2
+                                                                                 : TVOK_ConversionPath::SSE2;
+  EXPECT_EQ(FastestConversionPath(), widest);
 #endif
   TestPlanes planes({200, 20, 8, true}, {100, 10, 4, true}, RandomSamples(9));
   std::vector<std::uint8_t> out(200 * 20 * 3, 0x5A);
