@@ -1,0 +1,217 @@
+// The player under load: many openings in a row through File > Open, alternating good
+// files, files without a Theora stream and missing files, on the real main window.
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include "app/FormMain.h"
+#include "platform/VOK_Application.h"
+#include "platform/VOK_GLLoader.h"
+#include "tests/hostile/HostileFiles.h"
+#include "timing/VOK_Timer.h"
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOpenings = 200;
+constexpr int kWaitMilliseconds = 20000;
+
+struct Report {
+  std::string Caption;
+  std::string Text;
+};
+
+struct GoodFile {
+  std::string Path;
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+
+class PlayerLoadTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FFolder = fs::temp_directory_path() / ("vistrel-load-" + std::to_string(getpid()));
+    fs::remove_all(FFolder);
+    fs::create_directories(FFolder / "videos");
+    VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
+    Application->SetErrorReporter(
+        [this](const std::string& caption, const std::string& text) { FReports.push_back({caption, text}); });
+  }
+
+  void TearDown() override {
+    FrmMain = nullptr;
+    FWindow.reset();
+    VideoManager.reset();
+    Application->SetErrorReporter({});
+    std::error_code ignored;
+    fs::remove_all(FFolder, ignored);
+  }
+
+  std::string Write(const std::string& name, const hostile::Bytes& bytes) const {
+    const fs::path path = FFolder / name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+
+  GoodFile WriteGood(const std::string& name, std::uint32_t width, std::uint32_t height) const {
+    ogvmaker::OgvSpec spec = hostile::BaseSpec();
+    spec.FrameWidth = width;
+    spec.FrameHeight = height;
+    spec.Frames = 8;
+    return {Write(name, ogvmaker::MakeOgv(spec)), static_cast<std::int32_t>(width),
+            static_cast<std::int32_t>(height)};
+  }
+
+  TFrmMain& ShowWindow() {
+    FWindow = std::make_unique<TFrmMain>();
+    FrmMain = FWindow.get();
+    FWindow->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+    return *FWindow;
+  }
+
+  // File > Open with path typed into the dialog and confirmed, as a user would.
+  void OpenThroughDialog(const std::string& path) {
+    QFileDialog* dialog = FWindow->OpenDialog();
+    QTimer::singleShot(0, dialog, [dialog, path] {
+      dialog->selectFile(QString::fromStdString(path));
+      // The dialog's own OK: accept() checks the typed name as the button does.
+      QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    FWindow->Open1Click(FWindow->Open1());
+  }
+
+  // Lets the render loop run until the video shown has been uploaded at least once and its
+  // clock has moved past its first frame: the timer is alive, not merely marked active.
+  bool RenderLoopPlays() const {
+    const TVOK_TheoraVideo* video = FWindow->CurrentVideo();
+    return QTest::qWaitFor([&] { return !FWindow->FirstUpload() && video->CurrentFrame() > 0; },
+                           kWaitMilliseconds);
+  }
+
+  fs::path FFolder;
+  std::unique_ptr<TFrmMain> FWindow;
+  std::vector<Report> FReports;
+};
+
+TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheLastGoodOnePlaying) {
+  const GoodFile sample = WriteGood("videos/Vistrel.ogv", 64, 48);
+  const std::vector<GoodFile> good = {WriteGood("wide.ogv", 160, 48), WriteGood("tall.ogv", 48, 128),
+                                      WriteGood("square.ogv", 96, 96)};
+  const std::vector<std::string> foreign = {Write("audio-only.ogv", hostile::ForeignStreamOnly()),
+                                            Write("noise.ogv", hostile::RandomBytes(40000, 5))};
+  TFrmMain& window = ShowWindow();
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_TRUE(RenderLoopPlays());
+  ASSERT_TRUE(FReports.empty());
+  const auto timersAtStart = window.findChildren<QTimer*>().size();
+
+  int missingOpenings = 0;
+  const GoodFile* lastGood = &sample;
+  for (int opening = 0; opening < kOpenings; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    // The last opening is a good file.
+    switch ((kOpenings - 1 - opening) % 3) {
+      case 0: {
+        lastGood = &good[static_cast<std::size_t>(opening) % good.size()];
+        OpenThroughDialog(lastGood->Path);
+        ASSERT_NE(window.CurrentVideo(), nullptr);
+        EXPECT_TRUE(window.CurrentVideo()->Loaded());
+        EXPECT_EQ(window.CurrentVideo()->Width(), lastGood->Width);
+        EXPECT_EQ(window.CurrentVideo()->Height(), lastGood->Height);
+        EXPECT_TRUE(window.RenderTimer()->isActive());
+        EXPECT_EQ(VideoManager->Videos().size(), 1u);
+        if (opening % 20 == 0 || opening == kOpenings - 1) {
+          EXPECT_TRUE(RenderLoopPlays());
+        }
+        break;
+      }
+      case 1: {
+        OpenThroughDialog(foreign[static_cast<std::size_t>(opening) % foreign.size()]);
+        EXPECT_EQ(window.CurrentVideo(), nullptr);
+        EXPECT_EQ(window.Hint(), "");
+        EXPECT_TRUE(window.RenderTimer()->isActive());
+        EXPECT_TRUE(VideoManager->Videos().empty());
+        break;
+      }
+      default: {
+        const std::string missing = (FFolder / ("missing-" + std::to_string(opening) + ".ogv")).string();
+        OpenThroughDialog(missing);
+        ++missingOpenings;
+        ASSERT_EQ(FReports.size(), static_cast<std::size_t>(missingOpenings));
+        EXPECT_EQ(FReports.back().Caption, "Vistrel");
+        EXPECT_EQ(FReports.back().Text, "Cannot open file " + missing + ".");
+        EXPECT_EQ(window.CurrentVideo(), nullptr);
+        // Stopped until an opening completes.
+        EXPECT_FALSE(window.RenderTimer()->isActive());
+        EXPECT_TRUE(VideoManager->Videos().empty());
+        break;
+      }
+    }
+    QCoreApplication::processEvents();
+  }
+
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.CurrentVideo()->Loaded());
+  EXPECT_EQ(window.CurrentVideo()->FileName(), lastGood->Path);
+  EXPECT_EQ(window.CurrentVideo()->RefCount(), 1);
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_EQ(VideoManager->Videos().size(), 1u);
+  EXPECT_EQ(FReports.size(), static_cast<std::size_t>(missingOpenings));
+  EXPECT_EQ(window.findChildren<QTimer*>().size(), timersAtStart);
+  // It keeps playing: the frame moves on and the loop comes round again.
+  const std::int64_t shown = window.LastFrame();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.LastFrame() != shown; }, kWaitMilliseconds));
+}
+
+// The graphics driver is unloaded when the display connection closes, before the leak
+// check at exit; its allocations would then be reported from an unknown module, which no
+// suppression can name. Keeping every library loaded lets them be matched by name.
+void KeepLoadedLibrariesUntilExit() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+// The units start as in the program, around one application object.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  VOK_Utils_Initialization();
+  VOK_TheoraVideo_Initialization();
+  VOK_Timer_Initialization();
+  VOK_GLLoader_Initialization();
+  int result = 0;
+  {
+    TVOK_Application application(argv[0]);
+    result = RUN_ALL_TESTS();
+    KeepLoadedLibrariesUntilExit();
+    VOK_TheoraVideo_Finalization();
+    VOK_Utils_Finalization();
+  }
+  return result;
+}
