@@ -156,6 +156,14 @@ const std::vector<ByteCase>& ByteCases() {
        [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); }, kRefused},
       {"FrameWidthZeroMacroblocks",
        [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); }, kRefused},
+      // What the identification header parser refuses.
+      {"ReservedPixelFormat", [] { return hostile::WithReservedPixelFormat(hostile::BaseFile()); }, kRefused},
+      {"PictureWiderThanTheFrame",
+       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentPictureWidth, 65, 3); }, kRefused},
+      {"UnknownMajorVersion",
+       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentVersionMajor, 4, 1); }, kRefused},
+      {"Pixels422", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_422; }); }, kBasePlays},
+      {"Pixels444", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_444; }); }, kBasePlays},
       // The header parser refuses a zero in either part of the frame rate.
       {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& s) { s.FpsNumerator = 0; }); }, kRefused},
       {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); },

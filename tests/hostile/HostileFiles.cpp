@@ -100,6 +100,23 @@ Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t hei
   return bytes;
 }
 
+Bytes WithIdentField(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
+  const auto ident = Pages(bytes).at(0);
+  oggpages::PutBigEndian(bytes, ident.BodyOffset() + offset, value, width);
+  oggpages::SetChecksum(bytes.data(), ident);
+  return bytes;
+}
+
+Bytes WithReservedPixelFormat(Bytes bytes) {
+  const auto ident = Pages(bytes).at(0);
+  const std::size_t at = ident.BodyOffset() + kIdentFormatWord;
+  std::uint32_t word = (std::uint32_t{bytes.at(at)} << 8) | bytes.at(at + 1);
+  word = (word & ~(3u << 3)) | (1u << 3);
+  oggpages::PutBigEndian(bytes, at, word, 2);
+  oggpages::SetChecksum(bytes.data(), ident);
+  return bytes;
+}
+
 namespace {
 
 void PutLittleEndian64(Bytes& bytes, std::size_t offset, std::uint64_t value) {

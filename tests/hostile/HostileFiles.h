@@ -44,6 +44,14 @@ inline constexpr std::size_t kFirstDataPage = 3;
 void DamageBody(Bytes& bytes, const oggpages::PageSpan& page, bool repairChecksum);
 // The identification header's frame size in macroblocks, checksum repaired.
 Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t heightMb);
+// One field of the identification header (big-endian, width bytes), checksum repaired.
+Bytes WithIdentField(Bytes bytes, std::size_t offset, std::uint32_t value, int width);
+inline constexpr std::size_t kIdentVersionMajor = 7;
+inline constexpr std::size_t kIdentPictureWidth = 14;  // 3 bytes
+// Quality (6 bits), keyframe shift (5 bits), pixel format (2 bits), reserved (3 bits).
+inline constexpr std::size_t kIdentFormatWord = 40;
+// The pixel format bits set to the reserved value 1, checksum repaired.
+Bytes WithReservedPixelFormat(Bytes bytes);
 // Every data page's granule position set to one of a few hostile values, checksums repaired.
 Bytes WithHostileGranulePositions(Bytes bytes);
 // Data pages renumbered with gaps in the page sequence, checksums repaired.
