@@ -144,6 +144,11 @@ const char* ConversionPathName(TVOK_ConversionPath Path) {
 }
 
 bool ConversionPathSupported(TVOK_ConversionPath Path) {
+#if defined(__x86_64__) || defined(__i386__)
+  // Normally done before main; repeated here (it is idempotent) for calls from other
+  // start-up code.
+  __builtin_cpu_init();
+#endif
   switch (Path) {
     case TVOK_ConversionPath::Table:
     case TVOK_ConversionPath::Portable:

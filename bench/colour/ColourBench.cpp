@@ -172,7 +172,34 @@ void BM_Convert(benchmark::State& State, const TConverter& Converter) {
   SetFrameCounters(State);
 }
 
-// Console output as usual, plus the real time per frame of each converter, for the ratios:
+// The ratios of the fast path the player uses (Fast) to the peers and to the table path,
+// and of every other fast path of ours to the faster peer.
+void PrintRatios(const std::map<std::string, double>& Times, const std::string& Fast) {
+  const auto time = [&Times](const std::string& Name) {
+    const auto found = Times.find(Name);
+    return found == Times.end() ? 0.0 : found->second;
+  };
+  const double ours = time("ours/" + Fast);
+  const double libyuv = time("libyuv/I420ToRGB24");
+  const double swscale = time("swscale/yuv420p_rgb24");
+  const double table = time("ours/table");
+  if (ours <= 0 || libyuv <= 0 || swscale <= 0 || table <= 0) {
+    return;
+  }
+  const double fasterPeer = std::min(libyuv, swscale);
+  std::printf("ours (%s) / libyuv I420ToRGB24 = %.3f\n", Fast.c_str(), ours / libyuv);
+  std::printf("ours (%s) / swscale rgb24      = %.3f\n", Fast.c_str(), ours / swscale);
+  std::printf("ours (%s) / faster peer        = %.3f\n", Fast.c_str(), ours / fasterPeer);
+  std::printf("ours (%s) / ours table path    = %.3f\n", Fast.c_str(), ours / table);
+  for (const auto& [name, value] : Times) {
+    if (name.rfind("ours/", 0) == 0 && name != "ours/" + Fast && name != "ours/table") {
+      std::printf("%s / faster peer = %.3f\n", name.c_str(), value / fasterPeer);
+    }
+  }
+}
+
+// Console output as usual, plus the processor time per frame of each converter, for the
+// ratios (on a loaded machine the real time also counts time given to other processes):
 // the median when there are repetitions, else the one run.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -184,35 +211,21 @@ public:
         continue;
       }
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        FTimes[name] = run.GetAdjustedRealTime();
+        FTimes[name] = run.GetAdjustedCPUTime();
         FMedian[name] = true;
       } else if (run.run_type == Run::RT_Iteration && !FMedian[name]) {
-        FTimes[name] = run.GetAdjustedRealTime();
+        FTimes[name] = run.GetAdjustedCPUTime();
       }
     }
   }
 
   void PrintSummary(const std::string& Fast) const {
-    const auto time = [this](const std::string& Name) {
-      const auto found = FTimes.find(Name);
-      return found == FTimes.end() ? 0.0 : found->second;
-    };
-    const double ours = time("ours/" + Fast);
-    const double libyuv = time("libyuv/I420ToRGB24");
-    const double swscale = time("swscale/yuv420p_rgb24");
-    const double table = time("ours/table");
     const bool medians = std::any_of(FMedian.begin(), FMedian.end(), [](const auto& Entry) { return Entry.second; });
-    std::printf("\nper frame (real time, ms%s):\n", medians ? ", median of the repetitions" : "");
+    std::printf("\nGoogle Benchmark, processor ms per frame%s:\n", medians ? ", median of the repetitions" : "");
     for (const auto& [name, value] : FTimes) {
       std::printf("  %-24s %8.3f\n", name.c_str(), value);
     }
-    if (ours > 0 && libyuv > 0 && swscale > 0 && table > 0) {
-      const double fasterPeer = std::min(libyuv, swscale);
-      std::printf("ours (%s) / libyuv I420ToRGB24 = %.3f\n", Fast.c_str(), ours / libyuv);
-      std::printf("ours (%s) / swscale rgb24      = %.3f\n", Fast.c_str(), ours / swscale);
-      std::printf("ours (%s) / faster peer        = %.3f\n", Fast.c_str(), ours / fasterPeer);
-      std::printf("ours (%s) / ours table path    = %.3f\n", Fast.c_str(), ours / table);
-    }
+    PrintRatios(FTimes, Fast);
   }
 
 private:
@@ -254,13 +267,7 @@ void PrintSideBySide(const std::vector<std::pair<std::string, TConverter>>& Conv
     median[Converters[k].first] = times[k][times[k].size() / 2];
     std::printf("  %-24s %8.3f\n", Converters[k].first.c_str(), median[Converters[k].first]);
   }
-  const double ours = median["ours/" + Fast];
-  const double libyuv = median["libyuv/I420ToRGB24"];
-  const double swscale = median["swscale/yuv420p_rgb24"];
-  std::printf("ours (%s) / libyuv I420ToRGB24 = %.3f\n", Fast.c_str(), ours / libyuv);
-  std::printf("ours (%s) / swscale rgb24      = %.3f\n", Fast.c_str(), ours / swscale);
-  std::printf("ours (%s) / faster peer        = %.3f\n", Fast.c_str(), ours / std::min(libyuv, swscale));
-  std::printf("ours (%s) / ours table path    = %.3f\n", Fast.c_str(), ours / median["ours/table"]);
+  PrintRatios(median, Fast);
 }
 
 std::string TakeFlag(int& Argc, char** Argv, std::string_view Prefix) {
