@@ -1,0 +1,70 @@
+#pragma once
+// The main window driven in-process: a fresh application folder per test with its own
+// videos folder, generated video files, explicit render ticks and the panel's pixels as
+// they are on screen.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/FormMain.h"
+#include "tools/ogvmaker/OgvMaker.h"
+
+class TVOK_TheoraVideo;
+
+namespace apptest {
+
+struct Report {
+  std::string Caption;
+  std::string Text;
+};
+
+// A small video: 1 frame per second, so that the few milliseconds a tick measures
+// never carry a video to its next frame; tests step frames with whole seconds.
+ogvmaker::OgvSpec SlowSpec(int width, int height, int frames);
+
+// The main window opened on a videos folder of its own.
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a video under the test folder (sub-folders made as needed); returns its path.
+  std::string WriteVideo(const std::string& relativePath, const ogvmaker::OgvSpec& spec);
+  std::string WriteBytes(const std::string& relativePath, const std::vector<std::uint8_t>& bytes);
+  // The start-up sample Vistrel.ogv in the videos folder.
+  void WriteSample(const ogvmaker::OgvSpec& spec);
+
+  // Creates the main window, which opens the sample if there is one.
+  TFrmMain& CreateWindow();
+  // Shows it and waits until the panel is on screen.
+  TFrmMain& ShowWindowAsIs();
+  // The same, and moves the sample on to its frame 1 and shows that: a video opened
+  // next starts at frame 0, a different number, and is uploaded at the first tick.
+  TFrmMain& ShowWindow();
+
+  void Tick(int count = 1);
+  // Advances every open video in quarter seconds until video is at frame (a SlowSpec
+  // video passes over none of its frames that way).
+  static void AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame);
+
+  std::filesystem::path Folder;
+  std::unique_ptr<TFrmMain> Window;
+  std::vector<Report> Reports;
+};
+
+// The panel's pixels as the X server holds them, top row first, RGB.
+QImage GrabPanel(const TFrmMain& window);
+// The picture the panel must show for a video's RGB buffer, at the video's size.
+QImage ExpectedPanel(const TVOK_TheoraVideo& video, bool turned);
+// Number of pixels where two images differ (their sizes must agree); the first
+// difference is described in firstDifference.
+int CountDifferences(const QImage& actual, const QImage& expected, std::string& firstDifference);
+
+}  // namespace apptest

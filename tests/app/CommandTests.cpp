@@ -1,0 +1,132 @@
+// File > Open through the real dialog, a click on the picture, and the render loop
+// running while the dialog is up.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "tests/app/AppTestSupport.h"
+#include "timing/VOK_Timer.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+using apptest::MainWindowTest;
+using apptest::SlowSpec;
+
+QFileDialog* VisibleFileDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
+
+// Types a full path into the dialog's file name field and confirms it, as a user would.
+void TypeFileName(QFileDialog& dialog, const std::string& path) {
+  auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(fileName, nullptr);
+  fileName->setText(QString::fromStdString(path));
+  static_cast<QDialog&>(dialog).accept();
+}
+
+class DialogTest : public MainWindowTest {
+protected:
+  // Runs `answer` on the dialog once it is up, from inside its own loop.
+  void AnswerDialog(std::function<void(QFileDialog&)> answer) {
+    Window->OpenDialog()->setOption(QFileDialog::DontUseNativeDialog);
+    DialogSeen = false;
+    QTimer::singleShot(0, Window.get(), [this, answer = std::move(answer)] {
+      QFileDialog* dialog = VisibleFileDialog();
+      if (dialog == nullptr) return;
+      DialogSeen = true;
+      answer(*dialog);
+    });
+  }
+
+  bool DialogSeen = false;
+};
+
+TEST_F(DialogTest, OpenThroughTheDialogOpensTheChosenFileWhileTheLoopKeepsTicking) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string path = WriteVideo("picked/clip.ogv", SlowSpec(160, 128, 3));
+  std::string folder;
+  bool ticked = false;
+  AnswerDialog([&](QFileDialog& dialog) {
+    folder = dialog.directory().absolutePath().toStdString();
+    const std::int64_t count = TimerSystem->LastCount();
+    ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
+    TypeFileName(dialog, path);
+  });
+  window.Open1()->trigger();
+
+  EXPECT_TRUE(DialogSeen);
+  EXPECT_EQ(folder, (Folder / "videos").string());
+  EXPECT_TRUE(ticked);
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.CurrentVideo()->FileName(), path);
+  EXPECT_EQ(window.ClientWidth(), 160);
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(DialogTest, CancellingTheDialogChangesNothing) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  TVOK_TheoraVideo* shown = window.CurrentVideo();
+  const std::string hint = window.Hint();
+  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
+  window.Open1()->trigger();
+
+  EXPECT_TRUE(DialogSeen);
+  EXPECT_EQ(window.CurrentVideo(), shown);
+  EXPECT_EQ(window.Hint(), hint);
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+}
+
+TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestartsTheLoop) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string missing = (Folder / "not here.ogv").string();
+  AnswerDialog([&](QFileDialog& dialog) {
+    TypeFileName(dialog, missing);
+  });
+  window.Open1()->trigger();
+
+  EXPECT_TRUE(DialogSeen);
+  ASSERT_EQ(Reports.size(), 1U);
+  EXPECT_EQ(Reports[0].Caption, "Vistrel");
+  EXPECT_EQ(Reports[0].Text, "Cannot open file " + missing + ".");
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_FALSE(window.RenderTimer()->isActive());
+
+  const std::string good = WriteVideo("good.ogv", SlowSpec(64, 64, 2));
+  AnswerDialog([&](QFileDialog& dialog) {
+    TypeFileName(dialog, good);
+  });
+  window.Open1()->trigger();
+  EXPECT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_EQ(Reports.size(), 1U);
+}
+
+TEST_F(DialogTest, ClickOnThePictureOpensTheDialog) {
+  WriteSample(SlowSpec(128, 128, 3));
+  TFrmMain& window = ShowWindow();
+  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
+  QTest::mouseClick(window.PanelDC(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+  EXPECT_TRUE(DialogSeen);
+
+  // A right click is not a click.
+  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
+  QTest::mouseClick(window.PanelDC(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(DialogSeen);
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// Opening videos: the window fit, the hint and its tooltip, the labels and the progress
+// bar, failed and refused openings, opening the same file again, the turned names.
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
+
+#include "platform/VOK_ByteStream.h"
+#include "tests/app/AppTestSupport.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+using apptest::MainWindowTest;
+using apptest::SlowSpec;
+
+constexpr int kInfo = TFrmMain::kInfoPanelHeight;
+
+struct FitCase {
+  int ClientWidth;  // before the opening
+  int PanelHeight;  // before the opening
+  int W;
+  int H;
+  int LeftMove;  // expected change of the left and top edges
+  int TopMove;
+};
+
+void PrintTo(const FitCase& test, std::ostream* out) {
+  *out << test.ClientWidth << "x" << test.PanelHeight << " to " << test.W << "x" << test.H;
+}
+
+class WindowFitTest : public MainWindowTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(WindowFitTest, PanelTakesTheFrameSizeAndTheCentreStaysWithTruncatedHalves) {
+  const FitCase& param = GetParam();
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.SetClientWidth(param.ClientWidth);
+  window.SetClientHeight(param.PanelHeight + kInfo);
+  window.move(300, 200);
+  ASSERT_EQ(window.OGLPanel()->size(), QSize(param.ClientWidth, param.PanelHeight));
+
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(param.W, param.H, 2)));
+  EXPECT_EQ(window.x(), 300 + param.LeftMove);
+  EXPECT_EQ(window.y(), 200 + param.TopMove);
+  EXPECT_EQ(window.ClientWidth(), param.W);
+  EXPECT_EQ(window.ClientHeight(), param.H + kInfo);
+  EXPECT_EQ(window.OGLPanel()->size(), QSize(param.W, param.H));
+  EXPECT_EQ(window.PanelDC()->size(), QSize(param.W, param.H));
+  EXPECT_EQ(window.InfoPanel()->geometry(), QRect(0, param.H, param.W, kInfo));
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(param.W));
+  EXPECT_EQ(window.QuadVertices()[2].Y, static_cast<float>(param.H));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
+                         ::testing::Values(
+                             // Shrinking by 21 and 19 moves the edges by 10 and 9, not 11 and 10.
+                             FitCase{341, 259, 320, 240, 10, 9},
+                             // Growing by 21 moves them by 10 the other way.
+                             FitCase{299, 219, 320, 240, -10, -10},
+                             FitCase{TFrmMain::kDesignClientWidth, 563, 640, 480, 247, 41},
+                             FitCase{320, 240, 320, 240, 0, 0}));
+
+TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
+  WriteSample(SlowSpec(320, 240, 2));
+  TFrmMain& window = ShowWindow();
+  const QRect fpsBefore = window.FPSLabel()->geometry();
+  const QRect timeBefore = window.TimeLabel()->geometry();
+  window.SetClientWidth(451);
+  EXPECT_EQ(window.Progress()->geometry(), QRect(8, 8, 451 - 18, 17));
+  EXPECT_EQ(window.TimeLabel()->geometry(), timeBefore);
+  EXPECT_EQ(window.FPSLabel()->geometry(), fpsBefore.translated(451 - 320, 0));
+  EXPECT_EQ(window.FPSLabel()->geometry().right() + 1, 451 - 8);
+  EXPECT_EQ(window.TimeLabel()->pos(), QPoint(8, 26));
+}
+
+TEST_F(MainWindowTest, MaximisedWindowIsMaximisedAgainAfterTheFit) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.showMaximized();
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 2)));
+  EXPECT_TRUE(window.isMaximized());
+  EXPECT_NE(window.CurrentVideo(), nullptr);
+}
+
+std::string ToolTipLines() {
+  QTextDocument document;
+  document.setHtml(QToolTip::text());
+  return document.toPlainText().toStdString();
+}
+
+void WaitUntilNoToolTip() {
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+TEST_F(MainWindowTest, HintHasFiveLinesAndShowsOverThePictureAndEveryPartOfTheStrip) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  ogvmaker::OgvSpec spec = SlowSpec(160, 128, 30);
+  spec.FpsNumerator = 30000;
+  spec.FpsDenominator = 1001;
+  window.OpenVideo(WriteVideo("some folder/clip.ogv", spec));
+
+  EXPECT_EQ(window.Hint(), "Filename: clip.ogv\rSize: 160x128\rFrame Count: 29\rFPS: 29\rDuration: 00:00:967");
+  const std::string lines = "Filename: clip.ogv\nSize: 160x128\nFrame Count: 29\nFPS: 29\nDuration: 00:00:967";
+
+  // Over the picture, which is a native window of its own: the pointer rests on it.
+  WaitUntilNoToolTip();
+  QCursor::setPos(window.PanelDC()->screen(), window.PanelDC()->mapToGlobal(QPoint(40, 40)));
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(ToolTipLines(), lines);
+
+  for (QWidget* widget : {window.OGLPanel(), window.InfoPanel(), static_cast<QWidget*>(window.TimeLabel()),
+                          static_cast<QWidget*>(window.FPSLabel()), static_cast<QWidget*>(window.Progress())}) {
+    WaitUntilNoToolTip();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &help);
+    EXPECT_TRUE(QToolTip::isVisible()) << widget->metaObject()->className();
+    EXPECT_EQ(ToolTipLines(), lines) << widget->metaObject()->className();
+  }
+  WaitUntilNoToolTip();
+}
+
+TEST_F(MainWindowTest, HintShowsAFileNameWithMarkupCharactersAsTheyStand) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("<i>x&amp;<i>.ogv", SlowSpec(64, 64, 2)));
+  WaitUntilNoToolTip();
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), window.InfoPanel()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(window.InfoPanel(), &help);
+  EXPECT_TRUE(ToolTipLines().starts_with("Filename: <i>x&amp;<i>.ogv\n")) << ToolTipLines();
+  WaitUntilNoToolTip();
+}
+
+TEST_F(MainWindowTest, LabelsFollowTheFramesToTheLastAndBackToTheFirst) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 10)));
+  EXPECT_EQ(window.Progress()->minimum(), 0);
+  EXPECT_EQ(window.Progress()->maximum(), 9);
+  EXPECT_EQ(window.Progress()->value(), 0);
+
+  Tick();
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
+  for (int frame = 1; frame <= 9; ++frame) {
+    AdvanceTo(*window.CurrentVideo(), frame);
+    Tick();
+    EXPECT_EQ(window.LastFrame(), frame);
+    EXPECT_EQ(window.Progress()->value(), frame);
+  }
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:09:000 / 00:09:000");
+  EXPECT_EQ(window.Progress()->value(), window.Progress()->maximum());
+
+  // At its end the video starts over.
+  AdvanceTo(*window.CurrentVideo(), 0);
+  Tick();
+  EXPECT_EQ(window.LastFrame(), 0);
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
+  EXPECT_EQ(window.Progress()->value(), 0);
+}
+
+TEST_F(MainWindowTest, VideoWithoutFramesGetsAnEmptyProgressRange) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  ogvmaker::OgvSpec spec = SlowSpec(160, 128, 1);
+  spec.HeadersOnly = true;
+  window.OpenVideo(WriteVideo("headers.ogv", spec));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_EQ(window.CurrentVideo()->FrameCount(), -1);
+  EXPECT_EQ(window.Progress()->minimum(), 0);
+  EXPECT_EQ(window.Progress()->maximum(), 0);
+  EXPECT_EQ(window.Progress()->value(), 0);
+  EXPECT_NE(window.Hint().find("\rFrame Count: -1\r"), std::string::npos);
+  Tick(2);
+  EXPECT_TRUE(Reports.empty());
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+}
+
+struct BrokenCase {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+};
+
+std::vector<BrokenCase> BrokenFiles() {
+  std::vector<std::uint8_t> noise(20000);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : noise) {
+    state = state * 1103515245U + 12345U;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  ogvmaker::OgvSpec cut = SlowSpec(64, 64, 3);
+  cut.CutAfter = 120;
+  return {{"noise", noise}, {"empty", {}}, {"headers cut", ogvmaker::MakeOgv(cut)}};
+}
+
+void PrintTo(const BrokenCase& test, std::ostream* out) { *out << test.Name; }
+
+class FailedOpeningTest : public MainWindowTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("vistrel.ogv", SlowSpec(128, 96, 6)));
+  AdvanceTo(*window.CurrentVideo(), 3);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 3);
+  const QString label = window.TimeLabel()->text();
+  const QRect geometry = window.geometry();
+  const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
+
+  window.OpenVideo(WriteBytes(std::string(GetParam().Name) + ".ogv", GetParam().Bytes));
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.Hint().empty());
+  EXPECT_TRUE(window.centralWidget()->toolTip().isEmpty());
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  EXPECT_EQ(window.TimeLabel()->text(), label);
+  EXPECT_EQ(window.Progress()->value(), 3);
+  EXPECT_EQ(window.Progress()->maximum(), 5);
+  EXPECT_EQ(window.geometry(), geometry);
+  EXPECT_FALSE(window.FirstUpload());
+  EXPECT_EQ(window.LastFrame(), 3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(window.QuadTexCoords()[i].S, texCoords[i].S);
+    EXPECT_EQ(window.QuadTexCoords()[i].T, texCoords[i].T);
+  }
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(Reports.empty());
+
+  Tick();
+  const QImage panel = apptest::GrabPanel(window);
+  int lit = 0;
+  for (int y = 0; y < panel.height(); ++y) {
+    for (int x = 0; x < panel.width(); ++x) lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(lit, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpeningTest, ::testing::ValuesIn(BrokenFiles()),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                           std::string name = info.param.Name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST_F(MainWindowTest, FileThatCannotBeOpenedRaisesAndLeavesTheTimerStopped) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string missing = (Folder / "missing.ogv").string();
+  EXPECT_THROW(window.OpenVideo(missing), EFOpenError);
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  EXPECT_FALSE(window.RenderTimer()->isActive());
+
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(64, 64, 2)));
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+}
+
+TEST_F(MainWindowTest, OpeningTheShownFileAgainStartsItFromItsFirstFrame) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string path = WriteVideo("clip.ogv", SlowSpec(128, 96, 8));
+  window.OpenVideo(path);
+  AdvanceTo(*window.CurrentVideo(), 4);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 4);
+
+  window.OpenVideo(path);
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.CurrentVideo()->RefCount(), 1);
+  EXPECT_EQ(VideoManager->Videos().size(), 1U);
+  EXPECT_EQ(window.CurrentVideo()->CurrentFrame(), 0);
+  EXPECT_EQ(window.CurrentVideo()->FrameCount(), 7);
+  EXPECT_TRUE(window.FirstUpload());
+  Tick();
+  EXPECT_EQ(window.LastFrame(), 0);
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:07:000");
+  EXPECT_EQ(window.Progress()->value(), 0);
+}
+
+TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {
+  const struct {
+    const char* File;
+    bool Turned;
+  } cases[] = {
+      {"Vistrel.ogv", true},
+      {"VISTREL.OGV", true},
+      {"/any/folder/vIsTrEl.OgV", true},
+      {"/videos/vistrel.ogv", true},
+      {"vistrel2.ogv", false},
+      {"vistrel.ogv.bak", false},
+      {"/vistrel.ogv/clip.ogv", false},
+      {"vistrel.ogv ", false},
+      {"VISTREL.OGV\xC3\x9F", false},
+      {"", false},
+  };
+  for (const auto& test : cases) EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The application object's error report and the OpenGL loader's refusals.
+
+#include <gtest/gtest.h>
+
+#include <QOpenGLContext>
+#include <QWindow>
+
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_GLLoader.h"
+
+namespace {
+
+TEST(ErrorReport, AppendsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
+  const struct {
+    const char* Message;
+    const char* Text;
+  } cases[] = {
+      {"Cannot open file /a/b.ogv", "Cannot open file /a/b.ogv."},
+      {"Already ends.", "Already ends."},
+      {"Ends with a comma,", "Ends with a comma,"},
+      {"Ends with a dash -", "Ends with a dash -"},
+      {"Ends with a slash /", "Ends with a slash /."},
+      {"Ends with a digit 0", "Ends with a digit 0."},
+      {"Ends with a bang!", "Ends with a bang!"},
+      {"Ends with a letter \xC3\xA9", "Ends with a letter \xC3\xA9."},
+      {"", ""},
+  };
+  for (const auto& test : cases) EXPECT_EQ(ErrorReportText(test.Message), test.Text) << test.Message;
+}
+
+TEST(ErrorReport, IsCaptionedWithTheApplicationTitle) {
+  std::string caption;
+  std::string text;
+  const auto before = Application->SetErrorReporter([&](const std::string& c, const std::string& t) {
+    caption = c;
+    text = t;
+  });
+  const std::string title = Application->Title();
+  Application->SetTitle("Vistrel");
+  Application->ShowException(std::runtime_error("Cannot open file /x.ogv"));
+  Application->SetTitle(title);
+  Application->SetErrorReporter(before);
+  EXPECT_EQ(caption, "Vistrel");
+  EXPECT_EQ(text, "Cannot open file /x.ogv.");
+}
+
+TEST(GLLoader, RefusesAMissingSurfaceOrContext) {
+  QWindow window;
+  window.setSurfaceType(QSurface::OpenGLSurface);
+  window.create();
+  QOpenGLContext context;
+  ASSERT_TRUE(context.create());
+  const TVOK_GLEntryPoints before = GL();
+
+  EXPECT_THROW(MakeGLContextCurrent(nullptr, &context, true), EGLLoaderAssertion);
+  EXPECT_THROW(MakeGLContextCurrent(&window, nullptr, true), EGLLoaderAssertion);
+  try {
+    MakeGLContextCurrent(nullptr, &context, true);
+  } catch (const EGLLoaderAssertion& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("Assertion failed")) << error.what();
+  }
+  // A refusal resolves nothing.
+  EXPECT_EQ(GL().glClear, before.glClear);
+
+  LoadGLLibraries("libGL.so.1", "libGLU.so.1");
+  MakeGLContextCurrent(&window, &context, true);
+  EXPECT_EQ(QOpenGLContext::currentContext(), &context);
+  EXPECT_TRUE(GLEntryPointsResolved());
+  EXPECT_FALSE(GLVersionText().empty());
+  context.doneCurrent();
+}
+
+TEST(GLLoader, StartUpLeavesFloatingPointExceptionsMasked) {
+  VOK_GLLoader_Initialization();
+  EXPECT_EQ(fegetexcept(), 0);
+  volatile double zero = 0.0;
+  EXPECT_TRUE(std::isinf(1.0 / zero));
+  EXPECT_TRUE(std::isnan(zero / zero));
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Start-up with and without the sample, the render loop's first ticks, Exit, and the
+// window before its OpenGL is set up.
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <type_traits>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_GLLoader.h"
+#include "timing/VOK_Timer.h"
+#include "tests/app/AppTestSupport.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+using apptest::MainWindowTest;
+using apptest::SlowSpec;
+
+bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
+  const TVOK_QuadTexCoords turned{{{1, 0}, {1, 1}, {0, 1}, {0, 0}}};
+  for (int i = 0; i < 4; ++i) {
+    if (coords[i].S != turned[i].S || coords[i].T != turned[i].T) return false;
+  }
+  return true;
+}
+
+bool IsAllBlack(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
+  WriteSample(SlowSpec(128, 128, 10));
+  TFrmMain& window = CreateWindow();
+
+  EXPECT_TRUE(Reports.empty());
+  EXPECT_EQ(Application->Title(), "Vistrel");
+  EXPECT_EQ(window.windowTitle().toStdString(), " Vistrel");
+  EXPECT_EQ(Application->HintHidePause(), 10000);
+  EXPECT_TRUE(CountFramesOnOpen);
+  EXPECT_TRUE(window.GLReady());
+  EXPECT_NE(window.RenderContext(), nullptr);
+  EXPECT_NE(window.VideoTexture(), 0U);
+
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.CurrentVideo()->FileName(), (Folder / "videos" / "Vistrel.ogv").string());
+  EXPECT_TRUE(IsTurnedFill(window.QuadTexCoords()));
+  EXPECT_EQ(window.ClientWidth(), 128);
+  EXPECT_EQ(window.ClientHeight(), 128 + TFrmMain::kInfoPanelHeight);
+  EXPECT_EQ(window.OGLPanel()->size(), QSize(128, 128));
+  EXPECT_EQ(window.QuadVertices()[2].X, 128.0F);
+  EXPECT_EQ(window.QuadVertices()[2].Y, 128.0F);
+  EXPECT_EQ(window.Progress()->maximum(), 9);
+
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_EQ(window.RenderTimer()->interval(), 1);
+  EXPECT_EQ(window.RenderTimer()->timerType(), Qt::PreciseTimer);
+  EXPECT_EQ(window.OpenDialog()->directory().absolutePath().toStdString(), (Folder / "videos").string());
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00 / 00:00");
+  EXPECT_EQ(window.FPSLabel()->text().toStdString(), "60 fps");
+
+  ShowWindowAsIs();
+  Tick(2);
+  EXPECT_EQ(window.LastFrame(), 0);
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
+  const std::string fps = window.FPSLabel()->text().toStdString();
+  EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
+
+  std::string difference;
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), apptest::ExpectedPanel(*window.CurrentVideo(), true),
+                                      difference),
+            0)
+      << difference;
+}
+
+TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheLoopStoppedUntilAFileOpens) {
+  TFrmMain& window = CreateWindow();
+
+  ASSERT_EQ(Reports.size(), 1U);
+  EXPECT_EQ(Reports[0].Caption, "Vistrel");
+  EXPECT_EQ(Reports[0].Text, "Cannot open file " + (Folder / "videos" / "Vistrel.ogv").string() + ".");
+  EXPECT_TRUE(window.GLReady());
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_FALSE(window.RenderTimer()->isActive());
+  EXPECT_EQ(window.ClientWidth(), TFrmMain::kDesignClientWidth);
+  EXPECT_EQ(window.ClientHeight(), TFrmMain::kDesignClientHeight);
+
+  ShowWindow();
+  EXPECT_EQ(window.FPSLabel()->text().toStdString(), "60 fps");
+  EXPECT_TRUE(IsAllBlack(apptest::GrabPanel(window)));
+
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 4)));
+  EXPECT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_EQ(Reports.size(), 1U);
+}
+
+TEST_F(MainWindowTest, TickWithoutAVideoPresentsBlackAndStillAdvancesOpenVideos) {
+  WriteSample(SlowSpec(128, 128, 10));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteBytes("broken.ogv", std::vector<std::uint8_t>(5000, 0x55)));
+  ASSERT_EQ(window.CurrentVideo(), nullptr);
+
+  // A second holder keeps a video open in the manager although the window shows none.
+  TVOK_TheoraVideo* other = VideoManager->Load(WriteVideo("other.ogv", SlowSpec(64, 64, 5)));
+  ASSERT_TRUE(other->Loaded());
+  const double before = other->PlayTime();
+  Tick();
+  EXPECT_TRUE(IsAllBlack(apptest::GrabPanel(window)));
+  EXPECT_GT(TimerSystem->DeltaTime(), 0.0L);
+  EXPECT_DOUBLE_EQ(other->PlayTime(), before + static_cast<double>(TimerSystem->DeltaTime()));
+  other->Release();
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheMessageLoop) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  bool quitByGuard = false;
+  QTimer::singleShot(0, &window, [&window] { window.Exit1()->trigger(); });
+  // Only if Exit failed to end the loop.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&quitByGuard] {
+    quitByGuard = true;
+    QCoreApplication::quit();
+  });
+  guard.start(30000);
+  Application->Run();
+  EXPECT_FALSE(quitByGuard);
+  EXPECT_FALSE(window.isVisible());
+}
+
+// ---------------------------------------------------------------------------------------
+// Before the OpenGL set-up
+
+int GLCalls = 0;
+
+template <typename TEntry>
+struct TCountingEntry;
+template <typename TResult, typename... TArgs>
+struct TCountingEntry<TResult (*)(TArgs...)> {
+  static TResult Call(TArgs...) {
+    ++GLCalls;
+    if constexpr (!std::is_void_v<TResult>) return TResult{};
+  }
+};
+
+template <typename TEntry>
+void Count(TEntry& entry) {
+  entry = &TCountingEntry<TEntry>::Call;
+}
+
+TVOK_GLEntryPoints CountingEntryPoints() {
+  TVOK_GLEntryPoints gl;
+  Count(gl.glEnable), Count(gl.glDisable), Count(gl.glShadeModel), Count(gl.glClearDepth);
+  Count(gl.glDepthFunc), Count(gl.glBlendFunc), Count(gl.glColor4f), Count(gl.glClearColor);
+  Count(gl.glClear), Count(gl.glLoadIdentity), Count(gl.glMatrixMode), Count(gl.glViewport);
+  Count(gl.glOrtho), Count(gl.glPushAttrib), Count(gl.glPopAttrib), Count(gl.glPushMatrix);
+  Count(gl.glPopMatrix), Count(gl.glPixelStorei), Count(gl.glGenTextures), Count(gl.glBindTexture);
+  Count(gl.glTexParameteri), Count(gl.glTexImage2D), Count(gl.glTexSubImage2D);
+  Count(gl.glEnableClientState), Count(gl.glDisableClientState), Count(gl.glVertexPointer);
+  Count(gl.glTexCoordPointer), Count(gl.glDrawArrays), Count(gl.gluPerspective);
+  return gl;
+}
+
+class TComponentsOnlyForm : public TFrmMain {
+public:
+  TComponentsOnlyForm() : TFrmMain(TComponentsOnly{}, nullptr) {}
+};
+
+TEST_F(MainWindowTest, ResizesAndTicksBeforeTheOpenGLSetUpCallNoOpenGL) {
+  const TVOK_GLEntryPoints before = ReplaceGLEntryPoints(CountingEntryPoints());
+  GLCalls = 0;
+  {
+    TComponentsOnlyForm window;
+    window.show();
+    window.SetClientWidth(500);
+    window.SetClientHeight(300);
+    window.FormResize(&window);
+    window.RenderTimerTimer(window.RenderTimer());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.GLReady());
+    EXPECT_EQ(window.OGLPanel()->size(), QSize(500, 300 - TFrmMain::kInfoPanelHeight));
+    for (const TVOK_QuadVertex& vertex : window.QuadVertices()) {
+      EXPECT_EQ(vertex.X, 0.0F);
+      EXPECT_EQ(vertex.Y, 0.0F);
+    }
+  }
+  ReplaceGLEntryPoints(before);
+  EXPECT_EQ(GLCalls, 0);
+}
+
+}  // namespace
