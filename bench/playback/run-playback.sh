@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Plays a generated 1080p and 2160p 30 fps file in the real main window, driven by its own
+# render timer, in a private Xvfb with Mesa's software renderer, and measures ffplay on the
+# same files beside it.
+#   usage: bench/playback/run-playback.sh [BUILD_DIR] [SECONDS]
+# The files are made once with the test-file maker into BUILD_DIR/bench/files.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+seconds=${2:-20}
+bench=$build/bench/vistrel-bench-playback
+mkogv=$build/tools/vistrel-mkogv
+files=$build/bench/files
+for program in "$bench" "$mkogv"; do
+  [ -x "$program" ] || { echo "missing $program: build the targets vistrel-bench-playback and vistrel-mkogv"; exit 1; }
+done
+command -v ffplay >/dev/null || { echo "ffplay is missing (Debian package ffmpeg)"; exit 1; }
+
+mkdir -p "$files"
+declare -A make_args=(
+  [play-1080p30.ogv]="--size 1920x1088 --picture 0,4,1920,1080 --fps 30/1 --frames 300"
+  [play-2160p30.ogv]="--size 3840x2160 --fps 30/1 --frames 150"
+)
+for name in play-1080p30.ogv play-2160p30.ogv; do
+  if [ ! -f "$files/$name" ]; then
+    echo "making $name"
+    # shellcheck disable=SC2086
+    "$mkogv" "$files/$name" ${make_args[$name]}
+  fi
+done
+
+# A screen that holds the 2160p window with its menu and info strip.
+xvfb_log=$(mktemp)
+exec 3< <(Xvfb -displayfd 1 -screen 0 3840x2400x24 -nolisten tcp 2>"$xvfb_log")
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_log"' EXIT
+read -r -t 30 display <&3 || { echo "Xvfb did not start:"; cat "$xvfb_log"; exit 1; }
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
+
+processor_ticks() {  # utime + stime of a process, in clock ticks
+  local stat
+  read -r -a stat <"/proc/$1/stat"
+  echo $((stat[13] + stat[14]))
+}
+
+# ffplay with its window, looping, no audio; processor time over SECONDS after a 2 s start.
+measure_ffplay() {
+  local file=$1 log
+  log=$(mktemp)
+  ffplay -loglevel error -stats -loop 0 -an "$file" 2>"$log" &
+  local pid=$! start end
+  sleep 2
+  start=$(processor_ticks "$pid")
+  sleep "$seconds"
+  end=$(processor_ticks "$pid")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  local dropped
+  dropped=$(tr '\r' '\n' <"$log" | grep -o 'fd= *[0-9]*' | tail -1 | tr -dc '0-9')
+  rm -f "$log"
+  awk -v t=$((end - start)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v fd="${dropped:-?}" \
+    'BEGIN { printf "ffplay          %.3f s processor per second, frames dropped %s\n", t / hz / s, fd }'
+}
+
+echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for name in play-1080p30.ogv play-2160p30.ogv; do
+  echo
+  echo "=== $name, $seconds s"
+  "$bench" "$files/$name" "$seconds" 2>&1 | grep -v '^QStandardPaths' | grep -v '^report: Cannot open file .*Vistrel.ogv'
+  measure_ffplay "$files/$name"
+done
