@@ -12,10 +12,14 @@
 
 // GCC 12's AVX-512 intrinsics start some results from _mm512_undefined_epi32(), which
 // -Wmaybe-uninitialized reports once they are inlined; the values are fully written.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #define VOK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
