@@ -1,5 +1,7 @@
 #include "app/FormMain.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFont>
@@ -89,7 +91,16 @@ void TFrmMain::CreateMainMenu() {
   FAbout1 = FHelp1->addAction(QStringLiteral("About"));
   connect(FOpen1, &QAction::triggered, this, [this] { Open1Click(FOpen1); });
   connect(FExit1, &QAction::triggered, this, [this] { Exit1Click(FExit1); });
-  connect(FAbout1, &QAction::triggered, this, [this] { About1Click(FAbout1); });
+  // Nothing the About box raises may cross the event loop.
+  connect(FAbout1, &QAction::triggered, this, [this] {
+    try {
+      About1Click(FAbout1);
+    } catch (const std::exception& error) {
+      Application->ShowException(error);
+    } catch (...) {
+      ReportUnknownError();
+    }
+  });
 }
 
 void TFrmMain::CreateClientArea() {
@@ -308,7 +319,9 @@ void TFrmMain::UpdateFPSLabel() {
 
 void TFrmMain::Open1Click(QObject* /*Sender*/) {
   try {
-    if (FOpenDialog->exec() != QDialog::Accepted) return;
+    const int answer = FOpenDialog->exec();
+    HideFileNameCompletion();
+    if (answer != QDialog::Accepted) return;
     const QStringList files = FOpenDialog->selectedFiles();
     if (files.isEmpty()) return;
     OpenVideo(QFile::encodeName(files.first()).toStdString());
@@ -316,6 +329,14 @@ void TFrmMain::Open1Click(QObject* /*Sender*/) {
     Application->ShowException(error);
   } catch (...) {
     ReportUnknownError();
+  }
+}
+
+// The file name field's completion list can still be up when a typed name is confirmed
+// with Enter; it would stay over the picture after the dialog has gone.
+void TFrmMain::HideFileNameCompletion() {
+  for (const QCompleter* completer : FOpenDialog->findChildren<QCompleter*>()) {
+    if (completer->popup() != nullptr) completer->popup()->hide();
   }
 }
 

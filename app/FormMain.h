@@ -144,6 +144,7 @@ private:
   void CreateInfoPanel();
   void CreateRenderTimer();
   void CreateOpenDialog();
+  void HideFileNameCompletion();
   void ArrangeClientArea(QSize Client);
   void PlaceFPSLabel();
   int MenuBarHeight() const;

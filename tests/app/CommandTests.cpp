@@ -1,7 +1,9 @@
 // File > Open through the real dialog, a click on the picture, and the render loop
 // running while the dialog is up.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -113,6 +115,39 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->isActive());
   EXPECT_EQ(Reports.size(), 1U);
+}
+
+// Enter on a typed name confirms it while the completion list is still up.
+TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string path = WriteVideo("picked/clip.ogv", SlowSpec(96, 64, 2));
+  QWidget* list = nullptr;
+  bool listShown = false;
+  AnswerDialog([&](QFileDialog& dialog) {
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* completer = fileName != nullptr ? fileName->completer() : nullptr;
+    if (completer == nullptr) return;
+    list = completer->popup();
+    fileName->setFocus();
+    QTest::keyClicks(fileName, QString::fromStdString((Folder / "picked" / "cl").string()));
+    listShown = QTest::qWaitFor([list] { return list->isVisible(); });
+    // The keys go the way the window system's go: to the list while it is up.
+    for (const char key : std::string("ip.ogv")) {
+      QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(QChar(key).toUpper().unicode()), Qt::NoModifier);
+    }
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  window.Open1()->trigger();
+  QCoreApplication::processEvents();
+
+  EXPECT_TRUE(DialogSeen);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(listShown);
+  EXPECT_FALSE(list->isVisible());
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.CurrentVideo()->FileName(), path);
 }
 
 TEST_F(DialogTest, ClickOnThePictureOpensTheDialog) {
