@@ -1,0 +1,39 @@
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+
+#include "tests/app/AppTestSupport.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace {
+
+using apptest::MainWindowTest;
+using apptest::SlowSpec;
+
+TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  ASSERT_EQ(window.devicePixelRatio(), 2);
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(128, 96, 3)));
+
+  // The window fits the frame size in the window's own units, which Qt scales.
+  EXPECT_EQ(window.OGLPanel()->size(), QSize(128, 96));
+  EXPECT_EQ(window.QuadVertices()[2].X, 256.0F);
+  EXPECT_EQ(window.QuadVertices()[2].Y, 192.0F);
+  Tick(2);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 256);
+  EXPECT_EQ(viewport[3], 192);
+
+  // Every texel covers two by two device pixels of the panel.
+  const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
+  QImage doubled(256, 192, QImage::Format_RGB888);
+  for (int y = 0; y < 192; ++y) {
+    for (int x = 0; x < 256; ++x) doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
+  }
+  std::string difference;
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), doubled, difference), 0) << difference;
+}
+
+}  // namespace
