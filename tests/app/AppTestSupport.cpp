@@ -28,6 +28,13 @@ ogvmaker::OgvSpec SlowSpec(int width, int height, int frames) {
   return spec;
 }
 
+ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {
+  ogvmaker::OgvSpec spec = SlowSpec(width, height, frames);
+  spec.FpsNumerator = 1;
+  spec.FpsDenominator = 1000;
+  return spec;
+}
+
 void MainWindowTest::SetUp() {
   std::random_device seed;
   std::ostringstream name;
@@ -99,7 +106,7 @@ void MainWindowTest::Tick(int count) {
 }
 
 void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame) {
-  for (int step = 0; step < 1000 && video.CurrentFrame() != frame; ++step) VideoManager->UpdateAll(0.25);
+  for (int step = 0; step < 1000 && video.CurrentFrame() != frame; ++step) VideoManager->UpdateAll(video.FrameDuration() / 4);
   ASSERT_EQ(video.CurrentFrame(), frame);
 }
 

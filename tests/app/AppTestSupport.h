@@ -28,6 +28,9 @@ struct Report {
 // A small video: 1 frame per second, so that the few milliseconds a tick measures
 // never carry a video to its next frame; tests step frames with whole seconds.
 ogvmaker::OgvSpec SlowSpec(int width, int height, int frames);
+// A video whose frames last 1000 seconds each: however long the machine takes between
+// two ticks, no tick moves it on; only AdvanceTo does.
+ogvmaker::OgvSpec StillSpec(int width, int height, int frames);
 
 // The main window opened on a videos folder of its own.
 class MainWindowTest : public ::testing::Test {
@@ -50,8 +53,8 @@ protected:
   TFrmMain& ShowWindow();
 
   void Tick(int count = 1);
-  // Advances every open video in quarter seconds until video is at frame (a SlowSpec
-  // video passes over none of its frames that way).
+  // Advances every open video in quarters of video's frame duration until video is at
+  // frame (passing over none of its frames).
   static void AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame);
 
   std::filesystem::path Folder;

@@ -9,12 +9,13 @@ namespace {
 
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
+using apptest::StillSpec;
 
 TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   ASSERT_EQ(window.devicePixelRatio(), 2);
-  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(128, 96, 3)));
+  window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
 
   // The window fits the frame size in the window's own units, which Qt scales.
   EXPECT_EQ(window.OGLPanel()->size(), QSize(128, 96));

@@ -13,6 +13,7 @@ namespace {
 
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
+using apptest::StillSpec;
 
 void ExpectPanelShows(const TFrmMain& window, const QImage& expected) {
   std::string difference;
@@ -38,7 +39,7 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
   const PictureCase& param = GetParam();
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  WriteVideo(param.FileOnDisk, SlowSpec(param.Width, param.Height, 4));
+  WriteVideo(param.FileOnDisk, StillSpec(param.Width, param.Height, 4));
   window.OpenVideo((Folder / param.FileOpened).string());
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ASSERT_EQ(window.OGLPanel()->size(), QSize(param.Width, param.Height));
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
 TEST_F(MainWindowTest, PictureStretchesWithAResizedPanel) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(128, 96, 3)));
+  window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
   window.SetClientWidth(256);
   window.SetClientHeight(192 + TFrmMain::kInfoPanelHeight);
   ASSERT_EQ(window.OGLPanel()->size(), QSize(256, 192));
@@ -105,7 +106,7 @@ GLint TextureParameter(GLenum name) {
 TEST_F(MainWindowTest, TickLeavesTheFixedStateAndATextureAtTheVideosSize) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(176, 144, 3)));
+  window.OpenVideo(WriteVideo("clip.ogv", StillSpec(176, 144, 3)));
   Tick();
   ASSERT_EQ(QOpenGLContext::currentContext(), window.RenderContext());
 
@@ -131,12 +132,12 @@ TEST_F(MainWindowTest, TickLeavesTheFixedStateAndATextureAtTheVideosSize) {
 TEST_F(MainWindowTest, TextureTakesTheNewSizeWithTheFirstFrameChangeAfterAnOpening) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("big.ogv", SlowSpec(176, 144, 5)));
+  window.OpenVideo(WriteVideo("big.ogv", StillSpec(176, 144, 5)));
   Tick();
   ASSERT_EQ(window.LastFrame(), 0);
   const std::string label = window.TimeLabel()->text().toStdString();
 
-  window.OpenVideo(WriteVideo("small.ogv", SlowSpec(128, 96, 3)));
+  window.OpenVideo(WriteVideo("small.ogv", StillSpec(128, 96, 3)));
   EXPECT_TRUE(window.FirstUpload());
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);

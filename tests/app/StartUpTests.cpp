@@ -20,6 +20,7 @@ namespace {
 
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
+using apptest::StillSpec;
 
 bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
   const TVOK_QuadTexCoords turned{{{1, 0}, {1, 1}, {0, 1}, {0, 0}}};
@@ -39,7 +40,7 @@ bool IsAllBlack(const QImage& image) {
 }
 
 TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
-  WriteSample(SlowSpec(128, 128, 10));
+  WriteSample(StillSpec(128, 128, 10));
   TFrmMain& window = CreateWindow();
 
   EXPECT_TRUE(Reports.empty());
@@ -71,7 +72,8 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   ShowWindowAsIs();
   Tick(2);
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
+  // Nine frames of 1000 seconds: minutes go on past 59.
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 150:00:000");
   const std::string fps = window.FPSLabel()->text().toStdString();
   EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
 
