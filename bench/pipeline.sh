@@ -15,8 +15,8 @@ file=${2:-}
 runs=${3:-5}
 probe="$build/tools/vistrel-probe"
 maker="$build/tools/vistrel-mkogv"
-command -v theora_dump_video >/dev/null || { echo "theora_dump_video not found (Debian package libtheora-bin)" >&2; exit 1; }
-[ -x "$probe" ] || { echo "$probe not built" >&2; exit 1; }
+source "$(dirname "$0")/setup.sh"
+vistrel_bench_build "$build" vistrel-probe vistrel-mkogv
 
 if [ -z "$file" ]; then
   file="$build/bench-material/hd1080.ogv"
