@@ -11,8 +11,8 @@
 #include <QOpenGLContext>
 #include <QPalette>
 #include <QProgressBar>
-#include <QScreen>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStringList>
 #include <QTimer>
@@ -47,7 +47,7 @@ constexpr int kHintHidePause = 10000;
 QString DialogFolder() {
   std::string folder = AppFolder();
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
-  return QString::fromStdString(folder + "/videos");
+  return QFile::decodeName(QByteArray::fromStdString(folder + "/videos"));
 }
 
 void ReportUnknownError() { Application->ShowErrorMessage("An unknown error occurred"); }
