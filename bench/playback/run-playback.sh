@@ -6,15 +6,14 @@
 # The files are made once with the test-file maker into BUILD_DIR/bench/files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
+source "$root/bench/setup.sh"
+build=${1:-$root/build}
 seconds=${2:-20}
+vistrel_bench_build "$build" vistrel-bench-playback vistrel-mkogv
+build=$(cd "$build" && pwd)
 bench=$build/bench/vistrel-bench-playback
 mkogv=$build/tools/vistrel-mkogv
 files=$build/bench/files
-for program in "$bench" "$mkogv"; do
-  [ -x "$program" ] || { echo "missing $program: build the targets vistrel-bench-playback and vistrel-mkogv"; exit 1; }
-done
-command -v ffplay >/dev/null || { echo "ffplay is missing (Debian package ffmpeg)"; exit 1; }
 
 mkdir -p "$files"
 declare -A make_args=(
