@@ -24,6 +24,12 @@ std::string ReplaceExtensionAfter(const std::string& Path, const std::string& Ex
   return Path + Extension;
 }
 
+bool SameAsciiCaseless(const std::string& A, const std::string& B) {
+  return A.size() == B.size() &&
+         std::equal(A.begin(), A.end(), B.begin(),
+                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
 std::string AfterLastOf(const std::string& Path, const char* separators) {
   const std::size_t last = Path.find_last_of(separators);
   return last == std::string::npos ? Path : Path.substr(last + 1);
@@ -67,7 +73,13 @@ std::string FolderOfExecutable(const std::string& ExecutablePath) {
   return IncludeTrailingSeparator(folder);
 }
 
+// Names differ by case on this file system: a file that already carries the extension in
+// other letters ("CLIP.OGV") keeps its own spelling, or it could not be opened at all.
 std::string ChangeFileExtension(const std::string& Path, const std::string& Extension) {
+  const std::size_t last = Path.find_last_of("./");
+  if (last != std::string::npos && Path[last] == '.' && SameAsciiCaseless(Path.substr(last), Extension)) {
+    return Path;
+  }
   return ReplaceExtensionAfter(Path, Extension, "./");
 }
 
@@ -124,11 +136,7 @@ std::string ChangeFileExtension(const std::string& Path, const std::string& Exte
 
 std::string ExtractFileName(const std::string& Path) { return AfterLastOf(Path, "\\:"); }
 
-bool SameFileName(const std::string& A, const std::string& B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-}
+bool SameFileName(const std::string& A, const std::string& B) { return SameAsciiCaseless(A, B); }
 
 }  // namespace Windows
 

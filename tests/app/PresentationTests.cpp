@@ -61,7 +61,7 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
 INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
                          ::testing::Values(PictureCase{"clip.ogv", "clip.ogv", 176, 144, false},
                                            PictureCase{"wide.ogv", "wide", 320, 96, false},
-                                           PictureCase{"any/folder/VISTREL.ogv", "any/folder/VISTREL.OGV", 128, 128, true},
+                                           PictureCase{"any/folder/VISTREL.OGV", "any/folder/VISTREL.OGV", 128, 128, true},
                                            PictureCase{"vistrel.ogv", "vistrel.ogv", 96, 96, true},
                                            PictureCase{"vistrel2.ogv", "vistrel2.ogv", 96, 96, false}));
 

@@ -147,6 +147,9 @@ TEST(PosixPathRulesTest, MakeAbsoluteAndExtension) {
       {"/v.d/clip", "/v.d/clip.ogv"}, {"/v/clip.ogv", "/v/clip.ogv"},
       {"/v/a\\b.c", "/v/a\\b.ogv"},   {"/v/.hidden", "/v/.ogv"},
       {"clip", "clip.ogv"},
+      // Another spelling of the same extension names another file here: kept as it is.
+      {"/v/CLIP.OGV", "/v/CLIP.OGV"}, {"/v/clip.Ogv", "/v/clip.Ogv"},
+      {"/v/CLIP.OGG", "/v/CLIP.ogv"}, {"/v.OGV/clip", "/v.OGV/clip.ogv"},
   };
   for (const MappingCase& c : extensions) {
     EXPECT_EQ(Posix::ChangeFileExtension(c.Input, ".ogv"), c.Expected) << c.Input;
