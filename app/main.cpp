@@ -7,31 +7,11 @@
 
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
+#include "app/ProgramUnits.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_GLLoader.h"
-#include "timing/VOK_Timer.h"
-#include "video/VOK_TheoraVideo.h"
-#include "video/VOK_Utils.h"
-
-namespace {
-
-void StartUnits() {
-  VOK_Utils_Initialization();
-  VOK_TheoraVideo_Initialization();
-  VOK_Timer_Initialization();
-  VOK_GLLoader_Initialization();
-}
-
-// In the reverse order; the windows still exist and go afterwards.
-void FinishUnits() {
-  VOK_TheoraVideo_Finalization();
-  VOK_Utils_Finalization();
-}
-
-}  // namespace
 
 int main(int /*argc*/, char** argv) {
-  StartUnits();
+  StartProgramUnits();
   int exitCode = 0;
   {
     TVOK_Application application(argv[0]);
@@ -42,7 +22,8 @@ int main(int /*argc*/, char** argv) {
     FrmAbout = aboutBox.get();
     mainWindow->show();
     exitCode = application.Run();
-    FinishUnits();
+    // The units finish before the windows go.
+    FinishProgramUnits();
     FrmAbout = nullptr;
     aboutBox.reset();
     FrmMain = nullptr;

@@ -20,11 +20,10 @@
 #include <string>
 
 #include "app/FormMain.h"
+#include "app/ProgramUnits.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_GLLoader.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
-#include "video/VOK_Utils.h"
 
 namespace {
 
@@ -102,10 +101,7 @@ int main(int argc, char** argv) {
   const std::string file = std::filesystem::absolute(argv[1]).string();
   const double seconds = argc > 2 ? std::atof(argv[2]) : 20.0;
 
-  VOK_Utils_Initialization();
-  VOK_TheoraVideo_Initialization();
-  VOK_Timer_Initialization();
-  VOK_GLLoader_Initialization();
+  StartProgramUnits();
   int result = 0;
   {
     TVOK_Application application(argv[0]);
@@ -158,8 +154,7 @@ int main(int argc, char** argv) {
     std::printf("ticks           %lld (%.1f per second)\n", counter.Ticks, counter.Ticks / elapsed);
     std::printf("FPS label       %s\n", window->FPSLabel()->text().toStdString().c_str());
     std::printf("processor       %.3f s per second of playback\n", processor / elapsed);
-    VOK_TheoraVideo_Finalization();
-    VOK_Utils_Finalization();
+    FinishProgramUnits();
     FrmMain = nullptr;
     window.reset();
   }

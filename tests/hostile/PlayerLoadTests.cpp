@@ -14,15 +14,11 @@
 #include <string>
 #include <vector>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_GLLoader.h"
 #include "tests/hostile/HostileFiles.h"
-#include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
@@ -182,36 +178,4 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.LastFrame() != shown; }, kWaitMilliseconds));
 }
 
-// The graphics driver is unloaded when the display connection closes, before the leak
-// check at exit; its allocations would then be reported from an unknown module, which no
-// suppression can name. Keeping every library loaded lets them be matched by name.
-void KeepLoadedLibrariesUntilExit() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-          if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
 }  // namespace
-
-// The units start as in the program, around one application object.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  VOK_Utils_Initialization();
-  VOK_TheoraVideo_Initialization();
-  VOK_Timer_Initialization();
-  VOK_GLLoader_Initialization();
-  int result = 0;
-  {
-    TVOK_Application application(argv[0]);
-    result = RUN_ALL_TESTS();
-    KeepLoadedLibrariesUntilExit();
-    VOK_TheoraVideo_Finalization();
-    VOK_Utils_Finalization();
-  }
-  return result;
-}
