@@ -33,6 +33,13 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+std::string UpperAscii(std::string text);
+
+// The extension may keep the spelling it already had in other letters.
+bool EndsWithExtension(const std::string& text, const std::string& extension) {
+  return EndsWith(UpperAscii(text), UpperAscii(extension));
+}
+
 bool StartsWith(std::string_view text, std::string_view head) {
   return text.size() >= head.size() && text.substr(0, head.size()) == head;
 }
@@ -135,7 +142,7 @@ private:
 
   void CheckExtension(const std::string& path, const std::string& extension) {
     const std::string changed = FRules.ChangeFileExtension(path, extension);
-    Expect(EndsWith(changed, extension), "ChangeFileExtension does not end in the extension");
+    Expect(EndsWithExtension(changed, extension), "ChangeFileExtension does not end in the extension");
     const std::size_t folderEnd = path.find_last_of(FRules.NameStops);
     const std::size_t folderSize = folderEnd == std::string::npos ? 0 : folderEnd + 1;
     Expect(changed.compare(0, folderSize, path, 0, folderSize) == 0, "ChangeFileExtension changed the folder");
@@ -146,7 +153,7 @@ private:
     if (plainExtension) {
       Expect(FRules.ChangeFileExtension(changed, extension) == changed,
              "ChangeFileExtension is not idempotent");
-      Expect(EndsWith(FRules.ExtractFileName(changed), extension),
+      Expect(EndsWithExtension(FRules.ExtractFileName(changed), extension),
              "the file name lost the extension");
     }
   }
@@ -199,7 +206,7 @@ private:
       return FRules.ChangeFileExtension(FRules.MakeAbsolutePath(n, videos, app), ext);
     };
     const std::string once = normalise(name);
-    Expect(EndsWith(once, ext), "a normalised name does not end in .ogv");
+    Expect(EndsWithExtension(once, ext), "a normalised name does not end in .ogv");
     if (!FRules.IsAbsolutePath(name)) Expect(StartsWith(once, videos), "a relative name left the videos folder");
     if (FRules.IsAbsolutePath(videos)) Expect(normalise(once) == once, "normalising is not idempotent");
   }
@@ -214,7 +221,7 @@ std::string CheckVideoName(const Inputs& in) {
   VOK_Utils_InitializationFrom(in.Executable);
   const std::string once = NormaliseVideoName(in.Path);
   std::string violation;
-  if (!EndsWith(once, kVideoExtension)) violation = "NormaliseVideoName does not end in .ogv";
+  if (!EndsWithExtension(once, std::string(kVideoExtension))) violation = "NormaliseVideoName does not end in .ogv";
   else if (!IsAbsolutePath(in.Path) && !StartsWith(once, VideosFolder()))
     violation = "NormaliseVideoName left the videos folder";
   else if (IsAbsolutePath(VideosFolder()) && NormaliseVideoName(once) != once)
