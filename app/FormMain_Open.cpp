@@ -17,11 +17,7 @@
 #include "video/VOK_VideoHint.h"
 
 bool IsTurnedVideoFile(const std::string& VideoFile) {
-  std::string name = ExtractFileName(VideoFile);
-  // Only A to Z are lowered: every other byte is compared as it stands.
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return name == "vistrel.ogv";
+  return LowerAsciiLetters(ExtractFileName(VideoFile)) == "vistrel.ogv";
 }
 
 void TFrmMain::OpenVideo(const std::string& VideoFile) {

@@ -36,17 +36,12 @@ TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName,
   }
 }
 
+// A video that did not load released everything when it failed; releasing again is harmless.
 TVOK_TheoraVideo::~TVOK_TheoraVideo() {
-  if (FLoaded) {
-    th_info_clear(&FInfo);
-    th_comment_clear(&FComment);
-    FStream.reset();
-    FRGBBuffer.reset();
-    if (FManager != nullptr) {
-      FManager->Remove(this);
-    }
+  if (FLoaded && FManager != nullptr) {
+    FManager->Remove(this);
   }
-  ReleaseCodecState();
+  FailOpen();
 }
 
 bool TVOK_TheoraVideo::Open() {
@@ -73,7 +68,7 @@ bool TVOK_TheoraVideo::Open() {
   return true;
 }
 
-// A video that did not open keeps nothing but its name.
+// A video that did not open keeps nothing but its name; a destroyed one gives up the same.
 void TVOK_TheoraVideo::FailOpen() {
   th_info_clear(&FInfo);
   th_comment_clear(&FComment);

@@ -123,6 +123,8 @@ public:
   const std::vector<TVOK_TheoraVideo*>& Videos() const { return FVideos; }
 
 private:
+  TVOK_TheoraVideo* FindNormalised(const std::string& FileName, bool TakeReference);
+
   std::vector<TVOK_TheoraVideo*> FVideos;
 };
 

@@ -40,9 +40,13 @@ void TVOK_TheoraVideoManager::UpdateAll(double Seconds) {
 }
 
 TVOK_TheoraVideo* TVOK_TheoraVideoManager::Find(const std::string& Name, bool TakeReference) {
-  const std::string fileName = NormaliseVideoName(Name);
+  return FindNormalised(NormaliseVideoName(Name), TakeReference);
+}
+
+TVOK_TheoraVideo* TVOK_TheoraVideoManager::FindNormalised(const std::string& FileName,
+                                                          bool TakeReference) {
   for (TVOK_TheoraVideo* video : FVideos) {
-    if (SameFileName(video->FileName(), fileName)) {
+    if (SameFileName(video->FileName(), FileName)) {
       if (TakeReference) {
         video->AddRef();
       }
@@ -53,9 +57,10 @@ TVOK_TheoraVideo* TVOK_TheoraVideoManager::Find(const std::string& Name, bool Ta
 }
 
 TVOK_TheoraVideo* TVOK_TheoraVideoManager::Load(const std::string& Name) {
-  if (TVOK_TheoraVideo* shared = Find(Name, true)) {
+  const std::string fileName = NormaliseVideoName(Name);
+  if (TVOK_TheoraVideo* shared = FindNormalised(fileName, true)) {
     return shared;
   }
   // Reference-counted: the caller's Release deletes it.
-  return new TVOK_TheoraVideo(NormaliseVideoName(Name));
+  return new TVOK_TheoraVideo(fileName);
 }

@@ -13,6 +13,15 @@ bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+}  // namespace
+
+std::string LowerAsciiLetters(std::string Text) {
+  std::transform(Text.begin(), Text.end(), Text.begin(), LowerAscii);
+  return Text;
+}
+
+namespace {
+
 // Replaces everything from the dot on when the last of `stops` found is a dot,
 // otherwise appends: a dot inside a folder name is never an extension.
 std::string ReplaceExtensionAfter(const std::string& Path, const std::string& Extension,
@@ -25,9 +34,16 @@ std::string ReplaceExtensionAfter(const std::string& Path, const std::string& Ex
 }
 
 bool SameAsciiCaseless(const std::string& A, const std::string& B) {
-  return A.size() == B.size() &&
-         std::equal(A.begin(), A.end(), B.begin(),
-                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+  return LowerAsciiLetters(A) == LowerAsciiLetters(B);
+}
+
+// No normalisation: "." and ".." parts and doubled separators stay as they are.
+std::string JoinUnlessAbsolute(bool Absolute, const std::string& Path, const std::string& BaseFolder,
+                               const std::string& AppFolder) {
+  if (Absolute) {
+    return Path;
+  }
+  return (BaseFolder.empty() ? AppFolder : BaseFolder) + Path;
 }
 
 std::string AfterLastOf(const std::string& Path, const char* separators) {
@@ -45,10 +61,7 @@ bool IsAbsolutePath(const std::string& Path) { return !Path.empty() && Path.fron
 
 std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
                              const std::string& AppFolder) {
-  if (IsAbsolutePath(Path)) {
-    return Path;
-  }
-  return (BaseFolder.empty() ? AppFolder : BaseFolder) + Path;
+  return JoinUnlessAbsolute(IsAbsolutePath(Path), Path, BaseFolder, AppFolder);
 }
 
 std::string VideosFolder(const std::string& AppFolder) {
@@ -97,10 +110,7 @@ bool IsAbsolutePath(const std::string& Path) {
 
 std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
                              const std::string& AppFolder) {
-  if (IsAbsolutePath(Path)) {
-    return Path;
-  }
-  return (BaseFolder.empty() ? AppFolder : BaseFolder) + Path;
+  return JoinUnlessAbsolute(IsAbsolutePath(Path), Path, BaseFolder, AppFolder);
 }
 
 std::string VideosFolder(const std::string& AppFolder) {

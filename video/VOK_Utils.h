@@ -15,6 +15,8 @@ std::string IncludeTrailingSeparator(const std::string& Path);
 std::string ChangeFileExtension(const std::string& Path, const std::string& Extension);
 // The file-name part: what follows the last separator (on Windows also the last ':').
 std::string ExtractFileName(const std::string& Path);
+// The text with the letters A to Z lowered and every other byte as it stands.
+std::string LowerAsciiLetters(std::string Text);
 // Whether two file names denote the same file (exact on POSIX, ASCII case folding on Windows).
 bool SameFileName(const std::string& A, const std::string& B);
 
