@@ -59,12 +59,16 @@ TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
       EXPECT_EQ(outcome.Loops, 2);
     } else if (NameStartsWith(seed, "refuse-")) {
       EXPECT_FALSE(outcome.Loaded);
+    } else {
+      ADD_FAILURE() << "a seed's name says neither play- nor refuse-";
     }
   }
 }
 
 TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
-  for (const fs::path& input : FilesIn(kFuzzDir / "regressions" / "theora_video")) {
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / "theora_video");
+  ASSERT_FALSE(reproducers.empty());
+  for (const fs::path& input : reproducers) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
     EXPECT_EQ(fuzzharness::PlayBytes(bytes.data(), bytes.size()).Violation, "");
