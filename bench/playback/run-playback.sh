@@ -29,12 +29,11 @@ for name in play-1080p30.ogv play-2160p30.ogv; do
 done
 
 # A screen that holds the 2160p window with its menu and info strip.
-xvfb_log=$(mktemp)
-exec 3< <(Xvfb -displayfd 1 -screen 0 3840x2400x24 -nolisten tcp 2>"$xvfb_log")
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_log"' EXIT
-read -r -t 30 display <&3 || { echo "Xvfb did not start:"; cat "$xvfb_log"; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
+source "$root/tools/setup/xvfb.sh"
+x_server=$(mktemp -d)
+trap 'vistrel_xvfb_stop "$x_server"; rm -rf "$x_server"' EXIT
+vistrel_xvfb_start "$x_server" --screen 3840x2400x24 >/dev/null
+export QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
 
 processor_ticks() {  # utime + stime of a process, in clock ticks
   local stat

@@ -3,6 +3,9 @@
 //   VISTREL_PLAYER_PATH         start as if the executable were this player (its videos
 //                               folder and README beside it)
 //   VISTREL_TEST_SCALE_FACTOR   run the windows at this device pixel ratio
+// Under CTest the environment variable VISTREL_TEST_X_SERVER names the state folder of the
+// fixture's X server (tools/setup/xvfb.sh): the tests then run on that display, whatever
+// DISPLAY says. Listing the tests needs no display at all.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +13,11 @@
 #include <link.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/ProgramUnits.h"
 #include "platform/VOK_Application.h"
@@ -39,10 +46,35 @@ void StartUnits() {
 #endif
 }
 
+// Takes the display of the fixture's X server, and whether a window manager runs in it;
+// false when the server named is not up.
+bool UseFixtureXServer() {
+  const char* folder = std::getenv("VISTREL_TEST_X_SERVER");
+  if (folder == nullptr || *folder == '\0') return true;
+  const std::filesystem::path state(folder);
+  std::string display;
+  std::ifstream(state / "display") >> display;
+  if (display.empty()) {
+    std::fprintf(stderr, "No X server is up in %s: run the tests through ctest, which starts it\n", folder);
+    return false;
+  }
+  setenv("DISPLAY", display.c_str(), 1);
+  std::string windowManager;
+  std::ifstream(state / "window-manager") >> windowManager;
+  setenv("VISTREL_TEST_WINDOW_MANAGER", windowManager.c_str(), 1);
+  // Mesa's software renderer on X11, as on every machine the tests run on.
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The names are all there is to list: no application object, so no display.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (!UseFixtureXServer()) return 1;
 #ifdef VISTREL_TEST_SCALE_FACTOR
   // Qt reads the scale when its application object starts.
   setenv("QT_SCALE_FACTOR", VISTREL_TEST_SCALE_FACTOR, 1);

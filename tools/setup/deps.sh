@@ -36,7 +36,7 @@ VISTREL_BUILD_PACKAGES=(
 )
 # What running every test takes on top of that.
 VISTREL_TEST_PACKAGES=(
-  xvfb xauth valgrind clang libclang-rt-14-dev
+  xvfb xauth openbox valgrind clang libclang-rt-14-dev
 )
 
 vistrel_jobs() {
