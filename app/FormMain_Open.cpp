@@ -62,6 +62,9 @@ void TFrmMain::ShowOpenedVideo(const std::string& VideoFile) {
   SetProgressMax(static_cast<std::int32_t>(video.FrameCount()));
   SetProgressPosition(0);
   FFirstUpload = true;
+  // The first frame is uploaded whatever its number: a one-frame file would otherwise
+  // never replace the picture of the video before it.
+  FLastFrame = -1;
   SetTexCoords(IsTurnedVideoFile(VideoFile));
 }
 
@@ -92,8 +95,9 @@ void TFrmMain::SetHint(const std::string& Hint) {
   FClientArea->setToolTip(Qt::convertFromPlainText(lines, Qt::WhiteSpacePre));
 }
 
-// A video without frames has FrameCount -1: its range is 0 to 0, never below the minimum.
-void TFrmMain::SetProgressMax(std::int32_t Max) { FProgress->setRange(0, std::max<std::int32_t>(Max, 0)); }
+// A range of 0 to 0 is Qt's busy indicator, a moving striped bar: a video of one frame
+// (FrameCount 0) or none (-1) gets the range 0 to 1, an empty bar at position 0.
+void TFrmMain::SetProgressMax(std::int32_t Max) { FProgress->setRange(0, std::max<std::int32_t>(Max, 1)); }
 
 // Like a native progress bar, a position outside the range shows at the nearer end.
 void TFrmMain::SetProgressPosition(std::int32_t Position) {

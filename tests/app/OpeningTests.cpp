@@ -168,22 +168,55 @@ TEST_F(MainWindowTest, LabelsFollowTheFramesToTheLastAndBackToTheFirst) {
   EXPECT_EQ(window.Progress()->value(), 0);
 }
 
-TEST_F(MainWindowTest, VideoWithoutFramesGetsAnEmptyProgressRange) {
+// The pixels of the progress bar as the X server shows them.
+QImage GrabProgress(const TFrmMain& window) {
+  QProgressBar& bar = *window.Progress();
+  bar.repaint();
+  const QPoint origin = bar.mapTo(&window, QPoint(0, 0));
+  return window.screen()->grabWindow(window.winId(), origin.x(), origin.y(), bar.width(), bar.height()).toImage();
+}
+
+struct ShortVideoCase {
+  const char* Name;
+  int Frames;
+  bool HeadersOnly;
+  std::int64_t FrameCount;
+};
+
+void PrintTo(const ShortVideoCase& test, std::ostream* out) { *out << test.Name; }
+
+class ShortVideoProgressTest : public MainWindowTest, public ::testing::WithParamInterface<ShortVideoCase> {};
+
+// A range of 0..0 would be the busy indicator, a moving striped bar: a video with one
+// frame or none shows an empty, still bar instead.
+TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
+  const ShortVideoCase& param = GetParam();
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  ogvmaker::OgvSpec spec = SlowSpec(160, 128, 1);
-  spec.HeadersOnly = true;
-  window.OpenVideo(WriteVideo("headers.ogv", spec));
+  ogvmaker::OgvSpec spec = SlowSpec(160, 128, param.Frames);
+  spec.HeadersOnly = param.HeadersOnly;
+  window.OpenVideo(WriteVideo("short.ogv", spec));
   ASSERT_NE(window.CurrentVideo(), nullptr);
-  ASSERT_EQ(window.CurrentVideo()->FrameCount(), -1);
-  EXPECT_EQ(window.Progress()->minimum(), 0);
-  EXPECT_EQ(window.Progress()->maximum(), 0);
-  EXPECT_EQ(window.Progress()->value(), 0);
-  EXPECT_NE(window.Hint().find("\rFrame Count: -1\r"), std::string::npos);
+  ASSERT_EQ(window.CurrentVideo()->FrameCount(), param.FrameCount);
+  EXPECT_NE(window.Hint().find("\rFrame Count: " + std::to_string(param.FrameCount) + "\r"), std::string::npos);
   Tick(2);
   EXPECT_TRUE(Reports.empty());
   EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_EQ(window.Progress()->minimum(), 0);
+  EXPECT_EQ(window.Progress()->maximum(), 1);
+  EXPECT_EQ(window.Progress()->value(), 0);
+
+  // It looks like any bar at its start.
+  const QImage shown = GrabProgress(window);
+  window.Progress()->setRange(0, 100);
+  window.Progress()->setValue(0);
+  EXPECT_TRUE(shown == GrabProgress(window)) << "the bar is not drawn as an empty one";
 }
+
+INSTANTIATE_TEST_SUITE_P(Videos, ShortVideoProgressTest,
+                         ::testing::Values(ShortVideoCase{"OneFrame", 1, false, 0},
+                                           ShortVideoCase{"HeadersOnly", 1, true, -1}),
+                         [](const ::testing::TestParamInfo<ShortVideoCase>& info) { return info.param.Name; });
 
 struct BrokenCase {
   const char* Name;

@@ -127,30 +127,34 @@ TEST_F(MainWindowTest, TickLeavesTheFixedStateAndATextureAtTheVideosSize) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The new video starts at frame 0, the number the window showed last: nothing is
-// uploaded until its frame number changes, and then the texture takes the new size.
-TEST_F(MainWindowTest, TextureTakesTheNewSizeWithTheFirstFrameChangeAfterAnOpening) {
+// The new video starts at frame 0, the number the window showed last; a one-frame file
+// never changes it. Its frame must still be uploaded at the first tick, at its own size,
+// and not leave the previous picture stretched over the panel.
+TEST_F(MainWindowTest, FirstFrameOfAnOpeningIsUploadedEvenWhenItHasTheNumberShownLast) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   window.OpenVideo(WriteVideo("big.ogv", StillSpec(176, 144, 5)));
   Tick();
   ASSERT_EQ(window.LastFrame(), 0);
-  const std::string label = window.TimeLabel()->text().toStdString();
 
-  window.OpenVideo(WriteVideo("small.ogv", StillSpec(128, 96, 3)));
+  window.OpenVideo(WriteVideo("single.ogv", StillSpec(128, 96, 1)));
+  ASSERT_EQ(window.CurrentVideo()->FrameCount(), 0);
   EXPECT_TRUE(window.FirstUpload());
+  EXPECT_EQ(window.LastFrame(), -1);
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_TRUE(window.FirstUpload());
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), label);
-  EXPECT_EQ(TextureLevel(GL_TEXTURE_WIDTH), 176);
+  EXPECT_FALSE(window.FirstUpload());
+  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:00:000");
+  EXPECT_EQ(TextureLevel(GL_TEXTURE_WIDTH), 128);
+  EXPECT_EQ(TextureLevel(GL_TEXTURE_HEIGHT), 96);
+  ExpectPanelShows(window, apptest::ExpectedPanel(*window.CurrentVideo(), false));
 
+  // Later frames of a longer video are sub-image updates of that storage.
+  window.OpenVideo(WriteVideo("small.ogv", StillSpec(128, 96, 3)));
+  Tick();
   AdvanceTo(*window.CurrentVideo(), 1);
   Tick(2);
   EXPECT_EQ(window.LastFrame(), 1);
-  EXPECT_FALSE(window.FirstUpload());
-  EXPECT_EQ(TextureLevel(GL_TEXTURE_WIDTH), 128);
-  EXPECT_EQ(TextureLevel(GL_TEXTURE_HEIGHT), 96);
   ExpectPanelShows(window, apptest::ExpectedPanel(*window.CurrentVideo(), false));
 }
 
