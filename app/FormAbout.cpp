@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
@@ -138,13 +139,29 @@ QString TFrmAbout::ReadmeAddress() {
 }
 
 QSize TFrmAbout::OuterSize(const QWidget& Owner) const {
-  const QWindow* window = windowHandle();
-  if (window != nullptr && !window->frameMargins().isNull()) return frameGeometry().size();
+  const QMargins current = CurrentFrameMargins();
+  if (!current.isNull()) return size().grownBy(current);
+  if (FFrameKnown) return size().grownBy(FFrameMargins);
   return size() + (Owner.frameGeometry().size() - Owner.size());
 }
 
 void TFrmAbout::CentreOver(const QWidget& Owner) {
+  FOwner = &Owner;
+  // Without a frame seen yet the size is a guess, to be checked once the box is framed.
+  FCentreWhenFramed = CurrentFrameMargins().isNull();
   move(AboutBoxPosition(Owner.frameGeometry(), OuterSize(Owner)));
+}
+
+QMargins TFrmAbout::CurrentFrameMargins() const {
+  const QWindow* window = windowHandle();
+  return window != nullptr && isVisible() ? window->frameMargins() : QMargins();
+}
+
+void TFrmAbout::LearnFrameMargins() {
+  const QMargins current = CurrentFrameMargins();
+  if (current.isNull()) return;
+  FFrameMargins = current;
+  FFrameKnown = true;
 }
 
 void TFrmAbout::CloseButtonClick(QObject* /*Sender*/) { done(QDialog::Rejected); }
@@ -176,6 +193,7 @@ void TFrmAbout::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) CentreOnceFramed();
   if (event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const auto* label = qobject_cast<const QLabel*>(watched);
@@ -190,4 +208,24 @@ bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
 void TFrmAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CloseButton.setFocus(Qt::OtherFocusReason);
+  // Each showing has a native window of its own, framed by the time it is exposed.
+  if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+void TFrmAbout::hideEvent(QHideEvent* event) {
+  LearnFrameMargins();
+  FCentreWhenFramed = false;
+  QDialog::hideEvent(event);
+}
+
+// If the frame differs from the one the placement took, the box is centred again by its
+// real outer size.
+void TFrmAbout::CentreOnceFramed() {
+  const QMargins current = CurrentFrameMargins();
+  if (current.isNull()) return;
+  const bool guessed = !FFrameKnown || current != FFrameMargins;
+  LearnFrameMargins();
+  if (!FCentreWhenFramed) return;
+  FCentreWhenFramed = false;
+  if (guessed && FOwner) move(AboutBoxPosition(FOwner->frameGeometry(), OuterSize(*FOwner)));
 }

@@ -6,13 +6,16 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QMargins>
 #include <QPoint>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 
 class QEvent;
+class QHideEvent;
 class QKeyEvent;
 class QShowEvent;
 
@@ -29,10 +32,12 @@ public:
   // installed beside the program as a file address.
   static QString ReadmeAddress();
 
-  // Places the box, outer frame and all, centred over Owner's outer frame.
+  // Places the box, outer frame and all, centred over Owner's outer frame; if the box's
+  // frame turns out other than taken, it is centred again once framed.
   void CentreOver(const QWidget& Owner);
-  // The box's outer size. Until a window manager has framed the box once, its frame is
-  // taken to be as thick as Owner's.
+  // The box's outer size: with the frame it has, else with the frame it had when last
+  // shown; until a window manager has framed it once, its frame is taken to be as thick
+  // as Owner's.
   QSize OuterSize(const QWidget& Owner) const;
 
   // Components, in the order of the layout; children of the box (or of Panel1).
@@ -61,6 +66,22 @@ protected:
   // A click on a link label: pressed and released over it with the left button.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  void CentreOnceFramed();
+
+  // The frame the window manager gave the shown box, or none.
+  QMargins CurrentFrameMargins() const;
+  void LearnFrameMargins();
+
+  // Qt lets a dialog's native window go when it hides, and its frame with it: the margins
+  // seen while it was shown serve the next showing.
+  QMargins FFrameMargins;
+  bool FFrameKnown = false;
+  // The owner of the showing under way, and whether its placement waits for the frame.
+  QPointer<const QWidget> FOwner;
+  bool FCentreWhenFramed = false;
 };
 
 // The one About box, created hidden by the program entry right after the main window.

@@ -171,10 +171,12 @@ void TFrmMain::PlaceFPSLabel() {
 }
 
 // The height the main window's layout gives the menu bar at the window's width.
-int TFrmMain::MenuBarHeight() const {
+int TFrmMain::MenuBarHeight() const { return MenuBarHeight(width()); }
+
+int TFrmMain::MenuBarHeight(int WindowWidth) const {
   const QMenuBar* mainMenu = MainMenu();
   if (mainMenu == nullptr || mainMenu->isHidden()) return 0;
-  int height = mainMenu->heightForWidth(std::max(width(), mainMenu->minimumWidth()));
+  int height = mainMenu->heightForWidth(std::max(WindowWidth, mainMenu->minimumWidth()));
   if (height < 0) height = mainMenu->sizeHint().height();
   return std::clamp(height, std::max(0, mainMenu->minimumSizeHint().height()), mainMenu->maximumHeight());
 }
@@ -208,15 +210,31 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     ArrangeClientArea(static_cast<QResizeEvent*>(event)->size());
     FormResize(this);
   }
+  if (watched == windowHandle() && event->type() == QEvent::Expose) CentreOnceFramed();
   return QMainWindow::eventFilter(watched, event);
 }
 
+// Centred on the desktop when first shown. Until a window manager has framed the window
+// its outer size is not known, so it is centred again once the frame is there.
 void TFrmMain::showEvent(QShowEvent* event) {
   if (!FCentred && !event->spontaneous()) {
     FCentred = true;
+    FCentreWhenFramed = true;
     CentreOnDesktop();
+    // The frame is there by the time the framed window is exposed; its position, the
+    // outer one, does not change, so no move event tells.
+    if (windowHandle() != nullptr) windowHandle()->installEventFilter(this);
   }
   QMainWindow::showEvent(event);
+}
+
+void TFrmMain::CentreOnceFramed() {
+  if (!FCentreWhenFramed) return;
+  QWindow* window = windowHandle();
+  if (window == nullptr || window->frameMargins().isNull()) return;
+  FCentreWhenFramed = false;
+  window->removeEventFilter(this);
+  CentreOnDesktop();
 }
 
 void TFrmMain::CentreOnDesktop() {

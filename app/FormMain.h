@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QWindow>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <GL/gl.h>
@@ -108,6 +110,10 @@ public:
   bool FirstUpload() const { return FFirstUpload; }
   std::int64_t LastFrame() const { return FLastFrame; }
 
+  // Whether the centring of the first showing still waits for the window manager's frame
+  // (always, where no window manager frames the window).
+  bool CentringWaitsForFrame() const { return FCentreWhenFramed; }
+
   // The window's hint: the lines of the tooltip, each but the last ended by a carriage return.
   const std::string& Hint() const { return FHint; }
 
@@ -136,6 +142,7 @@ protected:
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void CreateComponents();
@@ -148,7 +155,9 @@ private:
   void ArrangeClientArea(QSize Client);
   void PlaceFPSLabel();
   int MenuBarHeight() const;
+  int MenuBarHeight(int WindowWidth) const;
   void CentreOnDesktop();
+  void CentreOnceFramed();
 
   // Start-up steps.
   void RunFormCreate();
@@ -183,6 +192,8 @@ private:
   void LoadCurrentVideo(const std::string& VideoFile);
   void ShowOpenedVideo(const std::string& VideoFile);
   void FitWindowToVideo(int W, int H);
+  void FitRestoredPlacement(int W, int H);
+  void TakeRestoredPlacement();
   void SetHint(const std::string& Hint);
   void SetProgressMax(std::int32_t Max);
   void SetProgressPosition(std::int32_t Position);
@@ -221,6 +232,11 @@ private:
   // A tick that reports an error runs a message box, whose loop would tick again.
   bool FInTick = false;
   bool FCentred = false;
+  // Centred once more when the window manager has framed the window, by its outer size.
+  bool FCentreWhenFramed = false;
+  // The geometry, menu bar and client area, that a window fitted while maximised takes
+  // when it is restored.
+  std::optional<QRect> FRestoredPlacement;
 };
 
 // The main window; set by the program entry.

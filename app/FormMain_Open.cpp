@@ -69,17 +69,45 @@ void TFrmMain::ShowOpenedVideo(const std::string& VideoFile) {
 }
 
 // Makes the panel W x H and keeps the window's centre: each edge moves by half the change,
-// truncated toward zero. A maximised window is fitted in its normal placement and then
-// maximised again.
+// truncated toward zero. A maximised window stays maximised, with the picture stretched to
+// its panel; the fit is made on the placement it is restored to.
 void TFrmMain::FitWindowToVideo(int W, int H) {
-  constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-  const bool maximised = isMaximized();
-  setWindowState(windowState() & ~kNotNormal);
+  if (isMaximized()) {
+    FitRestoredPlacement(W, H);
+    return;
+  }
+  setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen));
   move(x() - (W - ClientWidth()) / 2, y());
   move(x(), y() - (H - (ClientHeight() - FInfoPanel->height())) / 2);
   SetClientWidth(W);
   SetClientHeight(H + FInfoPanel->height());
-  if (maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The window system changes a window's state asynchronously: leaving the maximised state
+// here would have the fit read the maximised geometry. The arithmetic is made on the
+// restored geometry instead (the one a fit while maximised left, else the window's normal
+// geometry), and the window takes the result when it is restored.
+void TFrmMain::FitRestoredPlacement(int W, int H) {
+  QRect restored = FRestoredPlacement.value_or(normalGeometry());
+  if (!restored.isValid()) restored = geometry();
+  const int clientWidth = restored.width();
+  const int clientHeight = restored.height() - MenuBarHeight(restored.width());
+  const int left = restored.x() - (W - clientWidth) / 2;
+  const int top = restored.y() - (H - (clientHeight - FInfoPanel->height())) / 2;
+  FRestoredPlacement = QRect(left, top, W, H + FInfoPanel->height() + MenuBarHeight(W));
+}
+
+void TFrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) TakeRestoredPlacement();
+}
+
+void TFrmMain::TakeRestoredPlacement() {
+  constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+  if (!FRestoredPlacement || (windowState() & kNotNormal) != 0) return;
+  const QRect placement = *FRestoredPlacement;
+  FRestoredPlacement.reset();
+  setGeometry(placement);
 }
 
 // The hint keeps its carriage returns; the tooltip shows them as line breaks, as plain

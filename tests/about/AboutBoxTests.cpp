@@ -22,6 +22,7 @@
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
+#include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 
 namespace {
@@ -257,34 +258,34 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   EXPECT_EQ(focused, &FBox->CloseButton);
 }
 
+// Under a window manager the first showing learns the box's frame and settles centred;
+// later showings come up centred at once, with the frame seen before.
 TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_EQ(FOwner.frameGeometry(), QRect(100, 50, 1143, 657));
-  QPoint first, expectedFirst;
-  const int result = ShowModally([&] {
-    first = FBox->frameGeometry().topLeft();
-    expectedFirst = AboutBoxPosition(FOwner.frameGeometry(), FBox->frameGeometry().size());
-  });
+  ASSERT_TRUE(guitest::PlaceOuter(FOwner, QRect(100, 50, 1143, 657)));
+  AboutPlacement first;
+  const int result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, FOwner); });
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_FALSE(FBox->isVisible());
-  EXPECT_EQ(first, expectedFirst);
-  if (FBox->frameGeometry().size() == QSize(345, 233)) {
+  EXPECT_TRUE(first.Visible);
+  EXPECT_EQ(first.Settled, first.Expected);
+  if (!guitest::UnderWindowManager()) {
     // No window manager: no frames, so the box's outer size is its client size.
-    EXPECT_EQ(first, QPoint(100 + 571 - 172, 50 + 328 - 116));
+    EXPECT_EQ(first.Settled, QPoint(100 + 571 - 172, 50 + 328 - 116));
   }
 
   // The main window moved and grew: the next showing follows it and looks the same.
-  PlaceOwner(300, 120, 800, 500);
-  QPoint second, expectedSecond;
+  ASSERT_TRUE(guitest::PlaceOuter(FOwner, QRect(300, 120, 800, 500)));
+  AboutPlacement second;
   QWidget* focused = nullptr;
   QSize size;
   ShowModally([&] {
-    second = FBox->frameGeometry().topLeft();
-    expectedSecond = AboutBoxPosition(FOwner.frameGeometry(), FBox->frameGeometry().size());
+    second = MeasureAboutPlacement(*FBox, FOwner);
     focused = FBox->focusWidget();
     size = FBox->size();
   });
-  EXPECT_EQ(second, expectedSecond);
-  EXPECT_NE(second, first);
+  EXPECT_EQ(second.Settled, second.Expected);
+  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
+  EXPECT_NE(second.Settled, first.Settled);
   EXPECT_EQ(focused, &FBox->CloseButton);
   EXPECT_EQ(size, QSize(345, 233));
 }

@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QTimer>
 
+#include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
+#include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -27,6 +29,7 @@ protected:
     FAbout = std::make_unique<TFrmAbout>();
     FrmAbout = FAbout.get();
     FMain->show();
+    EXPECT_TRUE(guitest::WaitUntilCentred(*FMain));
   }
 
   void TearDown() override {
@@ -38,26 +41,11 @@ protected:
     EXPECT_TRUE(FReports.empty()) << FReports.front();
   }
 
-  // Gives the main window this outer geometry.
-  void PlaceMain(int left, int top, int outerWidth, int outerHeight) {
-    const QSize frame = FMain->frameGeometry().size() - FMain->size();
-    FMain->resize(outerWidth - frame.width(), outerHeight - frame.height());
-    FMain->move(left, top);
-  }
-
-  struct Showing {
-    QPoint Position;
-    QPoint Expected;
-    bool Visible = false;
-  };
-
   // Help > About, as the menu runs it; records where the box came up, then closes it.
-  Showing ChooseHelpAbout() {
-    Showing showing;
+  AboutPlacement ChooseHelpAbout() {
+    AboutPlacement showing;
     QTimer::singleShot(0, FAbout.get(), [&] {
-      showing.Visible = FAbout->isVisible();
-      showing.Position = FAbout->frameGeometry().topLeft();
-      showing.Expected = AboutBoxPosition(FMain->frameGeometry(), FAbout->frameGeometry().size());
+      showing = MeasureAboutPlacement(*FAbout, *FMain);
       FAbout->CloseButton.click();
     });
     FMain->About1()->trigger();
@@ -71,22 +59,22 @@ protected:
 };
 
 TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
-  PlaceMain(100, 50, 1143, 657);
-  ASSERT_EQ(FMain->frameGeometry(), QRect(100, 50, 1143, 657));
-  const Showing first = ChooseHelpAbout();
+  ASSERT_TRUE(guitest::PlaceOuter(*FMain, QRect(100, 50, 1143, 657)));
+  const AboutPlacement first = ChooseHelpAbout();
   EXPECT_TRUE(first.Visible);
   EXPECT_FALSE(FAbout->isVisible()) << "Close hides the box";
-  EXPECT_EQ(first.Position, first.Expected);
-  if (FAbout->frameGeometry().size() == QSize(345, 233)) {
+  EXPECT_EQ(first.Settled, first.Expected);
+  if (!guitest::UnderWindowManager()) {
     // Without a window manager the outer sizes are the client sizes.
-    EXPECT_EQ(first.Position, QPoint(100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2));
+    EXPECT_EQ(first.Settled, QPoint(100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2));
   }
 
-  PlaceMain(400, 200, 900, 700);
-  const Showing second = ChooseHelpAbout();
+  ASSERT_TRUE(guitest::PlaceOuter(*FMain, QRect(400, 200, 900, 700)));
+  const AboutPlacement second = ChooseHelpAbout();
   EXPECT_TRUE(second.Visible);
-  EXPECT_EQ(second.Position, second.Expected);
-  EXPECT_NE(second.Position, first.Position);
+  EXPECT_EQ(second.Settled, second.Expected);
+  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
+  EXPECT_NE(second.Settled, first.Settled);
 }
 
 TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/VOK_Application.h"
+#include "tests/support/WindowManager.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -88,6 +89,7 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   if (Window->PanelDC() != nullptr) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(Window->PanelDC()));
   }
+  EXPECT_TRUE(guitest::WaitUntilCentred(*Window));
   return *Window;
 }
 

@@ -62,6 +62,10 @@ protected:
   std::vector<Report> Reports;
 };
 
+// Tests that place, fit, maximise or centre the window, checked by its outer geometry:
+// they run a second time under a window manager (the suite name selects them).
+class WindowPlacementTest : public MainWindowTest {};
+
 // The panel's pixels as the X server holds them, top row first, RGB.
 QImage GrabPanel(const TFrmMain& window);
 // The picture the panel must show for a video's RGB buffer, at the video's size.

@@ -14,11 +14,13 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
 
 using apptest::MainWindowTest;
+using apptest::WindowPlacementTest;
 using apptest::SlowSpec;
 
 constexpr int kInfo = TFrmMain::kInfoPanelHeight;
@@ -81,13 +83,65 @@ TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
   EXPECT_EQ(window.TimeLabel()->pos(), QPoint(8, 26));
 }
 
-TEST_F(MainWindowTest, MaximisedWindowIsMaximisedAgainAfterTheFit) {
+// Each panel pixel shows the texel under its centre: the picture stretched or shrunk over
+// the whole panel with nearest sampling. Pixels whose centre falls on a texel edge, where
+// either neighbour is right, are passed over.
+void ExpectStretchedOverThePanel(const TFrmMain& window) {
+  const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
+  const QImage panel = apptest::GrabPanel(window);
+  ASSERT_EQ(panel.size(), window.OGLPanel()->size());
+  const auto texel = [](int pixel, int pixels, int texels, int& index) {
+    const double position = (pixel + 0.5) * texels / pixels;
+    index = static_cast<int>(position);
+    return position - index > 0.01 && position - index < 0.99;
+  };
+  int differences = 0;
+  for (int y = 0; y < panel.height(); ++y) {
+    for (int x = 0; x < panel.width(); ++x) {
+      int tx = 0;
+      int ty = 0;
+      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) continue;
+      differences += panel.pixel(x, y) != texels.pixel(tx, ty) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+// The window stays maximised with the picture stretched over the maximised panel; the fit
+// is made on the placement it had before, which it takes when it is restored.
+TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsRestoredPlacement) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
+  const QRect restored = window.geometry();
+  const int clientWidth = window.ClientWidth();
+  const int panelHeight = window.ClientHeight() - kInfo;
   window.showMaximized();
+  const QRect desktop = window.screen()->availableGeometry();
+  if (guitest::UnderWindowManager()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == desktop; }));
+  }
+  const QRect maximised = window.geometry();
+  const QSize maximisedPanel = window.OGLPanel()->size();
+
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 2)));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.isMaximized());
-  EXPECT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.geometry(), maximised);
+  EXPECT_EQ(window.OGLPanel()->size(), maximisedPanel);
+  EXPECT_EQ(window.InfoPanel()->geometry(), QRect(0, maximisedPanel.height(), maximisedPanel.width(), kInfo));
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(maximisedPanel.width()));
+  EXPECT_EQ(window.QuadVertices()[2].Y, static_cast<float>(maximisedPanel.height()));
+  Tick();
+  ExpectStretchedOverThePanel(window);
+
+  window.showNormal();
+  const QPoint fitted = restored.topLeft() + QPoint(-(160 - clientWidth) / 2, -(128 - panelHeight) / 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == fitted; }))
+      << window.geometry().x() << "," << window.geometry().y() << " instead of " << fitted.x() << "," << fitted.y();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.OGLPanel()->size() == QSize(160, 128); }));
+  EXPECT_EQ(window.ClientWidth(), 160);
+  EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
+  EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
 }
 
 std::string ToolTipLines() {

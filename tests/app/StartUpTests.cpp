@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <type_traits>
@@ -14,11 +16,13 @@
 #include "platform/VOK_GLLoader.h"
 #include "timing/VOK_Timer.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
 
 using apptest::MainWindowTest;
+using apptest::WindowPlacementTest;
 using apptest::SlowSpec;
 using apptest::StillSpec;
 
@@ -82,6 +86,25 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
                                       difference),
             0)
       << difference;
+}
+
+// Centred by its outer size once the window manager has framed it.
+TEST_F(WindowPlacementTest, FirstShowingCentresTheFramedWindowOnTheDesktop) {
+  WriteSample(SlowSpec(320, 240, 3));
+  TFrmMain& window = ShowWindowAsIs();
+  if (guitest::UnderWindowManager()) {
+    EXPECT_NE(window.frameGeometry().size(), window.size()) << "the window manager gave no frame";
+  }
+  const QRect desktop = window.screen()->geometry();
+  const auto centred = [&] {
+    const QRect outer = window.frameGeometry();
+    return outer.topLeft() == QPoint(desktop.x() + (desktop.width() - outer.width()) / 2,
+                                     desktop.y() + (desktop.height() - outer.height()) / 2);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(centred)) << "outer " << window.frameGeometry().x() << "," << window.frameGeometry().y()
+                                        << " " << window.frameGeometry().width() << "x"
+                                        << window.frameGeometry().height();
+  EXPECT_EQ(window.OGLPanel()->size(), QSize(320, 240));
 }
 
 TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheLoopStoppedUntilAFileOpens) {

@@ -2,12 +2,15 @@
 // What the GUI tests know of the window manager they run under: none in the bare Xvfb,
 // openbox in the second X server. Outer (framed) geometry is checked under both.
 
+#include <QRect>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdlib>
 #include <string>
+
+#include "app/FormMain.h"
 
 namespace guitest {
 
@@ -26,6 +29,22 @@ inline bool WaitUntilFramed(const QWidget& window) {
     const QWindow* native = window.windowHandle();
     return native != nullptr && !native->frameMargins().isNull();
   });
+}
+
+// Waits until a shown main window is framed and centred by its outer size (at once
+// without a window manager).
+inline bool WaitUntilCentred(const TFrmMain& window) {
+  if (!UnderWindowManager()) return true;
+  return WaitUntilFramed(window) && QTest::qWaitFor([&window] { return !window.CentringWaitsForFrame(); });
+}
+
+// Gives a shown window this outer geometry and waits until the window system has it.
+inline bool PlaceOuter(QWidget& window, const QRect& outer) {
+  if (!WaitUntilFramed(window)) return false;
+  const QSize frame = window.frameGeometry().size() - window.size();
+  window.resize(outer.size() - frame);
+  window.move(outer.topLeft());
+  return QTest::qWaitFor([&window, outer] { return window.frameGeometry() == outer; });
 }
 
 }  // namespace guitest
