@@ -47,11 +47,18 @@ TEST_P(WindowFitTest, PanelTakesTheFrameSizeAndTheCentreStaysWithTruncatedHalves
   window.SetClientWidth(param.ClientWidth);
   window.SetClientHeight(param.PanelHeight + kInfo);
   window.move(300, 200);
+  // Under a window manager the outer position is the framed window's, once it has moved.
+  const auto outerAt = [&window](QPoint place) {
+    return QTest::qWaitFor([&window, place] { return window.frameGeometry().topLeft() == place; });
+  };
+  ASSERT_TRUE(outerAt(QPoint(300, 200)));
   ASSERT_EQ(window.OGLPanel()->size(), QSize(param.ClientWidth, param.PanelHeight));
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(param.W, param.H, 2)));
   EXPECT_EQ(window.x(), 300 + param.LeftMove);
   EXPECT_EQ(window.y(), 200 + param.TopMove);
+  EXPECT_TRUE(outerAt(QPoint(300 + param.LeftMove, 200 + param.TopMove)))
+      << window.frameGeometry().x() << "," << window.frameGeometry().y();
   EXPECT_EQ(window.ClientWidth(), param.W);
   EXPECT_EQ(window.ClientHeight(), param.H + kInfo);
   EXPECT_EQ(window.OGLPanel()->size(), QSize(param.W, param.H));
