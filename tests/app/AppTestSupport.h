@@ -48,8 +48,8 @@ protected:
   TFrmMain& CreateWindow();
   // Shows it and waits until the panel is on screen.
   TFrmMain& ShowWindowAsIs();
-  // The same, and moves the sample on to its frame 1 and shows that: a video opened
-  // next starts at frame 0, a different number, and is uploaded at the first tick.
+  // The same, and moves the sample on to its frame 1 and shows that: the window has
+  // shown a frame other than the first before a test opens its own video.
   TFrmMain& ShowWindow();
 
   void Tick(int count = 1);
