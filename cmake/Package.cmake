@@ -17,7 +17,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${vistrel_package_docs} DESTIN
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vistrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Vistrel contributors")
 set(CPACK_PACKAGE_CONTACT "${VISTREL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop player for Ogg Theora videos")
 set(CPACK_PACKAGE_DESCRIPTION [[

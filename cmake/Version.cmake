@@ -1,6 +1,6 @@
-# The one version number is project(Vistrel VERSION ...). It reaches the code through
-# VOK_Version.h in the build tree (target vistrel_version), and the package, the AppStream
-# release entry and the manual pages through PROJECT_VERSION.
+# The one version number is project(Vistrel VERSION ...). It reaches C++ and resource scripts
+# (the probe's --version) through VOK_Version.h in the build tree (target vistrel_version),
+# and the package, its changelog and the AppStream release entry through PROJECT_VERSION.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VOK_Version.h.in ${PROJECT_BINARY_DIR}/generated/VOK_Version.h @ONLY)
 add_library(vistrel_version INTERFACE)
 target_include_directories(vistrel_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree and checks it:
 #   1. lintian (an error fails; every tag is shown),
-#   2. desktop-file-validate on the desktop entry, appstreamcli on the AppStream metadata,
-#   3. the tree that dpkg -x unpacks against tools/package/installed-paths.txt (type,
+#   2. the tree that dpkg -x unpacks against tools/package/installed-paths.txt (type,
 #      permissions, path and link target of every entry),
-#   4. the unpacked player, started once under an X server of its own: it opens its sample,
+#   3. the one version in the package's control data, the probe, the changelog and AppStream,
+#   4. desktop-file-validate on the desktop entry, appstreamcli on the AppStream metadata,
+#   5. the unpacked player, started once under an X server of its own: it opens its sample,
 #      shows its main window with the title " Vistrel" and closes through File > Exit.
 # Usage: tools/package/test-package.sh [BUILD-DIR]   (default: build, configured as ./test does)
 # Nothing is installed into the system but the tools the checks need.
@@ -61,6 +62,15 @@ dpkg -x "$deb" "$unpacked"
   LC_ALL=C sort -k2 >"$scratch/installed-paths.txt"
 diff -u "$here/installed-paths.txt" "$scratch/installed-paths.txt" ||
   fail "the package's files differ from tools/package/installed-paths.txt (- listed, + packaged)"
+
+echo "--- One version: $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's Version is not $version"
+[ "$("$unpacked/usr/bin/vistrel-probe" --version)" = "vistrel-probe $version" ] ||
+  fail "vistrel-probe --version does not print $version"
+zcat "$unpacked/usr/share/doc/vistrel/changelog.gz" | head -n 1 | grep -q "^vistrel ($version) " ||
+  fail "the changelog's latest entry is not $version"
+grep -q "<release version=\"$version\"" "$unpacked"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the AppStream release entry is not $version"
 
 echo "--- desktop-file-validate, appstreamcli"
 desktop-file-validate "$unpacked/usr/share/applications/vistrel.desktop"
