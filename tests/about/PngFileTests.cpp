@@ -173,12 +173,28 @@ TEST_P(CommittedPicture, IsWhatThePictureToolDraws) {
   EXPECT_EQ(differing, 0u) << "run vistrel-pictures to redraw resources/" << GetParam().File;
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, CommittedPicture,
-                         ::testing::Values(PictureCase{"AboutPicture.png", 120, 90, &pictures::DrawAboutPicture},
-                                           PictureCase{"VistrelIcon.png", 32, 32, &pictures::DrawIcon}),
+INSTANTIATE_TEST_SUITE_P(
+    Resources, CommittedPicture,
+    ::testing::Values(PictureCase{"AboutPicture.png", 120, 90, &pictures::DrawAboutPicture},
+                      PictureCase{"VistrelIcon.png", 32, 32, &pictures::DrawIcon},
+                      PictureCase{"VistrelIcon48.png", 48, 48, [] { return pictures::DrawIconAt(48); }},
+                      PictureCase{"VistrelIcon64.png", 64, 64, [] { return pictures::DrawIconAt(64); }},
+                      PictureCase{"VistrelIcon128.png", 128, 128, [] { return pictures::DrawIconAt(128); }},
+                      PictureCase{"VistrelIcon256.png", 256, 256, [] { return pictures::DrawIconAt(256); }}),
                          [](const auto& info) {
                            return std::string(info.param.File).substr(0, std::string(info.param.File).find('.'));
                          });
+
+// Every size the picture tool draws for the icon theme has its committed file above.
+TEST(ThemeIcons, EverySizeIsCommitted) {
+  for (const int size : pictures::kThemeIconSizes) {
+    const std::string name = "VistrelIcon" + std::to_string(size) + ".png";
+    const Bytes file = ReadFile(std::string(VISTREL_SOURCE_DIR) + "/resources/" + name);
+    ASSERT_GE(file.size(), 24u) << name;
+    EXPECT_EQ(BigEndian(file, 16), static_cast<std::uint32_t>(size)) << name;
+    EXPECT_EQ(BigEndian(file, 20), static_cast<std::uint32_t>(size)) << name;
+  }
+}
 
 TEST(PngWriter, HardEdgedDrawingKeepsItsAlphaThroughTheEncoder) {
   pictures::Canvas canvas(5, 3);

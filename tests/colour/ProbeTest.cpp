@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "VOK_Version.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -139,12 +140,26 @@ TEST_F(ProbeTest, UsageErrorsExitWithTwo) {
        {"", "info", "info clip.ogv extra", "list clip.ogv", "frames clip.ogv", "frames clip.ogv out --first",
         "frames clip.ogv out --first -1", "frames clip.ogv out --count x", "frames clip.ogv out --count 1 --count 2",
         "frames clip.ogv out --repeat 2", "bench clip.ogv --repeat 0", "bench clip.ogv --first 1",
-        "bench clip.ogv --repeat 2x"}) {
+        "bench clip.ogv --repeat 2x", "--frobnicate", "-h", "--help extra", "--version --help",
+        "bench clip.ogv --version"}) {
     const ProbeResult result = Probe(arguments);
     EXPECT_EQ(result.Status, 2) << arguments;
     EXPECT_NE(result.Err.find("usage: vistrel-probe"), std::string::npos) << arguments;
     EXPECT_EQ(result.Out, "") << arguments;
   }
+}
+
+TEST_F(ProbeTest, HelpAndVersionGoToStandardOutputAndSucceed) {
+  const ProbeResult help = Probe("--help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("usage: vistrel-probe info FILE\n", 0), 0u) << help.Out;
+  EXPECT_NE(help.Out.find("vistrel-probe --help | --version\n"), std::string::npos) << help.Out;
+  EXPECT_EQ(help.Err, "");
+
+  const ProbeResult version = Probe("--version");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "vistrel-probe " VOK_VERSION "\n");
+  EXPECT_EQ(version.Err, "");
 }
 
 // The RGB buffer of every accepted frame as the core gives it, for comparison.

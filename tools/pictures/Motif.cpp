@@ -116,17 +116,22 @@ Canvas DrawAboutPicture() {
   return canvas;
 }
 
-Canvas DrawIcon() {
-  Canvas canvas(32, 32);
-  Painter painter(canvas, Affine{});
+// The icon is designed on a 32-unit square and scaled to the size asked for. From 64 px up
+// the eye's glint and the rear band are large enough to show, as in the About picture.
+Canvas DrawIconAt(int size) {
+  Canvas canvas(size, size);
+  const double scale = size / 32.0;
+  Painter painter(canvas, Affine::Scaling(scale, scale));
   DrawFilmFrame(painter, FilmFrame{{16.0, 16.0}, 30.0, 22.0, -10.0, 5.0, 3.0, 2.2, 5});
   FishPose pose;
   pose.FishToDesign = Affine::Translation(17.5, 16.5).After(Affine::Rotation(-6.0)).After(Affine::Scaling(10.5, 10.5));
   pose.TailDegrees = 8.0;
   pose.Outline = 0.1;
-  pose.Details = false;
+  pose.Details = size >= 64;
   DrawFish(painter, pose);
   return canvas;
 }
+
+Canvas DrawIcon() { return DrawIconAt(32); }
 
 }  // namespace pictures

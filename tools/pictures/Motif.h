@@ -40,4 +40,9 @@ void DrawFilmFrame(Painter& painter, const FilmFrame& film);
 Canvas DrawAboutPicture();
 Canvas DrawIcon();
 
+// The application icon's motif at size x size pixels, for the desktop's icon theme.
+Canvas DrawIconAt(int size);
+// The sizes drawn for the icon theme besides the 32 x 32 window icon.
+inline constexpr int kThemeIconSizes[] = {48, 64, 128, 256};
+
 }  // namespace pictures

@@ -1,5 +1,6 @@
-// vistrel-pictures: draws the About picture and the application icon into a folder
-// (the repository's resources/ folder by default).
+// vistrel-pictures: draws the About picture, the application icon and the icon at the
+// theme's larger sizes (VistrelIcon48.png, ...) into a folder (the repository's resources/
+// folder by default).
 
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   try {
     pictures::WritePng(folder + "/AboutPicture.png", pictures::DrawAboutPicture());
     pictures::WritePng(folder + "/VistrelIcon.png", pictures::DrawIcon());
+    for (const int size : pictures::kThemeIconSizes) {
+      pictures::WritePng(folder + "/VistrelIcon" + std::to_string(size) + ".png", pictures::DrawIconAt(size));
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vistrel-pictures: %s\n", error.what());
     return 1;

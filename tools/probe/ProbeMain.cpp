@@ -2,6 +2,7 @@
 //   vistrel-probe info FILE
 //   vistrel-probe frames FILE DIR [--first N] [--count K]
 //   vistrel-probe bench FILE [--repeat R]
+//   vistrel-probe --help | --version
 
 #include <charconv>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "VOK_Version.h"
 #include "tools/probe/ProbeCommands.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -22,7 +24,8 @@ constexpr int kExitUsage = 2;
 constexpr const char* kUsage =
     "usage: vistrel-probe info FILE\n"
     "       vistrel-probe frames FILE DIR [--first N] [--count K]\n"
-    "       vistrel-probe bench FILE [--repeat R]\n";
+    "       vistrel-probe bench FILE [--repeat R]\n"
+    "       vistrel-probe --help | --version\n";
 
 struct TUsageError {};
 
@@ -112,10 +115,29 @@ public:
   TCoreUnits& operator=(const TCoreUnits&) = delete;
 };
 
+// --help and --version stand alone and need no video: true when Args was one of them.
+bool RunInformation(const std::vector<std::string_view>& Args) {
+  if (Args.size() != 1) {
+    return false;
+  }
+  if (Args[0] == "--help") {
+    std::cout << kUsage;
+    return true;
+  }
+  if (Args[0] == "--version") {
+    std::cout << "vistrel-probe " VOK_VERSION "\n";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (RunInformation(args)) {
+    return std::cout.flush() ? 0 : kExitFailure;
+  }
   try {
     const TCoreUnits units;
     Run(args);

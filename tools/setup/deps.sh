@@ -39,6 +39,11 @@ VISTREL_TEST_PACKAGES=(
   xvfb xauth openbox valgrind clang libclang-rt-14-dev
 )
 
+# What building and checking the Debian package takes (tools/package/test-package.sh).
+VISTREL_PACKAGE_PACKAGES=(
+  dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool
+)
+
 vistrel_jobs() {
   nproc 2>/dev/null || echo 2
 }
