@@ -208,13 +208,18 @@ TEST_F(MainWindowTest, ResizesAndTicksBeforeTheOpenGLSetUpCallNoOpenGL) {
   {
     TComponentsOnlyForm window;
     window.show();
+    // Mapped first, so that the server's answer to the mapping cannot come after the
+    // resizes and report the size from before them.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.SetClientWidth(500);
     window.SetClientHeight(300);
     window.FormResize(&window);
     window.RenderTimerTimer(window.RenderTimer());
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.GLReady());
-    EXPECT_EQ(window.OGLPanel()->size(), QSize(500, 300 - TFrmMain::kInfoPanelHeight));
+    const QSize panel(500, 300 - TFrmMain::kInfoPanelHeight);
+    EXPECT_TRUE(QTest::qWaitFor([&window, panel] { return window.OGLPanel()->size() == panel; }))
+        << window.OGLPanel()->width() << "x" << window.OGLPanel()->height();
     for (const TVOK_QuadVertex& vertex : window.QuadVertices()) {
       EXPECT_EQ(vertex.X, 0.0F);
       EXPECT_EQ(vertex.Y, 0.0F);
