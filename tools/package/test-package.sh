@@ -14,14 +14,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$source_dir/build}" && pwd)
 source "$source_dir/tools/setup/deps.sh"
+source "$source_dir/tools/setup/xvfb.sh"
 vistrel_install_packages "${VISTREL_PACKAGE_PACKAGES[@]}"
 
 scratch=$(mktemp -d)
-xvfb_pid=""
 player_pid=""
 cleanup() {
   [ -z "$player_pid" ] || kill "$player_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  vistrel_xvfb_stop "$scratch/x-server"
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -29,15 +29,6 @@ trap cleanup EXIT
 fail() {
   echo "test-package: $*" >&2
   exit 1
-}
-
-# An X server on a display number of its own; sets DISPLAY and xvfb_pid.
-start_xvfb() {
-  exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$scratch/xvfb.log")
-  xvfb_pid=$!
-  local display
-  read -r -t 30 display <&4 || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
-  export DISPLAY=":$display"
 }
 
 echo "--- Building the package"
@@ -79,7 +70,7 @@ appstreamcli validate --no-net "${metainfo[@]}"
 appstreamcli validate-tree --no-net "$unpacked"
 
 echo "--- Starting the unpacked player"
-start_xvfb
+vistrel_xvfb_start "$scratch/x-server" --screen 1280x1024x24 >/dev/null || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
 "$unpacked/usr/bin/vistrel" >"$scratch/player.log" 2>&1 &
 player_pid=$!
