@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/VOK_FloatingPoint.h"
 #include "tools/probe/ProbeCommands.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -101,6 +102,7 @@ public:
   TCoreUnits() {
     VOK_Utils_Initialization();
     VOK_TheoraVideo_Initialization();
+    MaskFloatingPointExceptions();  // as the player's OpenGL loader unit does
     CountFramesOnOpen = true;
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   }
