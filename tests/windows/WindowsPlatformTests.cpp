@@ -29,11 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 
 ogvmaker::OgvSpec SmallSpec() {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.Frames = 4;
-  return spec;
+  ogvmaker::OgvSpec options;
+  options.FrameWidth = 64;
+  options.FrameHeight = 48;
+  options.Frames = 4;
+  return options;
 }
 
 // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.

@@ -9,6 +9,11 @@ set(CMAKE_C_COMPILER ${vistrel_mingw}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${vistrel_mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${vistrel_mingw}-windres)
 
+# GCC for 64-bit Windows cannot align the stack to 32 bytes (GCC bug 54412), so an aligned
+# AVX spill would fault: the assembler writes every aligned vector move as an unaligned one.
+set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+
 # Every program runs with nothing beside it: libgcc, libstdc++ and winpthread go in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 

@@ -96,7 +96,7 @@ vistrel_build_libtheora() {
   local source="$dir/src/libtheora-$version" build="$dir/build/libtheora"
   PKG_CONFIG_LIBDIR="$dir/prefix/lib/pkgconfig" \
     vistrel_configure_static "$source" "$build" "$dir/prefix" \
-    --with-ogg="$dir/prefix" --disable-examples --disable-spec --disable-doc \
+    --with-ogg="$dir/prefix" --disable-examples --disable-doc \
     --disable-oggtest --disable-vorbistest --disable-sdltest
   local part
   for part in lib include; do
