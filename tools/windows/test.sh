@@ -33,12 +33,13 @@ while read -r program; do
 done <"$windows/core-tests.txt"
 ((passed + ${#failed[@]} > 0)) || { echo "no Windows test programs in $windows/core-tests.txt"; exit 1; }
 
-if ! tools/windows/compare-probes.sh "$linux" "$windows"; then
+if tools/windows/compare-probes.sh "$linux" "$windows"; then
+  passed=$((passed + 1))
+else
   failed+=("probe comparison")
 fi
 
-if ((${#failed[@]})); then
-  echo "Windows test programs failed under Wine: ${failed[*]}"
-  exit 1
-fi
-echo "Windows tests under Wine: all $passed test programs and the probe comparison passed"
+# The test programs and the probe comparison, counted alike.
+((${#failed[@]} == 0)) || echo "Failed under Wine: ${failed[*]}"
+echo "Wine: $passed passed, ${#failed[@]} failed"
+((${#failed[@]} == 0))
