@@ -53,15 +53,19 @@ vistrel_fetch_source() {
   [ -f "$unpacked/.unpacked" ] && return 0
   local apt="$dir/apt" options
   mapfile -t options < <(vistrel_apt_options "$apt")
-  if [ ! -f "$apt/.updated" ]; then
-    vistrel_private_apt "$apt"
-    apt-get "${options[@]}" -q update
-    touch "$apt/.updated"
-  fi
   local download="$dir/src/download-$name"
   rm -rf "$download" "$unpacked"
   mkdir -p "$download"
-  (cd "$download" && apt-get "${options[@]}" -q source "$name=$version")
+  # The lists are read once per tree, and again when they no longer know the version (the
+  # Linux packages were upgraded since).
+  if [ ! -f "$apt/.updated" ] || ! (cd "$download" && apt-get "${options[@]}" -q source "$name=$version"); then
+    vistrel_private_apt "$apt"
+    apt-get "${options[@]}" -q update
+    touch "$apt/.updated"
+    rm -rf "$download"
+    mkdir -p "$download"
+    (cd "$download" && apt-get "${options[@]}" -q source "$name=$version")
+  fi
   local tree
   tree=$(find "$download" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   [ -n "$tree" ] || { echo "apt-get source $name=$version unpacked nothing" >&2; return 1; }
