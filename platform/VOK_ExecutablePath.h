@@ -3,6 +3,6 @@
 
 #include <string>
 
-// The running executable's full path with every symbolic link resolved;
-// empty when the system does not tell.
+// The running executable's full path: on Linux with every symbolic link resolved, on
+// Windows its module file name. Empty when the system does not tell.
 std::string ExecutableRealPath();

@@ -3,7 +3,7 @@
 #include <QOpenGLContext>
 #include <QSurface>
 
-#include <cfenv>
+#include "platform/VOK_FloatingPoint.h"
 
 namespace {
 
@@ -65,10 +65,7 @@ std::string ReadString(QOpenGLContext& context, GLenum name) {
 
 }  // namespace
 
-void VOK_GLLoader_Initialization() {
-  fedisableexcept(FE_ALL_EXCEPT);
-  if (fegetexcept() != 0) throw std::runtime_error("Floating-point exceptions cannot be masked");
-}
+void VOK_GLLoader_Initialization() { MaskFloatingPointExceptions(); }
 
 bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*GLULibraryName*/) {
   Entries.gluPerspective = &::gluPerspective;

@@ -6,8 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
+
+// The timer's times are long doubles for the x87's 80-bit extended precision (a 64-bit
+// mantissa), which both of our targets, x86-64 Linux and x86-64 Windows with mingw-w64, have.
+static_assert(std::numeric_limits<long double>::digits >= 64, "the timer needs extended precision");
 
 // Where a timer reads its counts from. The player uses the platform's performance
 // counter; tests hand in exact counts so that every step is known to the tick.

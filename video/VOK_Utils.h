@@ -1,7 +1,7 @@
 #pragma once
 // Path functions: resolve names against the videos folder beside the executable.
-// The build uses the rule set of its platform (POSIX here); the Windows rules are
-// kept as pure functions so that they are tested on every build.
+// The build uses the rule set of its platform (Windows or POSIX); both rule sets are
+// also pure functions, so that each is tested on every build.
 
 #include <string>
 

@@ -1,8 +1,12 @@
 // Runs the built vistrel-probe on files made by the test-file maker.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +26,30 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// std::system hands the line to sh on POSIX and to cmd.exe on Windows.
+#ifdef _WIN32
+std::string Quoted(const std::string& Text) { return '"' + Text + '"'; }
+// cmd /c drops the outermost pair of quotes of a line that starts with one.
+std::string ShellLine(const std::string& Line) { return '"' + Line + '"'; }
+int ExitCode(int Status) { return Status; }
+const std::string kChangeFolder = "cd /d ";
+#else
+std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
+std::string ShellLine(const std::string& Line) { return Line; }
+int ExitCode(int Status) { return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1; }
+const std::string kChangeFolder = "cd ";
+#endif
+
+// The probe's full path in this system's spelling, with its drive on Windows: the
+// command changes folder (and drive) first.
+std::string ProbePath() { return fs::absolute(fs::path(VISTREL_PROBE).make_preferred()).string(); }
+
+// What the probe printed, as text: Windows' C runtime ends its lines with CR LF.
+std::string ReadText(const fs::path& Path) {
+  std::ifstream in(Path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 struct ProbeResult {
   int Status = -1;
@@ -52,13 +80,13 @@ protected:
   // Runs the probe in the test's folder, so relative paths are relative to it.
   ProbeResult Probe(const std::string& Arguments) const {
     const fs::path out = FFolder / ".stdout", err = FFolder / ".stderr";
-    const std::string command = "cd '" + FFolder.string() + "' && '" VISTREL_PROBE "' " + Arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
+    const std::string command = ShellLine(kChangeFolder + Quoted(FFolder.string()) + " && " + Quoted(ProbePath()) +
+                                          " " + Arguments + " >" + Quoted(out.string()) + " 2>" +
+                                          Quoted(err.string()));
     ProbeResult result;
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadFile(out);
-    result.Err = ReadFile(err);
+    result.Status = ExitCode(std::system(command.c_str()));
+    result.Out = ReadText(out);
+    result.Err = ReadText(err);
     return result;
   }
 
@@ -99,7 +127,7 @@ TEST_F(ProbeTest, PathIsTakenAsGivenWithItsOwnExtension) {
   fs::create_directories(FFolder / "sub");
   Make("sub/movie.theora", SmallSpec(3));
   Make("plain.ogv", SmallSpec(3));
-  const ProbeResult other = Probe("info sub/movie.theora");
+  const ProbeResult other = Probe((fs::path("info sub") / "movie.theora").string());
   EXPECT_EQ(other.Status, 0);
   EXPECT_EQ(Lines(other.Out).at(0), "Filename: movie.theora");
   // No ".ogv" is added and nothing is looked up in a videos folder.

@@ -77,7 +77,7 @@ TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
   CountFramesOnOpen = true;
   auto* video = new TVOK_TheoraVideo(path);
   ASSERT_TRUE(video->Loaded());
-  const std::string hint = VideoHintText("some/folder/shown name.ogv", *video);
+  const std::string hint = VideoHintText((std::filesystem::path("some") / "folder" / "shown name.ogv").string(), *video);
   video->Release();
   EXPECT_EQ(hint.substr(0, hint.find('\r')), "Filename: shown name.ogv");
   EXPECT_EQ(hint.find('\n'), std::string::npos);

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
@@ -275,6 +279,25 @@ TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
 
 // ----- Things that are not regular files, or cannot be read: the open error.
 
+#ifdef _WIN32
+// Devices, pipes and folders by their Windows names. (Windows holds an open video's file
+// share-deny-write, so the file cannot change under it: the tests of a changing file
+// below are for POSIX only.)
+TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
+  const fs::path folder = FFolder / "folder.ogv";
+  fs::create_directory(folder);
+  const fs::path paths[] = {FFolder / "missing.ogv", folder, FFolder / "missing" / "inside.ogv",
+                            "NUL", "CON", "COM1", "\\\\.\\pipe\\vistrel-no-such-pipe"};
+  for (const fs::path& path : paths) {
+    SCOPED_TRACE(path.string());
+    std::string error;
+    fuzzharness::PlayOutcome outcome;
+    EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
+    EXPECT_EQ(error, "Cannot open file " + path.string());
+    EXPECT_TRUE(VideoManager->Videos().empty());
+  }
+}
+#else
 TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
   const fs::path folder = FFolder / "folder.ogv";
   fs::create_directory(folder);
@@ -413,5 +436,7 @@ TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
   Rewrite(grown);
   EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
 }
+
+#endif  // _WIN32
 
 }  // namespace

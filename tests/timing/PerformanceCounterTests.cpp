@@ -2,19 +2,41 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "platform/VOK_PerformanceCounter.h"
+#include "tests/timing/FakeCounter.h"
+
+#ifdef _WIN32
+std::int64_t SystemCounterFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+#else
+std::int64_t SystemCounterFrequency() { return kNanosecondFrequency; }
+#endif
 
 namespace {
 
-TEST(PerformanceCounter, CountsNanosecondsOfAMonotonicClock) {
-  EXPECT_EQ(PerformanceCounterFrequency(), 1'000'000'000);
+// The count never goes back, and it does move on: a bounded spin sees it step.
+TEST(PerformanceCounter, CountsTheSystemsMonotonicClockAtItsFrequency) {
+  EXPECT_EQ(PerformanceCounterFrequency(), SystemCounterFrequency());
+  EXPECT_GT(PerformanceCounterFrequency(), 0);
   std::int64_t previous = ReadPerformanceCounter();
   EXPECT_GT(previous, 0);
+  const std::int64_t first = previous;
   for (int i = 0; i < 1000; ++i) {
     const std::int64_t current = ReadPerformanceCounter();
     ASSERT_GE(current, previous);
     previous = current;
   }
+  for (int i = 0; i < 100'000'000 && previous == first; ++i) {
+    previous = ReadPerformanceCounter();
+  }
+  EXPECT_GT(previous, first);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST(TimerSystemGlobal, InitializationCreatesTheSystemOnceOnThePlatformCounter) 
   VOK_Timer_Initialization();
   ASSERT_NE(TimerSystem, nullptr);
   const TVOK_TimerSystem* first = TimerSystem.get();
-  EXPECT_EQ(TimerSystem->Frequency(), kNanosecondFrequency);
+  EXPECT_EQ(TimerSystem->Frequency(), SystemCounterFrequency());
   EXPECT_EQ(TimerSystem->DeltaTime(), 0.0L);
   EXPECT_EQ(TimerSystem->FPS(), 0);
 

@@ -9,8 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <map>
 #include <memory>
 #include <string>
@@ -545,9 +549,11 @@ TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
   const auto path = dir / "a.ogv";
   OgvSpec spec;
   ogvmaker::WriteOgv(path.string(), spec);
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, MakeOgv(spec));
+  {
+    std::ifstream in(path, std::ios::binary);  // closed before the folder goes: Windows keeps an open file
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, MakeOgv(spec));
+  }
   EXPECT_THROW(ogvmaker::WriteOgv((dir / "missing" / "b.ogv").string(), spec), std::runtime_error);
   std::filesystem::remove_all(dir);
 }
@@ -564,18 +570,31 @@ class MkOgvCommand : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(FDir); }
 
+  // std::system hands the line to sh on POSIX and to cmd.exe on Windows, which drops the
+  // outermost pair of quotes of a line that starts with one.
   int Run(const std::string& arguments) const {
-    const std::string command = std::string("'") + VISTREL_MKOGV + "' " + arguments + " >'" +
-                                (FDir / "out.txt").string() + "' 2>&1";
+    const std::string tool = std::filesystem::absolute(std::filesystem::path(VISTREL_MKOGV).make_preferred()).string();
+    const std::string command = Quoted(tool) + " " + arguments + " >" + Quoted((FDir / "out.txt").string()) + " 2>&1";
+#ifdef _WIN32
+    return std::system(('"' + command + '"').c_str());
+#else
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+  }
+  static std::string Quoted(const std::string& text) {
+#ifdef _WIN32
+    return '"' + text + '"';
+#else
+    return "'" + text + "'";
+#endif
   }
   std::string Out() const { return ReadFile(FDir / "out.txt"); }
   static std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  std::string Path(const char* name) const { return "'" + (FDir / name).string() + "'"; }
+  std::string Path(const char* name) const { return Quoted((FDir / name).string()); }
 
   std::filesystem::path FDir;
 };

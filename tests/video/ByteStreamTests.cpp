@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <numeric>
@@ -70,8 +72,10 @@ TEST_F(ByteStreamTest, EmptyFileEndsAtOnce) {
   EXPECT_EQ(stream->Read(&byte, 1), 0u);
 }
 
+#ifndef _WIN32
 // Anything that is not a readable regular file is refused with the same message,
-// without hanging (a pipe nobody writes to) or touching a device.
+// without hanging (a pipe nobody writes to) or touching a device. (The Windows build
+// has its own devices and pipes: see tests/windows.)
 TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
   const std::string pipe = FFolder.File("pipe.ogv");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -92,6 +96,8 @@ TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
     }
   }
 }
+
+#endif
 
 TEST(EFOpenErrorTest, MessageIsTheFixedTextAndThePath) {
   EXPECT_STREQ(EFOpenError("/v/clip.ogv").what(), "Cannot open file /v/clip.ogv");

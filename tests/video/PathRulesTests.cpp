@@ -169,6 +169,7 @@ protected:
   void TearDown() override { VOK_Utils_Initialization(); }
 };
 
+#ifndef _WIN32  // the Windows rules live: see tests/windows
 TEST_F(UtilsUnitTest, StartUpFromAnExecutablePath) {
   VOK_Utils_InitializationFrom("/opt/vistrel/bin/vistrel");
   EXPECT_EQ(AppFolder(), "/opt/vistrel/bin/");
@@ -188,5 +189,6 @@ TEST_F(UtilsUnitTest, StartUpFindsTheRunningExecutable) {
   const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
   EXPECT_EQ(AppFolder(), self.parent_path().string() + "/");
 }
+#endif
 
 }  // namespace

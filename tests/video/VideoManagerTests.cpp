@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,20 +13,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tests spell paths with '/'; in this system's spelling they may use the backslash.
+std::string Native(std::string Path) {
+  std::replace(Path.begin(), Path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+  return Path;
+}
+
 // The executable lies in a fresh folder; its videos folder holds the test files.
 class VideoManagerTest : public VideoTest {
 protected:
   void SetUp() override {
     VideoTest::SetUp();
     VOK_Utils_InitializationFrom(FRoot.File("vistrel"));
-    FVideos = FRoot.File("videos") + "/";
+    FVideos = FRoot.File("videos") + Native("/");
     fs::create_directories(FVideos + "sub.d");
     fs::create_directories(FRoot.File("elsewhere"));
     ogvmaker::WriteOgv(FVideos + "clip.ogv", SmallSpec());
-    ogvmaker::WriteOgv(FVideos + "CLIP.ogv", SmallSpec(4));
-    ogvmaker::WriteOgv(FVideos + "sub.d/clip.ogv", SmallSpec());
+#ifndef _WIN32
+    ogvmaker::WriteOgv(FVideos + "CLIP.ogv", SmallSpec(4));  // the same file where case does not count
+#endif
+    ogvmaker::WriteOgv(FVideos + Native("sub.d/clip.ogv"), SmallSpec());
     ogvmaker::WriteOgv(FRoot.File("outside.ogv"), SmallSpec());
-    ogvmaker::WriteOgv(FRoot.File("elsewhere/abs.ogv"), SmallSpec());
+    ogvmaker::WriteOgv(FRoot.File(Native("elsewhere/abs.ogv")), SmallSpec());
     WriteBytes(FVideos + "text.ogv", std::vector<std::uint8_t>(5000, 'x'));
   }
   void TearDown() override {
@@ -48,10 +57,10 @@ TEST_F(VideoManagerTest, NamesResolveAgainstTheVideosFolderWithTheExtensionSet) 
       {"clip", FVideos + "clip.ogv"},
       {"clip.avi", FVideos + "clip.ogv"},
       {"clip.", FVideos + "clip.ogv"},
-      {"sub.d/clip", FVideos + "sub.d/clip.ogv"},  // a dot in a folder is no extension
-      {"../outside", FVideos + "../outside.ogv"},  // kept as given, not collapsed
-      {FRoot.File("elsewhere/abs.ogv"), FRoot.File("elsewhere/abs.ogv")},
-      {FRoot.File("elsewhere/abs.mkv"), FRoot.File("elsewhere/abs.ogv")},
+      {Native("sub.d/clip"), FVideos + Native("sub.d/clip.ogv")},  // a dot in a folder is no extension
+      {Native("../outside"), FVideos + Native("../outside.ogv")},  // kept as given, not collapsed
+      {FRoot.File(Native("elsewhere/abs.ogv")), FRoot.File(Native("elsewhere/abs.ogv"))},
+      {FRoot.File(Native("elsewhere/abs.mkv")), FRoot.File(Native("elsewhere/abs.ogv"))},
   };
   EXPECT_EQ(VideosFolder(), FVideos);
   for (const Case& c : cases) {
@@ -83,6 +92,19 @@ TEST_F(VideoManagerTest, ASecondLoadSharesTheOpenVideo) {
   EXPECT_TRUE(VideoManager->Videos().empty());
 }
 
+#ifdef _WIN32
+// Windows' file names are not case-sensitive: a name in other letters finds the open video.
+TEST_F(VideoManagerTest, NamesThatDifferInCaseFindTheOpenVideo) {
+  VideoHandle lower = Load("clip");
+  EXPECT_EQ(VideoManager->Find("CLIP", false), lower.get());
+  EXPECT_EQ(VideoManager->Find(FVideos + "Clip.OGV", false), lower.get());
+  TVOK_TheoraVideo* upper = VideoManager->Load("CLIP.avi");
+  EXPECT_EQ(upper, lower.get());
+  EXPECT_EQ(lower->RefCount(), 2);
+  upper->Release(false);
+  EXPECT_EQ(VideoManager->Find("clip2", false), nullptr);
+}
+#else
 // This platform's file names are case-sensitive: CLIP.ogv is another file.
 TEST_F(VideoManagerTest, NamesThatDifferInCaseAreDifferentFiles) {
   VideoHandle lower = Load("clip");
@@ -93,6 +115,7 @@ TEST_F(VideoManagerTest, NamesThatDifferInCaseAreDifferentFiles) {
   EXPECT_EQ(upper->FrameCount(), 3);
   EXPECT_EQ(lower->RefCount(), 1);
 }
+#endif
 
 TEST_F(VideoManagerTest, FindTakesAReferenceOnlyWhenAsked) {
   VideoHandle video = Load("clip");
@@ -107,7 +130,7 @@ TEST_F(VideoManagerTest, FindTakesAReferenceOnlyWhenAsked) {
 TEST_F(VideoManagerTest, UpdateAllAdvancesEveryListedVideoOnce) {
   VideoManager->UpdateAll(1.0);  // nothing listed: nothing happens
   VideoHandle a = Load("clip");
-  VideoHandle b = Load("sub.d/clip");
+  VideoHandle b = Load(Native("sub.d/clip"));
   EXPECT_EQ(VideoManager->Videos(), (std::vector<TVOK_TheoraVideo*>{a.get(), b.get()}));
   VideoManager->UpdateAll(0.25);
   EXPECT_EQ(a->PlayTime(), 0.25);
@@ -152,7 +175,7 @@ TEST_F(VideoManagerTest, DestroyingTheManagerFreesSharedVideos) {
   const int descriptors = OpenDescriptorCount();
   TVOK_TheoraVideo* shared = VideoManager->Load("clip");
   VideoManager->Load("clip");
-  VideoManager->Load("sub.d/clip");
+  VideoManager->Load(Native("sub.d/clip"));
   ASSERT_EQ(shared->RefCount(), 2);
   ASSERT_EQ(OpenDescriptorCount(), descriptors + 2);
   VideoManager.reset();

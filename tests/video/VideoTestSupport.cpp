@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 #include <ogg/ogg.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -50,6 +54,20 @@ std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> By
   return std::make_unique<CountingStream>(std::move(Bytes), Counters);
 }
 
+#ifdef _WIN32
+// Windows has no mkdtemp: a random name is tried until a folder of that name is made here.
+TempFolder::TempFolder() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / ("vistrel-video-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      FPath = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+#else
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-video-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -57,6 +75,7 @@ TempFolder::TempFolder() {
   }
   FPath = pattern;
 }
+#endif
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
@@ -71,6 +90,59 @@ void WriteBytes(const std::string& Path, const std::vector<std::uint8_t>& Bytes)
   }
 }
 
+#ifdef _WIN32
+namespace {
+
+// The system's handle table, as ntdll's NtQuerySystemInformation gives it
+// (SystemExtendedHandleInformation). GetProcessHandleCount would be simpler, but Wine
+// answers it with 0.
+struct HandleEntry {
+  PVOID Object;
+  ULONG_PTR ProcessId;
+  ULONG_PTR Handle;
+  ULONG GrantedAccess;
+  USHORT CreatorBackTraceIndex;
+  USHORT ObjectTypeIndex;
+  ULONG Attributes;
+  ULONG Reserved;
+};
+struct HandleTable {
+  ULONG_PTR Count;
+  ULONG_PTR Reserved;
+  HandleEntry Entries[1];
+};
+constexpr ULONG kSystemExtendedHandleInformation = 64;
+constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004L);
+using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+
+}  // namespace
+
+// Every kernel handle of the process; a file held open is one of them.
+int OpenDescriptorCount() {
+  const auto query = reinterpret_cast<QuerySystemInformation>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (query == nullptr) throw std::runtime_error("NtQuerySystemInformation is missing");
+  std::vector<std::uint64_t> buffer(1 << 14);  // 8-byte aligned
+  for (;;) {
+    ULONG needed = 0;
+    const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(buffer[0]));
+    const LONG status = query(kSystemExtendedHandleInformation, buffer.data(), size, &needed);
+    if (status == kInfoLengthMismatch && buffer.size() < (std::size_t{1} << 26)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (status != 0) throw std::runtime_error("the handle table cannot be read");
+    break;
+  }
+  const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
+  const ULONG_PTR self = GetCurrentProcessId();
+  int count = 0;
+  for (ULONG_PTR i = 0; i < table->Count; ++i) {
+    if (table->Entries[i].ProcessId == self) ++count;
+  }
+  return count;
+}
+#else
 int OpenDescriptorCount() {
   int count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -78,6 +150,7 @@ int OpenDescriptorCount() {
   }
   return count;
 }
+#endif
 
 ogvmaker::OgvSpec SmallSpec(int Frames) {
   ogvmaker::OgvSpec spec;

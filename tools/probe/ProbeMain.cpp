@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VOK_Version.h"
+#include "platform/VOK_FloatingPoint.h"
 #include "tools/probe/ProbeCommands.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -104,6 +105,7 @@ public:
   TCoreUnits() {
     VOK_Utils_Initialization();
     VOK_TheoraVideo_Initialization();
+    MaskFloatingPointExceptions();  // as the player's OpenGL loader unit does
     CountFramesOnOpen = true;
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   }

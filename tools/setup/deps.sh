@@ -43,6 +43,15 @@ VISTREL_TEST_PACKAGES=(
 VISTREL_PACKAGE_PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool
 )
+# What building the Windows tree (tools/windows/build.sh) and running its tests under
+# Wine take: the cross compiler, static zlib for it, the source packages of libogg and
+# libtheora unpacked and configured, GoogleTest's sources, and Wine for 64-bit programs.
+VISTREL_WINDOWS_PACKAGES=(
+  cmake ninja-build pkg-config make
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  dpkg-dev libogg-dev libtheora-dev googletest
+  wine wine64
+)
 
 vistrel_jobs() {
   nproc 2>/dev/null || echo 2

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows probe under Wine against the Linux probe, on the test-file maker's files of
+# every pixel format: the same info lines, byte-identical PPM frames, the same bench
+# stages, and maker files that come out byte for byte the same on both.
+#   tools/windows/compare-probes.sh LINUX_BUILD WINDOWS_BUILD
+set -euo pipefail
+linux=$(cd "$1" && pwd)
+windows=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run() { "$here/wine.sh" "$windows/wine" "$@"; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"  # both probes get the same relative names, so they print the same ones
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# Pixel format, then the maker's options: odd picture offsets and a rate whose frame
+# times are not exact in binary go with each.
+cases=(
+  "420 --size 96x64 --picture 3,5,85,53 --fps 30000/1001 --frames 14 --dup 4,5"
+  "422 --size 80x48 --picture 1,2,75,43 --fps 25/1 --frames 12"
+  "444 --size 64x64 --fps 24000/1001 --frames 10 --keyint 4"
+)
+for entry in "${cases[@]}"; do
+  read -r format options <<<"$entry"
+  name=clip$format.ogv
+  # shellcheck disable=SC2086  # the options are words
+  "$linux/tools/vistrel-mkogv" "$name" --format "$format" $options
+  # shellcheck disable=SC2086
+  wine_run "$windows/vistrel-mkogv.exe" "w$name" --format "$format" $options
+  cmp -s "$name" "w$name" || fail "$format: the Windows maker's file differs from the Linux maker's"
+
+  "$linux/tools/vistrel-probe" info "$name" >"linux-info-$format.txt"
+  wine_run "$windows/vistrel-probe.exe" info "$name" | tr -d '\r' >"windows-info-$format.txt"
+  diff -u "linux-info-$format.txt" "windows-info-$format.txt" || fail "$format: info lines differ"
+
+  "$linux/tools/vistrel-probe" frames "$name" "linux-$format"
+  wine_run "$windows/vistrel-probe.exe" frames "$name" "windows-$format"
+  frames=$(find "linux-$format" -name '*.ppm' | wc -l)
+  [ "$frames" -gt 0 ] || fail "$format: the Linux probe wrote no frames"
+  diff -r "linux-$format" "windows-$format" >/dev/null || fail "$format: the PPM frames differ"
+
+  # Timings differ by nature: the stages and their order must not.
+  "$linux/tools/vistrel-probe" bench "$name" | cut -d: -f1 >"linux-bench-$format.txt"
+  wine_run "$windows/vistrel-probe.exe" bench "$name" | tr -d '\r' | cut -d: -f1 >"windows-bench-$format.txt"
+  diff -u "linux-bench-$format.txt" "windows-bench-$format.txt" || fail "$format: bench stages differ"
+  echo "$format: info, $frames frames and bench stages alike"
+done
+
+if ((failures)); then
+  echo "$failures probe comparisons failed"
+  exit 1
+fi
+echo "Probe comparison: the files of all ${#cases[@]} pixel formats alike"
