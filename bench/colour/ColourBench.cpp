@@ -31,6 +31,7 @@ extern "C" {
 
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -39,10 +40,6 @@ struct TFrame {
   int Width = 0, Height = 0, ChromaWidth = 0, ChromaHeight = 0;
   std::vector<std::uint8_t> Y, Cb, Cr;
   th_img_plane Planes[3]{};
-};
-
-struct TVideoRelease {
-  void operator()(TVOK_TheoraVideo* Video) const { Video->Release(); }
 };
 
 // Copies a decoded plane row by row into Storage (stride = width, top row first).
@@ -57,7 +54,7 @@ th_img_plane CopyPlane(const th_img_plane& Source, std::vector<std::uint8_t>& St
 
 std::vector<std::unique_ptr<TFrame>> DecodeFrames(const std::string& File, int MaxFrames) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
-  std::unique_ptr<TVOK_TheoraVideo, TVideoRelease> video;
+  TVOK_ReferenceHolder<TVOK_TheoraVideo> video;
   if (File.empty()) {
     ogvmaker::OgvSpec spec;
     spec.FrameWidth = 1920;

@@ -19,6 +19,7 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -70,10 +71,7 @@ void PrintGrowth(const char* phase, long start, long settled, long end) {
               end - settled);
 }
 
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 class TempFolder {
 public:

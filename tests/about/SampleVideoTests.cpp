@@ -18,6 +18,7 @@
 #include <theora/theoradec.h>
 
 #include "tools/sample/SampleVideo.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
@@ -189,8 +190,7 @@ TEST(SampleFileInThePlayer, LastsTwoHundredAndNinetyNineFramePeriods) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   CountFramesOnOpen = true;
   {
-    const auto release = [](TVOK_TheoraVideo* held) { held->Release(false); };
-    const std::unique_ptr<TVOK_TheoraVideo, decltype(release)> video(new TVOK_TheoraVideo(kSamplePath), release);
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(kSamplePath));
     ASSERT_TRUE(video->Loaded());
     EXPECT_EQ(video->Width(), 480);
     EXPECT_EQ(video->Height(), 480);

@@ -9,6 +9,7 @@
 #include "tests/colour/ColourPlanes.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
     spec.FrameHeight = 64;
     spec.PixelFormat = format;
     spec.Frames = 2;
-    auto* video = new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec)));
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
     ASSERT_TRUE(video->Loaded());
     video->ConvertFrame();
     const th_img_plane* planes = video->YCbCr();
@@ -380,7 +381,6 @@ TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
         EXPECT_EQ(Convert(path, planes, 96, 64), expected) << "format " << format << " " << ConversionPathName(path);
       }
     }
-    video->Release();
   }
   VideoManager.reset();
 }

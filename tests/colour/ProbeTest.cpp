@@ -17,6 +17,7 @@
 
 #include "VOK_Version.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -171,20 +172,22 @@ struct CoreFrame {
 std::vector<CoreFrame> CoreFrames(const fs::path& File) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   BuildColourTables();
-  auto* video = new TVOK_TheoraVideo(File.string());
   std::vector<CoreFrame> frames;
-  const std::size_t size = static_cast<std::size_t>(video->Width()) * video->Height() * 3;
-  // Steps of a quarter frame: each frame comes due and is accepted before the next is over.
-  std::int64_t last = -1;
-  while (video->Loaded() && video->CurrentFrame() >= last) {
-    if (video->CurrentFrame() > last) {
-      last = video->CurrentFrame();
-      video->ConvertFrame();
-      frames.push_back({last, std::vector<std::uint8_t>(video->RGBBuffer(), video->RGBBuffer() + size)});
+  {
+    // Released before the manager goes, which would free it.
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(File.string()));
+    const std::size_t size = static_cast<std::size_t>(video->Width()) * video->Height() * 3;
+    // Steps of a quarter frame: each frame comes due and is accepted before the next is over.
+    std::int64_t last = -1;
+    while (video->Loaded() && video->CurrentFrame() >= last) {
+      if (video->CurrentFrame() > last) {
+        last = video->CurrentFrame();
+        video->ConvertFrame();
+        frames.push_back({last, std::vector<std::uint8_t>(video->RGBBuffer(), video->RGBBuffer() + size)});
+      }
+      video->Advance(video->FrameDuration() / 4);
     }
-    video->Advance(video->FrameDuration() / 4);
   }
-  video->Release();
   VideoManager.reset();
   return frames;
 }

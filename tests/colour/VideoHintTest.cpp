@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_VideoHint.h"
 
@@ -32,10 +33,9 @@ protected:
     const std::string path = (FFolder / FileName).string();
     ogvmaker::WriteOgv(path, Spec);
     CountFramesOnOpen = Count;
-    auto* video = new TVOK_TheoraVideo(path);
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
     EXPECT_TRUE(video->Loaded());
     std::string hint = VideoHintText(path, *video);
-    video->Release();
     return hint;
   }
 
@@ -75,10 +75,9 @@ TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
   const std::string path = (FFolder / "a.ogv").string();
   ogvmaker::WriteOgv(path, spec);
   CountFramesOnOpen = true;
-  auto* video = new TVOK_TheoraVideo(path);
+  const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
   ASSERT_TRUE(video->Loaded());
   const std::string hint = VideoHintText("some/folder/shown name.ogv", *video);
-  video->Release();
   EXPECT_EQ(hint.substr(0, hint.find('\r')), "Filename: shown name.ogv");
   EXPECT_EQ(hint.find('\n'), std::string::npos);
 }

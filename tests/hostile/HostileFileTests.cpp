@@ -20,6 +20,7 @@
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 #include "tests/hostile/HostileFiles.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -43,10 +44,7 @@ Expected Plays(std::int64_t frameCount, std::int32_t width = hostile::kBaseWidth
 const Expected kRefused{End::Refused, 0, 0, 0};
 const Expected kBasePlays = Plays(hostile::kBaseFrames - 1);
 
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 class HostileFileTest : public ::testing::Test {
 protected:

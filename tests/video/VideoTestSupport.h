@@ -13,6 +13,7 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 // What a video did with its stream.
@@ -26,11 +27,7 @@ struct StreamCounters {
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes,
                                                     StreamCounters& Counters);
 
-// Gives the holder's reference back when it goes out of scope.
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* Video) const { Video->Release(false); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
