@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/VOK_ByteStream.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -72,23 +73,6 @@ void PrintGrowth(const char* phase, long start, long settled, long end) {
 }
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
-
-class TempFolder {
-public:
-  TempFolder() : FPath(fs::temp_directory_path() / ("vistrel-soak-" + std::to_string(getpid()))) {
-    fs::create_directories(FPath);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return FPath; }
-
-private:
-  fs::path FPath;
-};
 
 ogvmaker::OgvSpec ShortFile() {
   ogvmaker::OgvSpec spec;
@@ -157,7 +141,7 @@ int main(int argc, char** argv) {
     VOK_TheoraVideo_Initialization();
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     CountFramesOnOpen = true;
-    const TempFolder folder;
+    const TempFolder folder("vistrel-soak");
     const fs::path file = folder.Path() / "soak.ogv";
     ogvmaker::WriteOgv(file.string(), ShortFile());
     std::printf("file       %s, %ju bytes\n", file.c_str(), static_cast<std::uintmax_t>(fs::file_size(file)));

@@ -37,10 +37,6 @@ ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {
 }
 
 void MainWindowTest::SetUp() {
-  std::random_device seed;
-  std::ostringstream name;
-  name << "vistrel-app-" << std::hex << seed() << seed();
-  Folder = std::filesystem::temp_directory_path() / name.str();
   std::filesystem::create_directories(Folder / "videos");
   // The application folder is the test folder: videos are looked for in its "videos".
   VOK_Utils_InitializationFrom((Folder / "vistrel").string());
@@ -55,8 +51,6 @@ void MainWindowTest::TearDown() {
   VideoManager.reset();
   Application->SetErrorReporter({});
   Application->SetTitle("app_tests");
-  std::error_code ignored;
-  std::filesystem::remove_all(Folder, ignored);
 }
 
 std::string MainWindowTest::WriteVideo(const std::string& relativePath, const ogvmaker::OgvSpec& spec) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "VOK_Version.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -43,17 +44,10 @@ std::vector<std::string> Lines(const std::string& Text) {
 
 class ProbeTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("vistrel-probe-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   // Runs the probe in the test's folder, so relative paths are relative to it.
   ProbeResult Probe(const std::string& Arguments) const {
     const fs::path out = FFolder / ".stdout", err = FFolder / ".stderr";
-    const std::string command = "cd '" + FFolder.string() + "' && '" VISTREL_PROBE "' " + Arguments + " >'" +
+    const std::string command = "cd '" + FFolder.Path().string() + "' && '" VISTREL_PROBE "' " + Arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     ProbeResult result;
@@ -74,7 +68,7 @@ protected:
     return names;
   }
 
-  fs::path FFolder;
+  const TempFolder FFolder{"vistrel-probe"};
 };
 
 ogvmaker::OgvSpec SmallSpec(int Frames) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -16,16 +17,12 @@ namespace {
 class VideoHintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vistrel-hint-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(FFolder);
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     FSavedCount = CountFramesOnOpen;
   }
   void TearDown() override {
     VideoManager.reset();  // frees any video still listed
     CountFramesOnOpen = FSavedCount;
-    std::filesystem::remove_all(FFolder);
   }
 
   // The hint of a freshly opened file made from Spec, the video released afterwards.
@@ -39,7 +36,7 @@ protected:
     return hint;
   }
 
-  std::filesystem::path FFolder;
+  const TempFolder FFolder{"vistrel-hint"};
   bool FSavedCount = false;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 #include "tests/hostile/HostileFiles.h"
+#include "tests/support/TempFolder.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -50,25 +51,7 @@ class HostileFileTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FFolder = fs::temp_directory_path() /
-              ("vistrel-hostile-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(FFolder, ignored);
-  }
-
-  fs::path Write(const std::string& name, const Bytes& bytes) const {
-    const fs::path path = FFolder / name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
+  fs::path Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
@@ -86,7 +69,7 @@ protected:
     }
   }
 
-  fs::path FFolder;
+  const TempFolder FFolder{"vistrel-hostile"};
 };
 
 void ExpectEndState(const Expected& expected, const Expected& actual) {

@@ -19,70 +19,13 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 using ogvmaker::MakeOgv;
 using ogvmaker::OgvSpec;
-
-struct PageInfo {
-  int Serial = 0;
-  bool Bos = false;
-  bool Eos = false;
-  long long GranulePos = 0;
-};
-
-struct PacketInfo {
-  std::vector<std::uint8_t> Bytes;
-  long long GranulePos = 0;
-};
-
-// The file as libogg sees it: its pages in order and every logical stream's packets.
-struct ParsedOgg {
-  std::vector<PageInfo> Pages;
-  std::map<int, std::vector<PacketInfo>> Packets;
-  std::vector<int> BosSerials;
-  bool Gap = false;
-};
-
-ParsedOgg ParseOgg(const std::vector<std::uint8_t>& bytes) {
-  ParsedOgg parsed;
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-  ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-  std::map<int, ogg_stream_state> streams;
-  ogg_page page;
-  while (ogg_sync_pageout(&sync, &page) > 0) {
-    const int serial = ogg_page_serialno(&page);
-    parsed.Pages.push_back({serial, ogg_page_bos(&page) != 0, ogg_page_eos(&page) != 0, ogg_page_granulepos(&page)});
-    if (ogg_page_bos(&page)) parsed.BosSerials.push_back(serial);
-    if (!streams.count(serial)) ogg_stream_init(&streams[serial], serial);
-    ogg_stream_pagein(&streams[serial], &page);
-    ogg_packet op;
-    int r;
-    while ((r = ogg_stream_packetout(&streams[serial], &op)) != 0) {
-      if (r < 0) {
-        parsed.Gap = true;
-        continue;
-      }
-      parsed.Packets[serial].push_back({std::vector<std::uint8_t>(op.packet, op.packet + op.bytes), op.granulepos});
-    }
-  }
-  for (auto& [serial, state] : streams) ogg_stream_clear(&state);
-  ogg_sync_clear(&sync);
-  return parsed;
-}
-
-ogg_packet AsOggPacket(const PacketInfo& p, long long packetNo) {
-  ogg_packet op{};
-  op.packet = const_cast<unsigned char*>(p.Bytes.data());
-  op.bytes = static_cast<long>(p.Bytes.size());
-  op.b_o_s = packetNo == 0;
-  op.granulepos = p.GranulePos;
-  op.packetno = packetNo;
-  return op;
-}
 
 struct DecodedFrame {
   int Result = 0;             // th_decode_packetin's result
@@ -98,7 +41,7 @@ struct DecodedStream {
 };
 
 // With decodeData false only the headers are read (a hostile header may ask for a huge decoder).
-DecodedStream DecodeTheora(const std::vector<PacketInfo>& packets, bool decodeData = true) {
+DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeData = true) {
   DecodedStream out;
   th_info info;
   th_comment comment;
@@ -137,9 +80,9 @@ DecodedStream DecodeTheora(const std::vector<PacketInfo>& packets, bool decodeDa
   return out;
 }
 
-int DataPacketCount(const std::vector<PacketInfo>& packets) {
+int DataPacketCount(const std::vector<OggPacket>& packets) {
   int count = 0;
-  for (const PacketInfo& p : packets)
+  for (const OggPacket& p : packets)
     if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) ++count;
   return count;
 }
@@ -175,7 +118,7 @@ TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
   spec.FpsNumerator = c.FpsNum;
   spec.FpsDenominator = c.FpsDen;
   spec.Frames = c.Frames;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   ASSERT_EQ(parsed.BosSerials, std::vector<int>{kTheoraSerial});
   const auto& packets = parsed.Packets.at(kTheoraSerial);
@@ -207,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OgvMakerBasic,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
-  const ParsedOgg parsed = ParseOgg(MakeOgv(OgvSpec{}));
+  const OggFile parsed = ReadOgg(MakeOgv(OgvSpec{}));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, 64u);
@@ -223,21 +166,21 @@ TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
 constexpr int kSecondTheoraSerial = 0x56540002;
 constexpr int kOtherSerial = 0x41550001;
 
-std::size_t FirstNonBosPage(const ParsedOgg& parsed) {
+std::size_t FirstNonBosPage(const OggFile& parsed) {
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
     if (!parsed.Pages[i].Bos) return i;
   return parsed.Pages.size();
 }
 
 // Indices of the pages of `serial` that follow the first page of a different stream's data.
-std::vector<std::size_t> PageIndices(const ParsedOgg& parsed, int serial) {
+std::vector<std::size_t> PageIndices(const OggFile& parsed, int serial) {
   std::vector<std::size_t> indices;
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
     if (parsed.Pages[i].Serial == serial) indices.push_back(i);
   return indices;
 }
 
-void ExpectStartPagesFirst(const ParsedOgg& parsed) {
+void ExpectStartPagesFirst(const OggFile& parsed) {
   const std::size_t first = FirstNonBosPage(parsed);
   for (std::size_t i = first; i < parsed.Pages.size(); ++i) EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
 }
@@ -257,7 +200,7 @@ TEST(OgvMakerDuplicates, ZeroLengthPacketsAtTheIndicesDecodeAsDuplicates) {
   spec.Frames = 12;
   spec.KeyframeInterval = 4;  // the run 5..7 would cross a keyframe boundary
   spec.DuplicateFrames = {3, 5, 6, 7, 11};
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const auto& packets = parsed.Packets.at(kTheoraSerial);
   ASSERT_EQ(DataPacketCount(packets), 12);
   const DecodedStream decoded = DecodeTheora(packets);
@@ -294,7 +237,7 @@ TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
   OgvSpec spec;
   spec.Frames = 6;
   spec.StreamBefore = true;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial}));
   ExpectStartPagesFirst(parsed);
@@ -333,7 +276,7 @@ TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
   spec.Frames = 5;
   spec.SecondTheora = true;
   spec.StreamBefore = true;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kSecondTheoraSerial}));
   ExpectStartPagesFirst(parsed);
@@ -351,7 +294,7 @@ TEST(OgvMakerStreams, HeadersOnlyHasNoDataPacket) {
   OgvSpec spec;
   spec.HeadersOnly = true;
   spec.DuplicateFrames = {2};
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const auto& packets = parsed.Packets.at(kTheoraSerial);
   EXPECT_EQ(packets.size(), 3u);
   EXPECT_EQ(DataPacketCount(packets), 0);
@@ -394,7 +337,7 @@ TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
   spec.PicHeight = c.PicHeight;
   spec.PixelFormat = c.Format;
   spec.Frames = 4;
-  const DecodedStream decoded = DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial));
+  const DecodedStream decoded = DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, c.Width);
   EXPECT_EQ(decoded.Info.frame_height, c.Height);
@@ -429,7 +372,7 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
     spec.FpsNumerator = c.Num;
     spec.FpsDenominator = c.Den;
     spec.Frames = 2;
-    const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     EXPECT_EQ(field(packets[0].Bytes, 22), c.Num);
     EXPECT_EQ(field(packets[0].Bytes, 26), c.Den);
@@ -447,7 +390,7 @@ TEST(OgvMakerHeader, HeaderFrameSizeOverridesOnlyTheHeader) {
   OgvSpec spec;
   spec.HeaderFrameWidth = 0xFFFF0;
   spec.HeaderFrameHeight = 0xFFFF0;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial), false);
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, 0xFFFF0u);
@@ -461,7 +404,7 @@ TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
     OgvSpec spec;
     spec.Frames = 7;
     spec.KeyframeInterval = interval;
-    const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     ASSERT_EQ(packets.size(), 10u);
     for (int i = 0; i < 7; ++i) {
@@ -490,7 +433,7 @@ TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
   spec.PicHeight = 37;
   spec.Quality = 0;
   spec.Frames = 6;
-  ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
+  ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
 }
 
 TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
@@ -502,7 +445,7 @@ TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
       spec.KeyframeInterval = 5;
       spec.Frames = 8;
       SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
-      ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
+      ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
     }
 }
 
@@ -511,8 +454,8 @@ TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
   perPacket.Frames = paged.Frames = 20;
   perPacket.StreamBefore = paged.StreamBefore = true;
   paged.OnePacketPerPage = false;
-  const ParsedOgg a = ParseOgg(MakeOgv(perPacket));
-  const ParsedOgg b = ParseOgg(MakeOgv(paged));
+  const OggFile a = ReadOgg(MakeOgv(perPacket));
+  const OggFile b = ReadOgg(MakeOgv(paged));
   EXPECT_LT(b.Pages.size(), a.Pages.size());
   ASSERT_EQ(a.Packets.size(), b.Packets.size());
   for (const auto& [serial, packets] : a.Packets) {
@@ -538,32 +481,18 @@ TEST(OgvMakerEncoding, RefusesBadSizes) {
 }
 
 TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("ogvmaker-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("ogvmaker");
   const auto path = dir / "a.ogv";
   OgvSpec spec;
   ogvmaker::WriteOgv(path.string(), spec);
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, MakeOgv(spec));
+  EXPECT_EQ(ReadBytes(path), MakeOgv(spec));
   EXPECT_THROW(ogvmaker::WriteOgv((dir / "missing" / "b.ogv").string(), spec), std::runtime_error);
-  std::filesystem::remove_all(dir);
 }
 
 // --- Command line -------------------------------------------------------------------------------
 
 class MkOgvCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() /
-           ("mkogv-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(FDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-
   int Run(const std::string& arguments) const {
     const std::string command = std::string("'") + VISTREL_MKOGV + "' " + arguments + " >'" +
                                 (FDir / "out.txt").string() + "' 2>&1";
@@ -577,7 +506,7 @@ class MkOgvCommand : public ::testing::Test {
   }
   std::string Path(const char* name) const { return "'" + (FDir / name).string() + "'"; }
 
-  std::filesystem::path FDir;
+  const TempFolder FDir{"mkogv"};
 };
 
 TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {

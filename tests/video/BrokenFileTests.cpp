@@ -38,11 +38,11 @@ protected:
 
   // Opens the first Length bytes of Bytes and checks the state that the complete
   // pages among them imply.
-  void CheckCutAt(const std::vector<std::uint8_t>& bytes, const std::vector<PageFacts>& pages,
+  void CheckCutAt(const std::vector<std::uint8_t>& bytes, const std::vector<OggPage>& pages,
                   std::size_t length, int ticks = 40) {
     SCOPED_TRACE(testing::Message() << "cut after " << length << " of " << bytes.size() << " bytes");
     int packetsDone = 0;
-    for (const PageFacts& page : pages) {
+    for (const OggPage& page : pages) {
       if (page.End <= length) {
         packetsDone = page.TheoraPacketsDone;
       }
@@ -65,10 +65,10 @@ protected:
 
 TEST_F(BrokenFileTest, CutOffFilesEndInTheStateTheirCompletePagesGive) {
   const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(8));
-  const std::vector<PageFacts> pages = ReadPages(bytes);
+  const std::vector<OggPage> pages = ReadOgg(bytes).Pages;
   ASSERT_EQ(pages.back().TheoraPacketsDone, 3 + 8);
   std::vector<std::size_t> lengths = {0, 1, 27, 28, bytes.size() - 1, bytes.size()};
-  for (const PageFacts& page : pages) {
+  for (const OggPage& page : pages) {
     lengths.push_back(page.End - 1);  // one byte short of a complete page
     lengths.push_back(page.End);
     lengths.push_back(page.Offset + page.HeaderLength);  // header without body
@@ -80,7 +80,7 @@ TEST_F(BrokenFileTest, CutOffFilesEndInTheStateTheirCompletePagesGive) {
 
 TEST_F(BrokenFileTest, ExhaustiveCutAtEveryLength) {
   const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(4));
-  const std::vector<PageFacts> pages = ReadPages(bytes);
+  const std::vector<OggPage> pages = ReadOgg(bytes).Pages;
   for (std::size_t length = 0; length <= bytes.size(); ++length) {
     CheckCutAt(bytes, pages, length, 8);
   }
@@ -90,9 +90,9 @@ TEST_F(BrokenFileTest, WithoutATheoraStreamTheFileIsReadToItsEndAndRefused) {
   OgvSpec spec = SmallSpec(200);
   spec.StreamBefore = true;
   const std::vector<std::uint8_t> full = ogvmaker::MakeOgv(spec);
-  const std::vector<PageFacts> pages = ReadPages(full);
+  const std::vector<OggPage> pages = ReadOgg(full).Pages;
   int theoraSerial = 0;
-  for (const PageFacts& page : pages) {
+  for (const OggPage& page : pages) {
     if (page.TheoraStream) {
       theoraSerial = page.Serial;
     }
@@ -155,9 +155,9 @@ TEST_F(BrokenFileTest, DataThatDoesNotMatchTheHeaderStillPlaysSafely) {
 // packets; with a right one the decoder gets damaged data.
 TEST_F(BrokenFileTest, DamagedPagesAreSkippedOrDecodedWithoutHarm) {
   const std::vector<std::uint8_t> clean = ogvmaker::MakeOgv(SmallSpec(8));
-  const std::vector<PageFacts> pages = ReadPages(clean);
+  const std::vector<OggPage> pages = ReadOgg(clean).Pages;
   for (std::size_t index = 0; index < pages.size(); ++index) {
-    const PageFacts& page = pages[index];
+    const OggPage& page = pages[index];
     for (bool fixChecksum : {false, true}) {
       SCOPED_TRACE(testing::Message() << "page " << index << (fixChecksum ? " checksum fixed" : ""));
       std::vector<std::uint8_t> bytes = clean;
