@@ -6,7 +6,7 @@
 #include <string>
 
 #include "timing/VOK_TimeText.h"
-#include "video/VOK_Numeric.h"
+#include "common/VOK_Numeric.h"
 
 namespace {
 
