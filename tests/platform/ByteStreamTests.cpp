@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "platform/VOK_ByteStream.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/colour/ColourPlanes.h"
+#include "tests/video/ColourPlanes.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
 #include "video/VOK_ReferenceHolder.h"
