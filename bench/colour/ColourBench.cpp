@@ -56,13 +56,14 @@ std::vector<std::unique_ptr<TFrame>> DecodeFrames(const std::string& File, int M
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   TVOK_ReferenceHolder<TVOK_TheoraVideo> video;
   if (File.empty()) {
-    ogvmaker::OgvSpec spec;
-    spec.FrameWidth = 1920;
-    spec.FrameHeight = 1088;
-    spec.PicY = 4;
-    spec.PicWidth = 1920;
-    spec.PicHeight = 1080;
-    spec.Frames = MaxFrames;
+    ogvmaker::OgvSpec spec{
+        .FrameWidth = 1920,
+        .FrameHeight = 1088,
+        .PicY = 4,
+        .PicWidth = 1920,
+        .PicHeight = 1080,
+        .Frames = MaxFrames,
+    };
     std::fprintf(stderr, "encoding %d frames of 1920x1088 in memory...\n", MaxFrames);
     video.reset(new TVOK_TheoraVideo("generated.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
   } else {

@@ -75,13 +75,13 @@ void PrintGrowth(const char* phase, long start, long settled, long end) {
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 ogvmaker::OgvSpec ShortFile() {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 176;
-  spec.FrameHeight = 144;
-  spec.Frames = 12;
-  spec.KeyframeInterval = 4;
-  spec.Quality = 32;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = 176,
+      .FrameHeight = 144,
+      .Frames = 12,
+      .KeyframeInterval = 4,
+      .Quality = 32,
+  };
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {

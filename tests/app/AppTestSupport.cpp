@@ -19,14 +19,14 @@
 namespace apptest {
 
 ogvmaker::OgvSpec SlowSpec(int width, int height, int frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = static_cast<std::uint32_t>(width);
-  spec.FrameHeight = static_cast<std::uint32_t>(height);
-  spec.FpsNumerator = 1;
-  spec.FpsDenominator = 1;
-  spec.Frames = frames;
-  spec.KeyframeInterval = 4;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = static_cast<std::uint32_t>(width),
+      .FrameHeight = static_cast<std::uint32_t>(height),
+      .FpsNumerator = 1,
+      .FpsDenominator = 1,
+      .Frames = frames,
+      .KeyframeInterval = 4,
+  };
 }
 
 ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {

@@ -244,10 +244,7 @@ struct CutFile {
 // The small file of the video tests (frame rate 8, one page per frame) and the base file
 // most hostile cases start from.
 ogvmaker::OgvSpec SmallFile(int frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FpsNumerator = 8;
-  spec.Frames = frames;
-  return spec;
+  return ogvmaker::OgvSpec{.FpsNumerator = 8, .Frames = frames};
 }
 
 // Opens the first Length bytes through a stream that counts its reads and checks the state

@@ -72,11 +72,7 @@ protected:
 };
 
 ogvmaker::OgvSpec SmallSpec(int Frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.Frames = Frames;
-  return spec;
+  return ogvmaker::OgvSpec{.FrameWidth = 64, .FrameHeight = 48, .Frames = Frames};
 }
 
 TEST_F(ProbeTest, InfoPrintsTheFiveHintLines) {

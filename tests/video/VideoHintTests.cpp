@@ -41,26 +41,28 @@ protected:
 };
 
 TEST_F(VideoHintTest, FiveLinesSeparatedByCarriageReturnsAlone) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.FpsNumerator = 30000;
-  spec.FpsDenominator = 1001;
-  spec.Frames = 10;  // frame count 9, 9 / 29.97 s
+  ogvmaker::OgvSpec spec{
+      .FrameWidth = 64,
+      .FrameHeight = 48,
+      .FpsNumerator = 30000,
+      .FpsDenominator = 1001,
+      .Frames = 10,  // frame count 9, 9 / 29.97 s
+  };
   EXPECT_EQ(HintOf(spec, "clip.ogv", true),
             "Filename: clip.ogv\rSize: 64x48\rFrame Count: 9\rFPS: 29\rDuration: 00:00:300");
 }
 
 TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 80;
-  spec.FrameHeight = 32;
-  spec.PicX = 2;
-  spec.PicY = 4;
-  spec.PicWidth = 70;
-  spec.PicHeight = 20;
-  spec.FpsNumerator = 25;
-  spec.Frames = 3;
+  ogvmaker::OgvSpec spec{
+      .FrameWidth = 80,
+      .FrameHeight = 32,
+      .PicX = 2,
+      .PicY = 4,
+      .PicWidth = 70,
+      .PicHeight = 20,
+      .FpsNumerator = 25,
+      .Frames = 3,
+  };
   // Without counting there is no frame count (-1) and no duration.
   EXPECT_EQ(HintOf(spec, "no count.OGV", false),
             "Filename: no count.OGV\rSize: 80x32\rFrame Count: -1\rFPS: 25\rDuration: 00:00:000");

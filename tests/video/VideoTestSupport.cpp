@@ -17,13 +17,13 @@ int OpenDescriptorCount() {
 }
 
 ogvmaker::OgvSpec SmallSpec(int Frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.FpsNumerator = 8;
-  spec.FpsDenominator = 1;
-  spec.Frames = Frames;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = 64,
+      .FrameHeight = 48,
+      .FpsNumerator = 8,
+      .FpsDenominator = 1,
+      .Frames = Frames,
+  };
 }
 
 void VideoTest::SetUp() {
