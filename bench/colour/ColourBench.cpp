@@ -120,7 +120,9 @@ public:
       : FContext(sws_getContext(First.Width, First.Height, AV_PIX_FMT_YUV420P, First.Width, First.Height,
                                 AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr),
                  TSwsRelease{}) {
-    if (!FContext) throw std::runtime_error("sws_getContext failed");
+    if (!FContext) {
+      throw std::runtime_error("sws_getContext failed");
+    }
   }
   void operator()(const TFrame& F, std::uint8_t* Out) const {
     const std::uint8_t* source[3] = {F.Y.data(), F.Cb.data(), F.Cr.data()};
