@@ -307,7 +307,7 @@ void TFrmMain::RenderTimerTimer(QObject* /*Sender*/) {
 void TFrmMain::RunTick() {
   if (FGLReady) {
     KeepContextCurrent();
-    ClearFrame();
+    ClearFrame();  // reads the clock first: TimerSystem->Update()
     if (FCurrentVideo != nullptr) DrawCurrentVideo();
     PresentFrame();
   } else {

@@ -4,18 +4,19 @@
 # against libtheora's own decoder (theora_dump_video -o /dev/null, whole process), run
 # alternately RUNS times in one go; prints each run, the best and the median, and the ratios.
 #
-#   bench/pipeline.sh BUILD_DIR [FILE.ogv] [RUNS]
+#   bench/pipeline.sh [BUILD_DIR] [FILE.ogv] [RUNS]
 #
 # Without FILE a 1920x1088 clip (picture 1920x1080, 150 frames at 30 fps) is made with
 # vistrel-mkogv under BUILD_DIR/bench-material/ (kept for later runs, never committed).
 set -euo pipefail
 
-build=${1:?usage: bench/pipeline.sh BUILD_DIR [FILE.ogv] [RUNS]}
-file=${2:-}
-runs=${3:-5}
+source "$(dirname "$0")/setup.sh"
+vistrel_bench_arguments "$@"
+build=$bench_build
+file=${bench_args[0]:-}
+runs=${bench_args[1]:-5}
 probe="$build/tools/vistrel-probe"
 maker="$build/tools/vistrel-mkogv"
-source "$(dirname "$0")/setup.sh"
 vistrel_bench_build "$build" vistrel-probe vistrel-mkogv
 
 if [ -z "$file" ]; then

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-EFOpenError::EFOpenError(const std::string& path) : std::runtime_error("Cannot open file " + path) {}
+EFOpenError::EFOpenError(const std::string& Path) : std::runtime_error("Cannot open file " + Path) {}
 
 namespace {
 
 class TVOK_MemoryStream final : public TVOK_ByteStream {
 public:
-  explicit TVOK_MemoryStream(std::vector<std::uint8_t> bytes) : FBytes(std::move(bytes)) {}
+  explicit TVOK_MemoryStream(std::vector<std::uint8_t> Bytes) : FBytes(std::move(Bytes)) {}
 
-  std::size_t Read(void* buffer, std::size_t count) override {
+  std::size_t Read(void* Buffer, std::size_t Count) override {
     const std::size_t available = FBytes.size() - FPosition;
-    const std::size_t taken = std::min(count, available);
+    const std::size_t taken = std::min(Count, available);
     if (taken > 0) {
-      std::memcpy(buffer, FBytes.data() + FPosition, taken);
+      std::memcpy(Buffer, FBytes.data() + FPosition, taken);
       FPosition += taken;
     }
     return taken;
@@ -30,6 +30,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_ByteStream> MakeMemoryStream(std::vector<std::uint8_t> bytes) {
-  return std::make_unique<TVOK_MemoryStream>(std::move(bytes));
+std::unique_ptr<TVOK_ByteStream> MakeMemoryStream(std::vector<std::uint8_t> Bytes) {
+  return std::make_unique<TVOK_MemoryStream>(std::move(Bytes));
 }

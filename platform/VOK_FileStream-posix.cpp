@@ -12,14 +12,14 @@ namespace {
 // file, and nothing here stops them writing it.
 class TVOK_FileStream final : public TVOK_ByteStream {
 public:
-  explicit TVOK_FileStream(int descriptor) : FDescriptor(descriptor) {}
+  explicit TVOK_FileStream(int Descriptor) : FDescriptor(Descriptor) {}
   ~TVOK_FileStream() override { close(FDescriptor); }
   TVOK_FileStream(const TVOK_FileStream&) = delete;
   TVOK_FileStream& operator=(const TVOK_FileStream&) = delete;
 
-  std::size_t Read(void* buffer, std::size_t count) override {
+  std::size_t Read(void* Buffer, std::size_t Count) override {
     for (;;) {
-      const ssize_t got = read(FDescriptor, buffer, count);
+      const ssize_t got = read(FDescriptor, Buffer, Count);
       if (got >= 0) {
         return static_cast<std::size_t>(got);
       }
@@ -37,9 +37,9 @@ private:
 
 // Non-blocking so that a named pipe without a writer cannot hang the open; the
 // flag is cleared again once the file is known to be a regular one.
-int OpenDescriptor(const std::string& path) {
+int OpenDescriptor(const std::string& Path) {
   for (;;) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor >= 0 || errno != EINTR) {
       return descriptor;
     }
@@ -48,21 +48,21 @@ int OpenDescriptor(const std::string& path) {
 
 // Folders, devices and pipes are refused: only a regular file has a beginning
 // to go back to and an end that comes.
-bool IsRegularFile(int descriptor) {
+bool IsRegularFile(int Descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  return fstat(Descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
 }  // namespace
 
-std::unique_ptr<TVOK_ByteStream> OpenFileStream(const std::string& path) {
-  const int descriptor = OpenDescriptor(path);
+std::unique_ptr<TVOK_ByteStream> OpenFileStream(const std::string& Path) {
+  const int descriptor = OpenDescriptor(Path);
   if (descriptor < 0) {
-    throw EFOpenError(path);
+    throw EFOpenError(Path);
   }
   if (!IsRegularFile(descriptor)) {
     close(descriptor);
-    throw EFOpenError(path);
+    throw EFOpenError(Path);
   }
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<TVOK_FileStream>(descriptor);

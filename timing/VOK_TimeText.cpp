@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "video/VOK_Numeric.h"
+#include "common/VOK_Numeric.h"
 
 namespace {
 

@@ -144,7 +144,7 @@ const char* ConversionPathName(TVOK_ConversionPath Path) {
 }
 
 bool ConversionPathSupported(TVOK_ConversionPath Path) {
-#if defined(__x86_64__) || defined(__i386__)
+#if VOK_X86_PATHS
   // Normally done before main; repeated here (it is idempotent) for calls from other
   // start-up code.
   __builtin_cpu_init();
@@ -153,7 +153,7 @@ bool ConversionPathSupported(TVOK_ConversionPath Path) {
     case TVOK_ConversionPath::Table:
     case TVOK_ConversionPath::Portable:
       return true;
-#if defined(__x86_64__) || defined(__i386__)
+#if VOK_X86_PATHS
     case TVOK_ConversionPath::SSE2:
       return __builtin_cpu_supports("sse2");
     case TVOK_ConversionPath::AVX2:
@@ -198,7 +198,7 @@ void ConvertRegion(TVOK_ConversionPath Path, const TVOK_ConversionRegion& Region
     case TVOK_ConversionPath::Portable:
       ConvertRegionPortable(Region);
       return;
-#if defined(__x86_64__) || defined(__i386__)
+#if VOK_X86_PATHS
     case TVOK_ConversionPath::SSE2:
       ConvertRegionSSE2(Region);
       return;

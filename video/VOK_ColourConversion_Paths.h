@@ -7,6 +7,13 @@
 
 #include "video/VOK_ColourConversion_Formula.h"
 
+// 1 where the x86 paths (SSE2, AVX2, AVX-512) are built, chosen at run time; else 0.
+#if defined(__x86_64__) || defined(__i386__)
+#define VOK_X86_PATHS 1
+#else
+#define VOK_X86_PATHS 0
+#endif
+
 struct TVOK_ConversionRegion {
   const std::uint8_t* Y = nullptr;
   const std::uint8_t* Cb = nullptr;
@@ -75,10 +82,31 @@ inline void ConvertColumnsScalar(const std::uint8_t* Y0, const std::uint8_t* Y1,
   }
 }
 
+// The row kernel of the x86 paths: whole blocks of Pixels columns through the path's
+// Chroma (the chroma terms of the block starting at a column, for its low and high half)
+// and Convert (one luma row's block with those terms), then the columns left over through
+// the scalar formulas. Always inlined, so that it is compiled for the instruction set of
+// the path's kernel that calls it, and Chroma and Convert are inlined into it.
+template <int Pixels, int ShiftX, class Terms, auto Chroma, auto Convert>
+[[gnu::always_inline]] inline void ConvertRowsInBlocks(const std::uint8_t* Y0, const std::uint8_t* Y1,
+                                                       const std::uint8_t* Cb, const std::uint8_t* Cr,
+                                                       std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
+  int c = 0;
+  for (; c + Pixels <= Width; c += Pixels) {
+    Terms low, high;
+    Chroma(Cb, Cr, c, low, high);
+    Convert(Y0 + c, Out0 + 3 * c, low, high);
+    if (Y1 != nullptr) {
+      Convert(Y1 + c, Out1 + 3 * c, low, high);
+    }
+  }
+  ConvertColumnsScalar<ShiftX>(Y0, Y1, Cb, Cr, Out0, Out1, c, Width);
+}
+
 void ConvertRegionTable(const TVOK_ConversionRegion& Region);
 // The fast paths need both chroma planes to have the same shifts.
 void ConvertRegionPortable(const TVOK_ConversionRegion& Region);
-#if defined(__x86_64__) || defined(__i386__)
+#if VOK_X86_PATHS
 void ConvertRegionSSE2(const TVOK_ConversionRegion& Region);
 void ConvertRegionAVX2(const TVOK_ConversionRegion& Region);
 void ConvertRegionAVX512(const TVOK_ConversionRegion& Region);

@@ -2,7 +2,7 @@
 // multiply-shift formulas as the portable path, so every byte equals the table path's.
 #include "video/VOK_ColourConversion_Paths.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if VOK_X86_PATHS
 
 #include <emmintrin.h>
 
@@ -123,17 +123,8 @@ VOK_SSE2 inline void BlockChroma(const std::uint8_t* Cb, const std::uint8_t* Cr,
 template <int ShiftX>
 VOK_SSE2 void SSE2Rows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
                        const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
-  constexpr int kBlock = 16;
-  int c = 0;
-  for (; c + kBlock <= Width; c += kBlock) {
-    TVOK_ChromaTerms low, high;
-    BlockChroma<ShiftX>(Cb, Cr, c, low, high);
-    ConvertBlock(Y0 + c, Out0 + 3 * c, low, high);
-    if (Y1 != nullptr) {
-      ConvertBlock(Y1 + c, Out1 + 3 * c, low, high);
-    }
-  }
-  ConvertColumnsScalar<ShiftX>(Y0, Y1, Cb, Cr, Out0, Out1, c, Width);
+  ConvertRowsInBlocks<16, ShiftX, TVOK_ChromaTerms, BlockChroma<ShiftX>, ConvertBlock>(Y0, Y1, Cb, Cr, Out0, Out1,
+                                                                                Width);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ extern "C" {
 
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -39,10 +40,6 @@ struct TFrame {
   int Width = 0, Height = 0, ChromaWidth = 0, ChromaHeight = 0;
   std::vector<std::uint8_t> Y, Cb, Cr;
   th_img_plane Planes[3]{};
-};
-
-struct TVideoRelease {
-  void operator()(TVOK_TheoraVideo* Video) const { Video->Release(); }
 };
 
 // Copies a decoded plane row by row into Storage (stride = width, top row first).
@@ -57,15 +54,16 @@ th_img_plane CopyPlane(const th_img_plane& Source, std::vector<std::uint8_t>& St
 
 std::vector<std::unique_ptr<TFrame>> DecodeFrames(const std::string& File, int MaxFrames) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
-  std::unique_ptr<TVOK_TheoraVideo, TVideoRelease> video;
+  TVOK_ReferenceHolder<TVOK_TheoraVideo> video;
   if (File.empty()) {
-    ogvmaker::OgvSpec spec;
-    spec.FrameWidth = 1920;
-    spec.FrameHeight = 1088;
-    spec.PicY = 4;
-    spec.PicWidth = 1920;
-    spec.PicHeight = 1080;
-    spec.Frames = MaxFrames;
+    ogvmaker::OgvSpec spec{
+        .FrameWidth = 1920,
+        .FrameHeight = 1088,
+        .PicY = 4,
+        .PicWidth = 1920,
+        .PicHeight = 1080,
+        .Frames = MaxFrames,
+    };
     std::fprintf(stderr, "encoding %d frames of 1920x1088 in memory...\n", MaxFrames);
     video.reset(new TVOK_TheoraVideo("generated.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
   } else {
@@ -122,7 +120,9 @@ public:
       : FContext(sws_getContext(First.Width, First.Height, AV_PIX_FMT_YUV420P, First.Width, First.Height,
                                 AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr),
                  TSwsRelease{}) {
-    if (!FContext) throw std::runtime_error("sws_getContext failed");
+    if (!FContext) {
+      throw std::runtime_error("sws_getContext failed");
+    }
   }
   void operator()(const TFrame& F, std::uint8_t* Out) const {
     const std::uint8_t* source[3] = {F.Y.data(), F.Cb.data(), F.Cr.data()};

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/bench/setup.sh"
-build=${1:-$root/build}
-shift || true
+vistrel_bench_arguments "$@"
+build=$bench_build
 vistrel_bench_build "$build" vistrel-colour-bench
-exec "$build/bench/vistrel-colour-bench" --frames=8 --rounds=400 "$@"
+exec "$build/bench/vistrel-colour-bench" --frames=8 --rounds=400 "${bench_args[@]}"

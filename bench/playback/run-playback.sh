@@ -7,8 +7,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/bench/setup.sh"
-build=${1:-$root/build}
-seconds=${2:-20}
+vistrel_bench_arguments "$@"
+build=$bench_build
+seconds=${bench_args[0]:-20}
 vistrel_bench_build "$build" vistrel-bench-playback vistrel-mkogv
 build=$(cd "$build" && pwd)
 bench=$build/bench/vistrel-bench-playback

@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include "platform/VOK_ByteStream.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -70,36 +72,16 @@ void PrintGrowth(const char* phase, long start, long settled, long end) {
               end - settled);
 }
 
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
-
-class TempFolder {
-public:
-  TempFolder() : FPath(fs::temp_directory_path() / ("vistrel-soak-" + std::to_string(getpid()))) {
-    fs::create_directories(FPath);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return FPath; }
-
-private:
-  fs::path FPath;
-};
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 ogvmaker::OgvSpec ShortFile() {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 176;
-  spec.FrameHeight = 144;
-  spec.Frames = 12;
-  spec.KeyframeInterval = 4;
-  spec.Quality = 32;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = 176,
+      .FrameHeight = 144,
+      .Frames = 12,
+      .KeyframeInterval = 4,
+      .Quality = 32,
+  };
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -159,7 +141,7 @@ int main(int argc, char** argv) {
     VOK_TheoraVideo_Initialization();
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     CountFramesOnOpen = true;
-    const TempFolder folder;
+    const TempFolder folder("vistrel-soak");
     const fs::path file = folder.Path() / "soak.ogv";
     ogvmaker::WriteOgv(file.string(), ShortFile());
     std::printf("file       %s, %ju bytes\n", file.c_str(), static_cast<std::uintmax_t>(fs::file_size(file)));

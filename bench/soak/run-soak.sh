@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the soak program and runs it; any options are passed on (--loops N --cycles N
+# Builds the soak program and runs it; the options are passed on (--loops N --cycles N
 # --tick SECONDS). It prints resident memory figures, it does not judge them.
-#   VISTREL_BUILD_DIR   the build folder to use (default: the repository's build)
+#   bench/soak/run-soak.sh [BUILD_DIR] [options...]
 #   VISTREL_SOAK_UNDER  a command to run it under, e.g. "valgrind --leak-check=full"
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${VISTREL_BUILD_DIR:-$root/build}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" --target vistrel-soak >/dev/null
+source "$root/bench/setup.sh"
+VISTREL_BENCH_PACKAGES=()  # the soak measures against no peer
+vistrel_bench_arguments "$@"
+build=$bench_build
+vistrel_bench_build "$build" vistrel-soak
 # shellcheck disable=SC2086
-exec ${VISTREL_SOAK_UNDER:-} "$build/bench/vistrel-soak" "$@"
+exec ${VISTREL_SOAK_UNDER:-} "$build/bench/vistrel-soak" "${bench_args[@]}"

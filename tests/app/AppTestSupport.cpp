@@ -19,14 +19,14 @@
 namespace apptest {
 
 ogvmaker::OgvSpec SlowSpec(int width, int height, int frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = static_cast<std::uint32_t>(width);
-  spec.FrameHeight = static_cast<std::uint32_t>(height);
-  spec.FpsNumerator = 1;
-  spec.FpsDenominator = 1;
-  spec.Frames = frames;
-  spec.KeyframeInterval = 4;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = static_cast<std::uint32_t>(width),
+      .FrameHeight = static_cast<std::uint32_t>(height),
+      .FpsNumerator = 1,
+      .FpsDenominator = 1,
+      .Frames = frames,
+      .KeyframeInterval = 4,
+  };
 }
 
 ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {
@@ -37,10 +37,6 @@ ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {
 }
 
 void MainWindowTest::SetUp() {
-  std::random_device seed;
-  std::ostringstream name;
-  name << "vistrel-app-" << std::hex << seed() << seed();
-  Folder = std::filesystem::temp_directory_path() / name.str();
   std::filesystem::create_directories(Folder / "videos");
   // The application folder is the test folder: videos are looked for in its "videos".
   VOK_Utils_InitializationFrom((Folder / "vistrel").string());
@@ -55,8 +51,6 @@ void MainWindowTest::TearDown() {
   VideoManager.reset();
   Application->SetErrorReporter({});
   Application->SetTitle("app_tests");
-  std::error_code ignored;
-  std::filesystem::remove_all(Folder, ignored);
 }
 
 std::string MainWindowTest::WriteVideo(const std::string& relativePath, const ogvmaker::OgvSpec& spec) {

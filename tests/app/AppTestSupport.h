@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
 class TVOK_TheoraVideo;
@@ -57,7 +58,7 @@ protected:
   // frame (passing over none of its frames).
   static void AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame);
 
-  std::filesystem::path Folder;
+  const TempFolder Folder{"vistrel-app"};
   std::unique_ptr<TFrmMain> Window;
   std::vector<Report> Reports;
 };

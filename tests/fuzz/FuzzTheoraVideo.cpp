@@ -32,7 +32,9 @@ bool ClaimsHugeFrame(const std::uint8_t* data, std::size_t size) {
     }
     const std::uint32_t widthMb = (std::uint32_t{body[10]} << 8) | body[11];
     const std::uint32_t heightMb = (std::uint32_t{body[12]} << 8) | body[13];
-    if (widthMb * heightMb > kMaxMacroblocks) return true;
+    if (widthMb * heightMb > kMaxMacroblocks) {
+      return true;
+    }
   }
   return false;
 }

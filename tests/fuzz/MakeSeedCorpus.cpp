@@ -18,13 +18,7 @@ struct Seed {
 };
 
 ogvmaker::OgvSpec Small() {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 32;
-  spec.FrameHeight = 32;
-  spec.Frames = 4;
-  spec.KeyframeInterval = 2;
-  spec.Quality = 8;
-  return spec;
+  return ogvmaker::OgvSpec{.FrameWidth = 32, .FrameHeight = 32, .Frames = 4, .KeyframeInterval = 2, .Quality = 8};
 }
 
 std::vector<Seed> Seeds() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/VOK_ByteStream.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace fuzzharness {
@@ -18,10 +19,7 @@ constexpr int kMaxSteps = 20000;
 // A jump far past any end of data: must rewind, not spin.
 constexpr double kFarJump = 1.0e9;
 
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 std::size_t TimesListed(const TVOK_TheoraVideo* video) {
   const auto& videos = VideoManager->Videos();

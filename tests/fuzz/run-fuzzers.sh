@@ -9,6 +9,7 @@
 #   VISTREL_FUZZ_TARGETS="…" the targets to run (default: all)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tools/setup/deps.sh"
 build="$root/build-fuzz"
 corpus_root="$root/tests/fuzz/corpus"
 
@@ -16,7 +17,7 @@ declare -A default_runs=([fuzz_theora_video]=10000 [fuzz_path_rules]=100000)
 declare -A corpus_of=([fuzz_theora_video]=theora_video [fuzz_path_rules]=path_rules)
 targets=(${VISTREL_FUZZ_TARGETS:-fuzz_theora_video fuzz_path_rules})
 seconds=${VISTREL_FUZZ_SECONDS:-25}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(vistrel_jobs)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

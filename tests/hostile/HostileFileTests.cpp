@@ -24,6 +24,11 @@
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 #include "tests/hostile/HostileFiles.h"
+#include "tests/support/CountingStream.h"
+#include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/VideoChecks.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -47,34 +52,13 @@ Expected Plays(std::int64_t frameCount, std::int32_t width = hostile::kBaseWidth
 const Expected kRefused{End::Refused, 0, 0, 0};
 const Expected kBasePlays = Plays(hostile::kBaseFrames - 1);
 
-struct ReleaseVideo {
-  void operator()(TVOK_TheoraVideo* video) const { video->Release(); }
-};
-using VideoHandle = std::unique_ptr<TVOK_TheoraVideo, ReleaseVideo>;
+using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 class HostileFileTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
 
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FFolder = fs::temp_directory_path() /
-              ("vistrel-hostile-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(FFolder);
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(FFolder, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(FFolder, ignored);
-  }
-
-  fs::path Write(const std::string& name, const Bytes& bytes) const {
-    const fs::path path = FFolder / name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
+  fs::path Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
@@ -92,7 +76,7 @@ protected:
     }
   }
 
-  fs::path FFolder;
+  const TempFolder FFolder{"vistrel-hostile"};
 };
 
 void ExpectEndState(const Expected& expected, const Expected& actual) {
@@ -236,44 +220,100 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
   }
 }
 
-// ----- Cut-off files: the end state follows from the complete pages.
+// ----- Cut-off files: the end state follows from the whole pages.
 
-// A cut file opens once its three header pages are whole; it then counts the data
-// pages that are whole (one frame each).
-Expected ExpectedForCut(const std::vector<oggpages::PageSpan>& pages, std::size_t length) {
-  if (length < pages.at(hostile::kFirstDataPage - 1).End()) return kRefused;
-  std::int64_t wholeDataPages = 0;
-  for (std::size_t i = hostile::kFirstDataPage; i < pages.size(); ++i) {
-    if (pages[i].End() <= length) ++wholeDataPages;
+// The one rule for a file cut after Length bytes: it keeps the Theora packets that its
+// whole pages complete. With fewer than the three headers it is refused; otherwise it opens
+// and counts its data packets, one frame each.
+Expected ExpectedForCut(const std::vector<OggPage>& pages, std::size_t length, std::int32_t width,
+                        std::int32_t height) {
+  int packetsDone = 0;
+  for (const OggPage& page : pages) {
+    if (page.End <= length) {
+      packetsDone = page.TheoraPacketsDone;
+    }
   }
-  return Plays(wholeDataPages - 1);
+  if (packetsDone < 3) {
+    return kRefused;
+  }
+  return Plays(packetsDone - 3 - 1, width, height);
 }
 
-void ExpectCutEndsRight(const Bytes& whole, std::size_t length) {
-  SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
-  const auto outcome = fuzzharness::PlayBytes(whole.data(), length);
-  EXPECT_EQ(outcome.Violation, "");
-  ExpectEndState(ExpectedForCut(hostile::Pages(whole), length),
-                 {outcome.Loaded ? End::Plays : End::Refused, outcome.Width, outcome.Height,
-                  outcome.Loaded ? outcome.FrameCount : 0});
+struct CutFile {
+  const char* Name;
+  ogvmaker::OgvSpec Spec;
+  int Ticks;  // steps of 0.1 s played after the open, each frame converted
+};
+
+// The small file of the video tests (frame rate 8, one page per frame) and the base file
+// most hostile cases start from.
+ogvmaker::OgvSpec SmallFile(int frames) {
+  return ogvmaker::OgvSpec{.FpsNumerator = 8, .Frames = frames};
 }
 
-TEST_F(HostileFileTest, FilesCutAtEveryPageBoundaryAndMidPageEndInTheStateTheirWholePagesGive) {
-  const Bytes whole = hostile::BaseFile();
-  const auto pages = hostile::Pages(whole);
-  ASSERT_EQ(pages.size(), hostile::kFirstDataPage + hostile::kBaseFrames);
-  for (const auto& page : pages) {
-    for (std::size_t length : {page.Offset, page.Offset + 1, page.Offset + 26, page.BodyOffset(),
-                               page.BodyOffset() + page.BodySize / 2, page.End() - 1, page.End()}) {
-      ExpectCutEndsRight(whole, length);
+// Opens the first Length bytes through a stream that counts its reads and checks the state
+// the rule gives: a refused video holds nothing, is not listed, has no size and read to the
+// end; a playing one has the frames of its whole pages and stays within them while it plays
+// on, and then plays through twice under every check of the fuzz harness.
+void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, const CutFile& file,
+                        std::size_t length) {
+  SCOPED_TRACE(std::string(file.Name) + " cut after " + std::to_string(length) + " of " +
+               std::to_string(whole.size()) + " bytes");
+  const Expected expected = ExpectedForCut(pages, length, static_cast<std::int32_t>(file.Spec.FrameWidth),
+                                           static_cast<std::int32_t>(file.Spec.FrameHeight));
+  StreamCounters counters;
+  {
+    const VideoHandle video(new TVOK_TheoraVideo(
+        "memory.ogv", MakeCountingStream(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)),
+                                         counters)));
+    if (expected.State == End::Refused) {
+      ExpectRefused(*video);
+      EXPECT_TRUE(counters.ReachedEnd);
+    } else {
+      ASSERT_TRUE(video->Loaded());
+      EXPECT_EQ(video->CurrentFrame(), expected.FrameCount >= 0 ? 0 : -1);
+    }
+    ExpectEndState(expected, {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
+                              video->FrameCount()});
+    PlayAWhile(*video, file.Ticks);
+    EXPECT_EQ(fuzzharness::PlayVideo(*video).Violation, "");
+  }
+  EXPECT_TRUE(VideoManager->Videos().empty());
+}
+
+const CutFile kCutFiles[] = {
+    {"small", SmallFile(8), 40},
+    {"base", hostile::BaseSpec(), 40},
+};
+
+TEST_F(HostileFileTest, FilesCutAroundEveryPageEdgeEndInTheStateTheirWholePagesGive) {
+  for (const CutFile& file : kCutFiles) {
+    const Bytes whole = ogvmaker::MakeOgv(file.Spec);
+    const std::vector<OggPage> pages = ReadOgg(whole).Pages;
+    ASSERT_EQ(pages.back().TheoraPacketsDone, 3 + file.Spec.Frames);
+    ASSERT_EQ(pages.size(), 3u + static_cast<std::size_t>(file.Spec.Frames));  // one page a packet
+    std::vector<std::size_t> lengths = {0, 1, 27, 28, whole.size() - 1, whole.size()};
+    for (const OggPage& page : pages) {
+      const std::size_t body = page.Offset + page.HeaderLength;
+      for (std::size_t length : {page.Offset, page.Offset + 1, page.Offset + 26, body,
+                                 body + (page.End - body) / 2, page.End - 1, page.End}) {
+        lengths.push_back(length);
+      }
+    }
+    for (std::size_t length : lengths) {
+      ExpectCutEndsRight(whole, pages, file, length);
     }
   }
 }
 
 TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
-  const Bytes whole = hostile::BaseFile();
-  for (std::size_t length = 0; length <= whole.size(); ++length) {
-    ExpectCutEndsRight(whole, length);
+  const CutFile files[] = {{"small", SmallFile(4), 8}, {"base", hostile::BaseSpec(), 8}};
+  for (const CutFile& file : files) {
+    const Bytes whole = ogvmaker::MakeOgv(file.Spec);
+    const std::vector<OggPage> pages = ReadOgg(whole).Pages;
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+      ExpectCutEndsRight(whole, pages, file, length);
+    }
   }
 }
 

@@ -9,13 +9,13 @@
 namespace hostile {
 
 ogvmaker::OgvSpec BaseSpec() {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = kBaseWidth;
-  spec.FrameHeight = kBaseHeight;
-  spec.Frames = kBaseFrames;
-  spec.KeyframeInterval = 3;
-  spec.Quality = 8;
-  return spec;
+  return ogvmaker::OgvSpec{
+      .FrameWidth = kBaseWidth,
+      .FrameHeight = kBaseHeight,
+      .Frames = kBaseFrames,
+      .KeyframeInterval = 3,
+      .Quality = 8,
+  };
 }
 
 Bytes BaseFile() { return ogvmaker::MakeOgv(BaseSpec()); }

@@ -19,6 +19,7 @@
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
 #include "tests/hostile/HostileFiles.h"
+#include "tests/support/TempFolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
@@ -43,8 +44,6 @@ struct GoodFile {
 class PlayerLoadTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FFolder = fs::temp_directory_path() / ("vistrel-load-" + std::to_string(getpid()));
-    fs::remove_all(FFolder);
     fs::create_directories(FFolder / "videos");
     VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
     Application->SetErrorReporter(
@@ -56,15 +55,10 @@ protected:
     FWindow.reset();
     VideoManager.reset();
     Application->SetErrorReporter({});
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
   }
 
   std::string Write(const std::string& name, const hostile::Bytes& bytes) const {
-    const fs::path path = FFolder / name;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return FFolder.Write(name, bytes);
   }
 
   GoodFile WriteGood(const std::string& name, std::uint32_t width, std::uint32_t height) const {
@@ -103,7 +97,7 @@ protected:
                            kWaitMilliseconds);
   }
 
-  fs::path FFolder;
+  const TempFolder FFolder{"vistrel-load"};
   std::unique_ptr<TFrmMain> FWindow;
   std::vector<Report> FReports;
 };

@@ -6,93 +6,24 @@
 #include <gtest/gtest.h>
 
 #include "VideoTestSupport.h"
+#include "tests/support/VideoChecks.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
 
 using ogvmaker::OgvSpec;
 
-class BrokenFileTest : public VideoTest {
-protected:
-  // A refused video holds nothing, is not listed and reports no size.
-  static void ExpectRefused(const TVOK_TheoraVideo& video) {
-    EXPECT_FALSE(video.Loaded());
-    EXPECT_EQ(video.Width(), 0);
-    EXPECT_EQ(video.Height(), 0);
-    EXPECT_EQ(video.RGBBuffer(), nullptr);
-    EXPECT_EQ(video.FrameCount(), 0);
-    EXPECT_EQ(video.CurrentFrame(), -1);
-    EXPECT_TRUE(VideoManager->Videos().empty());
-  }
+using BrokenFileTest = VideoTest;
 
-  // Whatever a file holds, playing it on for a while stays within its frames.
-  static void PlayAWhile(TVOK_TheoraVideo& video, int ticks = 40) {
-    for (int tick = 0; tick < ticks; ++tick) {
-      video.Advance(0.1);
-      video.ConvertFrame();
-      if (video.FrameCount() >= 0) {
-        EXPECT_LE(video.CurrentFrame(), video.FrameCount());
-      }
-    }
-  }
-
-  // Opens the first Length bytes of Bytes and checks the state that the complete
-  // pages among them imply.
-  void CheckCutAt(const std::vector<std::uint8_t>& bytes, const std::vector<PageFacts>& pages,
-                  std::size_t length, int ticks = 40) {
-    SCOPED_TRACE(testing::Message() << "cut after " << length << " of " << bytes.size() << " bytes");
-    int packetsDone = 0;
-    for (const PageFacts& page : pages) {
-      if (page.End <= length) {
-        packetsDone = page.TheoraPacketsDone;
-      }
-    }
-    StreamCounters counters;
-    VideoHandle video = OpenBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)),
-                                  &counters);
-    if (packetsDone < 3) {
-      ExpectRefused(*video);
-      EXPECT_TRUE(counters.ReachedEnd);
-      return;
-    }
-    ASSERT_TRUE(video->Loaded());
-    const int dataPackets = packetsDone - 3;
-    EXPECT_EQ(video->FrameCount(), dataPackets - 1);
-    EXPECT_EQ(video->CurrentFrame(), dataPackets > 0 ? 0 : -1);
-    PlayAWhile(*video, ticks);
-  }
-};
-
-TEST_F(BrokenFileTest, CutOffFilesEndInTheStateTheirCompletePagesGive) {
-  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(8));
-  const std::vector<PageFacts> pages = ReadPages(bytes);
-  ASSERT_EQ(pages.back().TheoraPacketsDone, 3 + 8);
-  std::vector<std::size_t> lengths = {0, 1, 27, 28, bytes.size() - 1, bytes.size()};
-  for (const PageFacts& page : pages) {
-    lengths.push_back(page.End - 1);  // one byte short of a complete page
-    lengths.push_back(page.End);
-    lengths.push_back(page.Offset + page.HeaderLength);  // header without body
-  }
-  for (std::size_t length : lengths) {
-    CheckCutAt(bytes, pages, length);
-  }
-}
-
-TEST_F(BrokenFileTest, ExhaustiveCutAtEveryLength) {
-  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(4));
-  const std::vector<PageFacts> pages = ReadPages(bytes);
-  for (std::size_t length = 0; length <= bytes.size(); ++length) {
-    CheckCutAt(bytes, pages, length, 8);
-  }
-}
+// Files cut off at any length: tests/hostile/HostileFileTests.cpp.
 
 TEST_F(BrokenFileTest, WithoutATheoraStreamTheFileIsReadToItsEndAndRefused) {
   OgvSpec spec = SmallSpec(200);
   spec.StreamBefore = true;
   const std::vector<std::uint8_t> full = ogvmaker::MakeOgv(spec);
-  const std::vector<PageFacts> pages = ReadPages(full);
+  const std::vector<OggPage> pages = ReadOgg(full).Pages;
   int theoraSerial = 0;
-  for (const PageFacts& page : pages) {
+  for (const OggPage& page : pages) {
     if (page.TheoraStream) {
       theoraSerial = page.Serial;
     }
@@ -155,9 +86,9 @@ TEST_F(BrokenFileTest, DataThatDoesNotMatchTheHeaderStillPlaysSafely) {
 // packets; with a right one the decoder gets damaged data.
 TEST_F(BrokenFileTest, DamagedPagesAreSkippedOrDecodedWithoutHarm) {
   const std::vector<std::uint8_t> clean = ogvmaker::MakeOgv(SmallSpec(8));
-  const std::vector<PageFacts> pages = ReadPages(clean);
+  const std::vector<OggPage> pages = ReadOgg(clean).Pages;
   for (std::size_t index = 0; index < pages.size(); ++index) {
-    const PageFacts& page = pages[index];
+    const OggPage& page = pages[index];
     for (bool fixChecksum : {false, true}) {
       SCOPED_TRACE(testing::Message() << "page " << index << (fixChecksum ? " checksum fixed" : ""));
       std::vector<std::uint8_t> bytes = clean;

@@ -23,7 +23,7 @@ struct OgvSpec {
   // Frame indices (0-based, 1..Frames-1) written as zero-length packets: repeats of the frame
   // before. The decoder reports TH_DUPFRAME for them; frame numbers of all packets stay i.
   // A run of consecutive duplicates must be shorter than KeyframeInterval.
-  std::vector<int> DuplicateFrames;
+  std::vector<int> DuplicateFrames{};  // braced: designated initializers may leave it out
   // A non-Theora logical stream whose start page comes before the Theora one, with data
   // pages interleaved through the file (one after each Theora data page, one more at the end).
   bool StreamBefore = false;

@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_VideoHint.h"
 
 namespace {
 
-// A video is reference counted: the holder gives its reference back instead of deleting.
-struct TVideoRelease {
-  void operator()(TVOK_TheoraVideo* Video) const { Video->Release(); }
-};
-using TVideoHolder = std::unique_ptr<TVOK_TheoraVideo, TVideoRelease>;
+using TVideoHolder = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 // The file as the player would open it, but under the path exactly as given.
 TVideoHolder OpenVideo(const std::string& File) {

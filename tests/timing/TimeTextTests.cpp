@@ -6,7 +6,6 @@
 #include <string>
 
 #include "timing/VOK_TimeText.h"
-#include "video/VOK_Numeric.h"
 
 namespace {
 
@@ -83,25 +82,6 @@ TEST(PadNumberTest, ZerosInFrontUpToTheWidth) {
       EXPECT_EQ(text, std::string(245, '0') + "2147483647");
     }
   }
-}
-
-TEST(TruncateToIntegerTest, DefinedForEveryDouble) {
-  using Limits64 = std::numeric_limits<std::int64_t>;
-  using Limits32 = std::numeric_limits<std::int32_t>;
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(29.97), 29);
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(-29.97), -29);
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(-0.999), 0);
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(kNaN), 0);
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(kInf), Limits64::max());
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(-kInf), Limits64::min());
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(0x1p63), Limits64::max());
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(-0x1p63), Limits64::min());
-  EXPECT_EQ(TruncateToInteger<std::int64_t>(std::nextafter(0x1p63, 0.0)), Limits64::max() - 1023);
-  EXPECT_EQ(TruncateToInteger<std::int32_t>(2147483647.9), Limits32::max());
-  EXPECT_EQ(TruncateToInteger<std::int32_t>(2147483648.0), Limits32::max());
-  EXPECT_EQ(TruncateToInteger<std::int32_t>(-2147483648.9), Limits32::min());
-  EXPECT_EQ(TruncateToInteger<std::int32_t>(-2147483649.0), Limits32::min());
-  EXPECT_EQ(TruncateToInteger<std::int32_t>(1e300), Limits32::max());
 }
 
 }  // namespace

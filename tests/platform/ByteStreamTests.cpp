@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "platform/VOK_ByteStream.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/colour/ColourPlanes.h"
+#include "tests/video/ColourPlanes.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ColourConversion.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -361,12 +362,8 @@ TEST(ConversionDispatchTest, YCbCrToRGBUsesASupportedPathWithTheTablePathsBytes)
 TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   for (const th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
-    ogvmaker::OgvSpec spec;
-    spec.FrameWidth = 96;
-    spec.FrameHeight = 64;
-    spec.PixelFormat = format;
-    spec.Frames = 2;
-    auto* video = new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec)));
+    ogvmaker::OgvSpec spec{.FrameWidth = 96, .FrameHeight = 64, .PixelFormat = format, .Frames = 2};
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
     ASSERT_TRUE(video->Loaded());
     video->ConvertFrame();
     const th_img_plane* planes = video->YCbCr();
@@ -380,7 +377,6 @@ TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
         EXPECT_EQ(Convert(path, planes, 96, 64), expected) << "format " << format << " " << ConversionPathName(path);
       }
     }
-    video->Release();
   }
   VideoManager.reset();
 }

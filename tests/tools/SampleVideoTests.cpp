@@ -17,7 +17,10 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
 #include "tools/sample/SampleVideo.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
@@ -27,58 +30,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string kSamplePath = std::string(VISTREL_SOURCE_DIR) + "/videos/Vistrel.ogv";
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-struct Packet {
-  Bytes Data;
-  long long GranulePos = -1;
-};
-
 // The packets of the file's first logical stream, in order.
-std::vector<Packet> FirstStreamPackets(const Bytes& file) {
-  std::vector<Packet> packets;
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(file.size()));
-  std::memcpy(buffer, file.data(), file.size());
-  ogg_sync_wrote(&sync, static_cast<long>(file.size()));
-  ogg_stream_state stream;
-  bool started = false;
-  ogg_page page;
-  while (ogg_sync_pageout(&sync, &page) > 0) {
-    if (!started) {
-      ogg_stream_init(&stream, ogg_page_serialno(&page));
-      started = true;
-    }
-    if (ogg_page_serialno(&page) != stream.serialno) continue;
-    ogg_stream_pagein(&stream, &page);
-    ogg_packet packet;
-    while (ogg_stream_packetout(&stream, &packet) > 0) {
-      packets.push_back({Bytes(packet.packet, packet.packet + packet.bytes), packet.granulepos});
-    }
-  }
-  if (started) ogg_stream_clear(&stream);
-  ogg_sync_clear(&sync);
-  return packets;
-}
-
-ogg_packet AsOggPacket(Packet& packet, long long number) {
-  ogg_packet op{};
-  op.packet = packet.Data.data();
-  op.bytes = static_cast<long>(packet.Data.size());
-  op.b_o_s = number == 0;
-  op.granulepos = packet.GranulePos;
-  op.packetno = number;
-  return op;
+std::vector<OggPacket> FirstStreamPackets(const Bytes& file) {
+  const OggFile ogg = ReadOgg(file);
+  return ogg.Pages.empty() ? std::vector<OggPacket>{} : ogg.Packets.at(ogg.Pages.front().Serial);
 }
 
 class SampleFile : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    FBytes = ReadFile(kSamplePath);
+    FBytes = ReadBytes(kSamplePath);
     FPackets = FirstStreamPackets(FBytes);
   }
 
@@ -99,7 +60,7 @@ protected:
   }
 
   static std::size_t DataPackets() { return FPackets.size() - 3; }
-  static Packet& DataPacket(int frame) { return FPackets[static_cast<std::size_t>(frame) + 3]; }
+  static OggPacket& DataPacket(int frame) { return FPackets[static_cast<std::size_t>(frame) + 3]; }
 
   // Decodes frames from keyframe `first` on and hands each frame's luma plane to `check`
   // with its frame number, up to and including frame `last`.
@@ -125,7 +86,7 @@ protected:
   }
 
   static Bytes FBytes;
-  static std::vector<Packet> FPackets;
+  static std::vector<OggPacket> FPackets;
   th_info FInfo{};
   th_comment FComment{};
   th_setup_info* FSetup = nullptr;
@@ -133,7 +94,7 @@ protected:
 };
 
 Bytes SampleFile::FBytes;
-std::vector<Packet> SampleFile::FPackets;
+std::vector<OggPacket> SampleFile::FPackets;
 
 // The strip as stored: the upright picture's top row is the stored left column, read from
 // the bottom up, so bit 15 (most significant) is the bottom 16 x 16 square of that column.
@@ -166,7 +127,7 @@ TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
   EXPECT_EQ(FInfo.pixel_fmt, TH_PF_420);
   ASSERT_EQ(DataPackets(), 300u);
   // No zero-length (repeated-frame) packets: every frame is drawn anew.
-  for (int frame = 0; frame < 300; ++frame) EXPECT_FALSE(DataPacket(frame).Data.empty()) << frame;
+  for (int frame = 0; frame < 300; ++frame) EXPECT_FALSE(DataPacket(frame).Bytes.empty()) << frame;
 }
 
 TEST_F(SampleFile, StripTellsTheFrameNumber) {
@@ -189,8 +150,7 @@ TEST(SampleFileInThePlayer, LastsTwoHundredAndNinetyNineFramePeriods) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   CountFramesOnOpen = true;
   {
-    const auto release = [](TVOK_TheoraVideo* held) { held->Release(false); };
-    const std::unique_ptr<TVOK_TheoraVideo, decltype(release)> video(new TVOK_TheoraVideo(kSamplePath), release);
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(kSamplePath));
     ASSERT_TRUE(video->Loaded());
     EXPECT_EQ(video->Width(), 480);
     EXPECT_EQ(video->Height(), 480);
@@ -244,7 +204,7 @@ TEST(SampleDrawing, ExhaustiveToolReproducesTheCommittedFile) {
   // size (the test-file maker's files, by contrast, come out byte for byte the same).
   GTEST_SKIP() << "the committed sample is reproduced by the Linux build";
 #endif
-  const Bytes committed = ReadFile(kSamplePath);
+  const Bytes committed = ReadBytes(kSamplePath);
   const Bytes made = sample::MakeSampleVideo();
   EXPECT_EQ(made.size(), committed.size());
   EXPECT_TRUE(made == committed) << "run vistrel-mksample to remake videos/Vistrel.ogv";

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "VOK_Version.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -70,17 +72,10 @@ std::vector<std::string> Lines(const std::string& Text) {
 
 class ProbeTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FFolder = fs::temp_directory_path() /
-              ("vistrel-probe-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-    fs::create_directories(FFolder);
-  }
-  void TearDown() override { fs::remove_all(FFolder); }
-
   // Runs the probe in the test's folder, so relative paths are relative to it.
   ProbeResult Probe(const std::string& Arguments) const {
     const fs::path out = FFolder / ".stdout", err = FFolder / ".stderr";
-    const std::string command = ShellLine(kChangeFolder + Quoted(FFolder.string()) + " && " + Quoted(ProbePath()) +
+    const std::string command = ShellLine(kChangeFolder + Quoted(FFolder.Path().string()) + " && " + Quoted(ProbePath()) +
                                           " " + Arguments + " >" + Quoted(out.string()) + " 2>" +
                                           Quoted(err.string()));
     ProbeResult result;
@@ -101,15 +96,11 @@ protected:
     return names;
   }
 
-  fs::path FFolder;
+  const TempFolder FFolder{"vistrel-probe"};
 };
 
 ogvmaker::OgvSpec SmallSpec(int Frames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.Frames = Frames;
-  return spec;
+  return ogvmaker::OgvSpec{.FrameWidth = 64, .FrameHeight = 48, .Frames = Frames};
 }
 
 TEST_F(ProbeTest, InfoPrintsTheFiveHintLines) {
@@ -199,20 +190,22 @@ struct CoreFrame {
 std::vector<CoreFrame> CoreFrames(const fs::path& File) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   BuildColourTables();
-  auto* video = new TVOK_TheoraVideo(File.string());
   std::vector<CoreFrame> frames;
-  const std::size_t size = static_cast<std::size_t>(video->Width()) * video->Height() * 3;
-  // Steps of a quarter frame: each frame comes due and is accepted before the next is over.
-  std::int64_t last = -1;
-  while (video->Loaded() && video->CurrentFrame() >= last) {
-    if (video->CurrentFrame() > last) {
-      last = video->CurrentFrame();
-      video->ConvertFrame();
-      frames.push_back({last, std::vector<std::uint8_t>(video->RGBBuffer(), video->RGBBuffer() + size)});
+  {
+    // Released before the manager goes, which would free it.
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(File.string()));
+    const std::size_t size = static_cast<std::size_t>(video->Width()) * video->Height() * 3;
+    // Steps of a quarter frame: each frame comes due and is accepted before the next is over.
+    std::int64_t last = -1;
+    while (video->Loaded() && video->CurrentFrame() >= last) {
+      if (video->CurrentFrame() > last) {
+        last = video->CurrentFrame();
+        video->ConvertFrame();
+        frames.push_back({last, std::vector<std::uint8_t>(video->RGBBuffer(), video->RGBBuffer() + size)});
+      }
+      video->Advance(video->FrameDuration() / 4);
     }
-    video->Advance(video->FrameDuration() / 4);
   }
-  video->Release();
   VideoManager.reset();
   return frames;
 }

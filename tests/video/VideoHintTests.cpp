@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_VideoHint.h"
 
@@ -15,16 +17,12 @@ namespace {
 class VideoHintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("vistrel-hint-" + std::to_string(std::random_device{}()) + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(FFolder);
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     FSavedCount = CountFramesOnOpen;
   }
   void TearDown() override {
     VideoManager.reset();  // frees any video still listed
     CountFramesOnOpen = FSavedCount;
-    std::filesystem::remove_all(FFolder);
   }
 
   // The hint of a freshly opened file made from Spec, the video released afterwards.
@@ -32,38 +30,39 @@ protected:
     const std::string path = (FFolder / FileName).string();
     ogvmaker::WriteOgv(path, Spec);
     CountFramesOnOpen = Count;
-    auto* video = new TVOK_TheoraVideo(path);
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
     EXPECT_TRUE(video->Loaded());
     std::string hint = VideoHintText(path, *video);
-    video->Release();
     return hint;
   }
 
-  std::filesystem::path FFolder;
+  const TempFolder FFolder{"vistrel-hint"};
   bool FSavedCount = false;
 };
 
 TEST_F(VideoHintTest, FiveLinesSeparatedByCarriageReturnsAlone) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 64;
-  spec.FrameHeight = 48;
-  spec.FpsNumerator = 30000;
-  spec.FpsDenominator = 1001;
-  spec.Frames = 10;  // frame count 9, 9 / 29.97 s
+  ogvmaker::OgvSpec spec{
+      .FrameWidth = 64,
+      .FrameHeight = 48,
+      .FpsNumerator = 30000,
+      .FpsDenominator = 1001,
+      .Frames = 10,  // frame count 9, 9 / 29.97 s
+  };
   EXPECT_EQ(HintOf(spec, "clip.ogv", true),
             "Filename: clip.ogv\rSize: 64x48\rFrame Count: 9\rFPS: 29\rDuration: 00:00:300");
 }
 
 TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
-  ogvmaker::OgvSpec spec;
-  spec.FrameWidth = 80;
-  spec.FrameHeight = 32;
-  spec.PicX = 2;
-  spec.PicY = 4;
-  spec.PicWidth = 70;
-  spec.PicHeight = 20;
-  spec.FpsNumerator = 25;
-  spec.Frames = 3;
+  ogvmaker::OgvSpec spec{
+      .FrameWidth = 80,
+      .FrameHeight = 32,
+      .PicX = 2,
+      .PicY = 4,
+      .PicWidth = 70,
+      .PicHeight = 20,
+      .FpsNumerator = 25,
+      .Frames = 3,
+  };
   // Without counting there is no frame count (-1) and no duration.
   EXPECT_EQ(HintOf(spec, "no count.OGV", false),
             "Filename: no count.OGV\rSize: 80x32\rFrame Count: -1\rFPS: 25\rDuration: 00:00:000");
@@ -75,10 +74,9 @@ TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
   const std::string path = (FFolder / "a.ogv").string();
   ogvmaker::WriteOgv(path, spec);
   CountFramesOnOpen = true;
-  auto* video = new TVOK_TheoraVideo(path);
+  const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
   ASSERT_TRUE(video->Loaded());
   const std::string hint = VideoHintText((std::filesystem::path("some") / "folder" / "shown name.ogv").string(), *video);
-  video->Release();
   EXPECT_EQ(hint.substr(0, hint.find('\r')), "Filename: shown name.ogv");
   EXPECT_EQ(hint.find('\n'), std::string::npos);
 }

@@ -23,70 +23,13 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 using ogvmaker::MakeOgv;
 using ogvmaker::OgvSpec;
-
-struct PageInfo {
-  int Serial = 0;
-  bool Bos = false;
-  bool Eos = false;
-  long long GranulePos = 0;
-};
-
-struct PacketInfo {
-  std::vector<std::uint8_t> Bytes;
-  long long GranulePos = 0;
-};
-
-// The file as libogg sees it: its pages in order and every logical stream's packets.
-struct ParsedOgg {
-  std::vector<PageInfo> Pages;
-  std::map<int, std::vector<PacketInfo>> Packets;
-  std::vector<int> BosSerials;
-  bool Gap = false;
-};
-
-ParsedOgg ParseOgg(const std::vector<std::uint8_t>& bytes) {
-  ParsedOgg parsed;
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
-  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
-  ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-  std::map<int, ogg_stream_state> streams;
-  ogg_page page;
-  while (ogg_sync_pageout(&sync, &page) > 0) {
-    const int serial = ogg_page_serialno(&page);
-    parsed.Pages.push_back({serial, ogg_page_bos(&page) != 0, ogg_page_eos(&page) != 0, ogg_page_granulepos(&page)});
-    if (ogg_page_bos(&page)) parsed.BosSerials.push_back(serial);
-    if (!streams.count(serial)) ogg_stream_init(&streams[serial], serial);
-    ogg_stream_pagein(&streams[serial], &page);
-    ogg_packet op;
-    int r;
-    while ((r = ogg_stream_packetout(&streams[serial], &op)) != 0) {
-      if (r < 0) {
-        parsed.Gap = true;
-        continue;
-      }
-      parsed.Packets[serial].push_back({std::vector<std::uint8_t>(op.packet, op.packet + op.bytes), op.granulepos});
-    }
-  }
-  for (auto& [serial, state] : streams) ogg_stream_clear(&state);
-  ogg_sync_clear(&sync);
-  return parsed;
-}
-
-ogg_packet AsOggPacket(const PacketInfo& p, long long packetNo) {
-  ogg_packet op{};
-  op.packet = const_cast<unsigned char*>(p.Bytes.data());
-  op.bytes = static_cast<long>(p.Bytes.size());
-  op.b_o_s = packetNo == 0;
-  op.granulepos = p.GranulePos;
-  op.packetno = packetNo;
-  return op;
-}
 
 struct DecodedFrame {
   int Result = 0;             // th_decode_packetin's result
@@ -102,7 +45,7 @@ struct DecodedStream {
 };
 
 // With decodeData false only the headers are read (a hostile header may ask for a huge decoder).
-DecodedStream DecodeTheora(const std::vector<PacketInfo>& packets, bool decodeData = true) {
+DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeData = true) {
   DecodedStream out;
   th_info info;
   th_comment comment;
@@ -141,9 +84,9 @@ DecodedStream DecodeTheora(const std::vector<PacketInfo>& packets, bool decodeDa
   return out;
 }
 
-int DataPacketCount(const std::vector<PacketInfo>& packets) {
+int DataPacketCount(const std::vector<OggPacket>& packets) {
   int count = 0;
-  for (const PacketInfo& p : packets)
+  for (const OggPacket& p : packets)
     if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) ++count;
   return count;
 }
@@ -151,19 +94,13 @@ int DataPacketCount(const std::vector<PacketInfo>& packets) {
 constexpr int kTheoraSerial = 0x56540001;
 
 TEST(OgvMaker, SameSpecGivesSameBytes) {
-  OgvSpec spec;
-  spec.DuplicateFrames = {3};
-  spec.StreamBefore = true;
-  spec.SecondTheora = true;
+  OgvSpec spec{.DuplicateFrames = {3}, .StreamBefore = true, .SecondTheora = true};
   EXPECT_EQ(MakeOgv(spec), MakeOgv(spec));
 }
 
 struct BasicCase {
   const char* Name;
-  std::uint32_t Width, Height;
-  th_pixel_fmt Format;
-  std::uint32_t FpsNum, FpsDen;
-  int Frames;
+  OgvSpec Spec;
 };
 
 void PrintTo(const BasicCase& c, std::ostream* os) { *os << c.Name; }
@@ -171,15 +108,8 @@ void PrintTo(const BasicCase& c, std::ostream* os) { *os << c.Name; }
 class OgvMakerBasic : public ::testing::TestWithParam<BasicCase> {};
 
 TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
-  const BasicCase& c = GetParam();
-  OgvSpec spec;
-  spec.FrameWidth = c.Width;
-  spec.FrameHeight = c.Height;
-  spec.PixelFormat = c.Format;
-  spec.FpsNumerator = c.FpsNum;
-  spec.FpsDenominator = c.FpsDen;
-  spec.Frames = c.Frames;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  const OgvSpec& c = GetParam().Spec;
+  const OggFile parsed = ReadOgg(MakeOgv(c));
   ASSERT_FALSE(parsed.Gap);
   ASSERT_EQ(parsed.BosSerials, std::vector<int>{kTheoraSerial});
   const auto& packets = parsed.Packets.at(kTheoraSerial);
@@ -188,13 +118,13 @@ TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
 
   const DecodedStream decoded = DecodeTheora(packets);
   ASSERT_TRUE(decoded.HeadersOk);
-  EXPECT_EQ(decoded.Info.frame_width, c.Width);
-  EXPECT_EQ(decoded.Info.frame_height, c.Height);
-  EXPECT_EQ(decoded.Info.pic_width, c.Width);
-  EXPECT_EQ(decoded.Info.pic_height, c.Height);
-  EXPECT_EQ(decoded.Info.pixel_fmt, c.Format);
-  EXPECT_EQ(decoded.Info.fps_numerator, c.FpsNum);
-  EXPECT_EQ(decoded.Info.fps_denominator, c.FpsDen);
+  EXPECT_EQ(decoded.Info.frame_width, c.FrameWidth);
+  EXPECT_EQ(decoded.Info.frame_height, c.FrameHeight);
+  EXPECT_EQ(decoded.Info.pic_width, c.FrameWidth);
+  EXPECT_EQ(decoded.Info.pic_height, c.FrameHeight);
+  EXPECT_EQ(decoded.Info.pixel_fmt, c.PixelFormat);
+  EXPECT_EQ(decoded.Info.fps_numerator, c.FpsNumerator);
+  EXPECT_EQ(decoded.Info.fps_denominator, c.FpsDenominator);
   ASSERT_EQ(static_cast<int>(decoded.Frames.size()), c.Frames);
   for (int i = 0; i < c.Frames; ++i) {
     EXPECT_EQ(decoded.Frames[i].Result, 0) << "frame " << i;
@@ -204,14 +134,18 @@ TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OgvMakerBasic,
-                         ::testing::Values(BasicCase{"Defaults", 64, 48, TH_PF_420, 30, 1, 10},
-                                           BasicCase{"Ntsc", 96, 64, TH_PF_420, 30000, 1001, 5},
-                                           BasicCase{"OneFrame", 64, 16, TH_PF_420, 25, 1, 1},
-                                           BasicCase{"Wide", 160, 32, TH_PF_420, 24, 1, 3}),
+                         ::testing::Values(BasicCase{"Defaults", {}},
+                                           BasicCase{"Ntsc", {.FrameWidth = 96, .FrameHeight = 64,
+                                                              .FpsNumerator = 30000, .FpsDenominator = 1001,
+                                                              .Frames = 5}},
+                                           BasicCase{"OneFrame", {.FrameHeight = 16, .FpsNumerator = 25,
+                                                                  .Frames = 1}},
+                                           BasicCase{"Wide", {.FrameWidth = 160, .FrameHeight = 32,
+                                                              .FpsNumerator = 24, .Frames = 3}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
-  const ParsedOgg parsed = ParseOgg(MakeOgv(OgvSpec{}));
+  const OggFile parsed = ReadOgg(MakeOgv(OgvSpec{}));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, 64u);
@@ -227,21 +161,21 @@ TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
 constexpr int kSecondTheoraSerial = 0x56540002;
 constexpr int kOtherSerial = 0x41550001;
 
-std::size_t FirstNonBosPage(const ParsedOgg& parsed) {
+std::size_t FirstNonBosPage(const OggFile& parsed) {
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
     if (!parsed.Pages[i].Bos) return i;
   return parsed.Pages.size();
 }
 
 // Indices of the pages of `serial` that follow the first page of a different stream's data.
-std::vector<std::size_t> PageIndices(const ParsedOgg& parsed, int serial) {
+std::vector<std::size_t> PageIndices(const OggFile& parsed, int serial) {
   std::vector<std::size_t> indices;
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
     if (parsed.Pages[i].Serial == serial) indices.push_back(i);
   return indices;
 }
 
-void ExpectStartPagesFirst(const ParsedOgg& parsed) {
+void ExpectStartPagesFirst(const OggFile& parsed) {
   const std::size_t first = FirstNonBosPage(parsed);
   for (std::size_t i = first; i < parsed.Pages.size(); ++i) EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
 }
@@ -257,11 +191,12 @@ void ExpectAllFramesAndMarkers(const DecodedStream& decoded, int frames, int mar
 }
 
 TEST(OgvMakerDuplicates, ZeroLengthPacketsAtTheIndicesDecodeAsDuplicates) {
-  OgvSpec spec;
-  spec.Frames = 12;
-  spec.KeyframeInterval = 4;  // the run 5..7 would cross a keyframe boundary
-  spec.DuplicateFrames = {3, 5, 6, 7, 11};
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  OgvSpec spec{
+      .Frames = 12,
+      .DuplicateFrames = {3, 5, 6, 7, 11},
+      .KeyframeInterval = 4,  // the run 5..7 would cross a keyframe boundary
+  };
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const auto& packets = parsed.Packets.at(kTheoraSerial);
   ASSERT_EQ(DataPacketCount(packets), 12);
   const DecodedStream decoded = DecodeTheora(packets);
@@ -287,18 +222,14 @@ TEST(OgvMakerDuplicates, RefusesIndicesItCannotWrite) {
     int KeyframeInterval;
   };
   for (const Case& c : {Case{{0}, 64}, Case{{10}, 64}, Case{{-1}, 64}, Case{{2}, 1}, Case{{2, 3, 4}, 3}}) {
-    OgvSpec spec;
-    spec.DuplicateFrames = c.Dups;
-    spec.KeyframeInterval = c.KeyframeInterval;
+    OgvSpec spec{.DuplicateFrames = c.Dups, .KeyframeInterval = c.KeyframeInterval};
     EXPECT_THROW(MakeOgv(spec), std::invalid_argument) << "first index " << c.Dups[0];
   }
 }
 
 TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
-  OgvSpec spec;
-  spec.Frames = 6;
-  spec.StreamBefore = true;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  OgvSpec spec{.Frames = 6, .StreamBefore = true};
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial}));
   ExpectStartPagesFirst(parsed);
@@ -333,11 +264,8 @@ TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
 }
 
 TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
-  OgvSpec spec;
-  spec.Frames = 5;
-  spec.SecondTheora = true;
-  spec.StreamBefore = true;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  OgvSpec spec{.Frames = 5, .StreamBefore = true, .SecondTheora = true};
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kSecondTheoraSerial}));
   ExpectStartPagesFirst(parsed);
@@ -352,10 +280,8 @@ TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
 }
 
 TEST(OgvMakerStreams, HeadersOnlyHasNoDataPacket) {
-  OgvSpec spec;
-  spec.HeadersOnly = true;
-  spec.DuplicateFrames = {2};
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  OgvSpec spec{.DuplicateFrames = {2}, .HeadersOnly = true};
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const auto& packets = parsed.Packets.at(kTheoraSerial);
   EXPECT_EQ(packets.size(), 3u);
   EXPECT_EQ(DataPacketCount(packets), 0);
@@ -379,8 +305,7 @@ TEST(OgvMakerCut, KeepsExactlyTheFirstBytes) {
 
 struct PictureCase {
   const char* Name;
-  std::uint32_t Width, Height, PicX, PicY, PicWidth, PicHeight;
-  th_pixel_fmt Format;
+  OgvSpec Spec;  // of four frames
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
@@ -388,34 +313,29 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
 class OgvMakerPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
-  const PictureCase& c = GetParam();
-  OgvSpec spec;
-  spec.FrameWidth = c.Width;
-  spec.FrameHeight = c.Height;
-  spec.PicX = c.PicX;
-  spec.PicY = c.PicY;
-  spec.PicWidth = c.PicWidth;
-  spec.PicHeight = c.PicHeight;
-  spec.PixelFormat = c.Format;
-  spec.Frames = 4;
-  const DecodedStream decoded = DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial));
+  const OgvSpec& c = GetParam().Spec;
+  ASSERT_EQ(c.Frames, 4);
+  const DecodedStream decoded = DecodeTheora(ReadOgg(MakeOgv(c)).Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
-  EXPECT_EQ(decoded.Info.frame_width, c.Width);
-  EXPECT_EQ(decoded.Info.frame_height, c.Height);
+  EXPECT_EQ(decoded.Info.frame_width, c.FrameWidth);
+  EXPECT_EQ(decoded.Info.frame_height, c.FrameHeight);
   EXPECT_EQ(decoded.Info.pic_x, c.PicX);
   EXPECT_EQ(decoded.Info.pic_y, c.PicY);
-  EXPECT_EQ(decoded.Info.pic_width, c.PicWidth != 0 ? c.PicWidth : c.Width - c.PicX);
-  EXPECT_EQ(decoded.Info.pic_height, c.PicHeight != 0 ? c.PicHeight : c.Height - c.PicY);
-  EXPECT_EQ(decoded.Info.pixel_fmt, c.Format);
+  EXPECT_EQ(decoded.Info.pic_width, c.PicWidth != 0 ? c.PicWidth : c.FrameWidth - c.PicX);
+  EXPECT_EQ(decoded.Info.pic_height, c.PicHeight != 0 ? c.PicHeight : c.FrameHeight - c.PicY);
+  EXPECT_EQ(decoded.Info.pixel_fmt, c.PixelFormat);
   ExpectAllFramesAndMarkers(decoded, 4, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, OgvMakerPicture,
-                         ::testing::Values(PictureCase{"Format422", 64, 48, 0, 0, 0, 0, TH_PF_422},
-                                           PictureCase{"Format444", 64, 48, 0, 0, 0, 0, TH_PF_444},
-                                           PictureCase{"Inset", 96, 48, 8, 16, 80, 24, TH_PF_420},
-                                           PictureCase{"OddOffset", 80, 48, 3, 5, 70, 37, TH_PF_420},
-                                           PictureCase{"RestOfFrame", 80, 32, 16, 0, 0, 0, TH_PF_444}),
+                         ::testing::Values(PictureCase{"Format422", {.PixelFormat = TH_PF_422, .Frames = 4}},
+                                           PictureCase{"Format444", {.PixelFormat = TH_PF_444, .Frames = 4}},
+                                           PictureCase{"Inset", {.FrameWidth = 96, .PicX = 8, .PicY = 16,
+                                                                 .PicWidth = 80, .PicHeight = 24, .Frames = 4}},
+                                           PictureCase{"OddOffset", {.FrameWidth = 80, .PicX = 3, .PicY = 5,
+                                                                     .PicWidth = 70, .PicHeight = 37, .Frames = 4}},
+                                           PictureCase{"RestOfFrame", {.FrameWidth = 80, .FrameHeight = 32, .PicX = 16,
+                                                                       .PixelFormat = TH_PF_444, .Frames = 4}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
@@ -429,11 +349,8 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
   };
   for (const Case& c : {Case{30000, 1001}, Case{0, 1}, Case{1, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 1},
                         Case{1, 0xFFFFFFFFu}}) {
-    OgvSpec spec;
-    spec.FpsNumerator = c.Num;
-    spec.FpsDenominator = c.Den;
-    spec.Frames = 2;
-    const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+    OgvSpec spec{.FpsNumerator = c.Num, .FpsDenominator = c.Den, .Frames = 2};
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     EXPECT_EQ(field(packets[0].Bytes, 22), c.Num);
     EXPECT_EQ(field(packets[0].Bytes, 26), c.Den);
@@ -448,10 +365,8 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
 }
 
 TEST(OgvMakerHeader, HeaderFrameSizeOverridesOnlyTheHeader) {
-  OgvSpec spec;
-  spec.HeaderFrameWidth = 0xFFFF0;
-  spec.HeaderFrameHeight = 0xFFFF0;
-  const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+  OgvSpec spec{.HeaderFrameWidth = 0xFFFF0, .HeaderFrameHeight = 0xFFFF0};
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial), false);
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, 0xFFFF0u);
@@ -462,10 +377,8 @@ TEST(OgvMakerHeader, HeaderFrameSizeOverridesOnlyTheHeader) {
 
 TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
   for (int interval : {1, 3, 64}) {
-    OgvSpec spec;
-    spec.Frames = 7;
-    spec.KeyframeInterval = interval;
-    const ParsedOgg parsed = ParseOgg(MakeOgv(spec));
+    OgvSpec spec{.Frames = 7, .KeyframeInterval = interval};
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     ASSERT_EQ(packets.size(), 10u);
     for (int i = 0; i < 7; ++i) {
@@ -486,27 +399,16 @@ TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
 }
 
 TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
-  OgvSpec spec;
-  spec.FrameWidth = 80;
-  spec.PicX = 3;
-  spec.PicY = 5;
-  spec.PicWidth = 70;
-  spec.PicHeight = 37;
-  spec.Quality = 0;
-  spec.Frames = 6;
-  ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
+  OgvSpec spec{.FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 6, .Quality = 0};
+  ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
 }
 
 TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
   for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444})
     for (int quality = 0; quality <= 63; quality += 3) {
-      OgvSpec spec;
-      spec.PixelFormat = format;
-      spec.Quality = quality;
-      spec.KeyframeInterval = 5;
-      spec.Frames = 8;
+      OgvSpec spec{.PixelFormat = format, .Frames = 8, .KeyframeInterval = 5, .Quality = quality};
       SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
-      ExpectAllFramesAndMarkers(DecodeTheora(ParseOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
+      ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
     }
 }
 
@@ -515,8 +417,8 @@ TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
   perPacket.Frames = paged.Frames = 20;
   perPacket.StreamBefore = paged.StreamBefore = true;
   paged.OnePacketPerPage = false;
-  const ParsedOgg a = ParseOgg(MakeOgv(perPacket));
-  const ParsedOgg b = ParseOgg(MakeOgv(paged));
+  const OggFile a = ReadOgg(MakeOgv(perPacket));
+  const OggFile b = ReadOgg(MakeOgv(paged));
   EXPECT_LT(b.Pages.size(), a.Pages.size());
   ASSERT_EQ(a.Packets.size(), b.Packets.size());
   for (const auto& [serial, packets] : a.Packets) {
@@ -532,44 +434,24 @@ TEST(OgvMakerEncoding, RefusesBadSizes) {
   };
   for (const Case& c : {Case{60, 48, 0, 0}, Case{64, 0, 0, 0}, Case{64, 48, 0, 65}, Case{64, 48, 64, 0},
                         Case{64, 48, 8, 60}}) {
-    OgvSpec spec;
-    spec.FrameWidth = c.Width;
-    spec.FrameHeight = c.Height;
-    spec.PicX = c.PicX;
-    spec.PicWidth = c.PicWidth;
+    OgvSpec spec{.FrameWidth = c.Width, .FrameHeight = c.Height, .PicX = c.PicX, .PicWidth = c.PicWidth};
     EXPECT_THROW(MakeOgv(spec), std::invalid_argument) << c.Width << "x" << c.Height;
   }
 }
 
 TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("ogvmaker-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("ogvmaker");
   const auto path = dir / "a.ogv";
   OgvSpec spec;
   ogvmaker::WriteOgv(path.string(), spec);
-  {
-    std::ifstream in(path, std::ios::binary);  // closed before the folder goes: Windows keeps an open file
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, MakeOgv(spec));
-  }
+  EXPECT_EQ(ReadBytes(path), MakeOgv(spec));
   EXPECT_THROW(ogvmaker::WriteOgv((dir / "missing" / "b.ogv").string(), spec), std::runtime_error);
-  std::filesystem::remove_all(dir);
 }
 
 // --- Command line -------------------------------------------------------------------------------
 
 class MkOgvCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() /
-           ("mkogv-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(FDir);
-  }
-  void TearDown() override { std::filesystem::remove_all(FDir); }
-
   // std::system hands the line to sh on POSIX and to cmd.exe on Windows, which drops the
   // outermost pair of quotes of a line that starts with one.
   int Run(const std::string& arguments) const {
@@ -596,7 +478,7 @@ class MkOgvCommand : public ::testing::Test {
   }
   std::string Path(const char* name) const { return Quoted((FDir / name).string()); }
 
-  std::filesystem::path FDir;
+  const TempFolder FDir{"mkogv"};
 };
 
 TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
@@ -604,31 +486,29 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
                                " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
             0)
       << Out();
-  OgvSpec spec;
-  spec.FrameWidth = 96;
-  spec.FrameHeight = 64;
-  spec.PicX = 8;
-  spec.PicWidth = 80;
-  spec.PicHeight = 64;
-  spec.PixelFormat = TH_PF_422;
-  spec.FpsNumerator = 30000;
-  spec.FpsDenominator = 1001;
-  spec.Frames = 6;
-  spec.DuplicateFrames = {2, 3};
-  spec.StreamBefore = true;
-  spec.SecondTheora = true;
-  spec.KeyframeInterval = 8;
-  spec.Quality = 40;
-  spec.CutAfter = 5000;
+  OgvSpec spec{
+      .FrameWidth = 96,
+      .FrameHeight = 64,
+      .PicX = 8,
+      .PicWidth = 80,
+      .PicHeight = 64,
+      .PixelFormat = TH_PF_422,
+      .FpsNumerator = 30000,
+      .FpsDenominator = 1001,
+      .Frames = 6,
+      .DuplicateFrames = {2, 3},
+      .StreamBefore = true,
+      .SecondTheora = true,
+      .KeyframeInterval = 8,
+      .Quality = 40,
+      .CutAfter = 5000,
+  };
   const std::vector<std::uint8_t> expected = MakeOgv(spec);
   const std::string written = ReadFile(FDir / "a.ogv");
   EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
 
   ASSERT_EQ(Run(Path("b.ogv") + " --headers-only --paged --marker-offset 7 --header-size 128x128"), 0) << Out();
-  OgvSpec other;
-  other.HeadersOnly = true;
-  other.OnePacketPerPage = false;
-  other.MarkerOffset = 7;
+  OgvSpec other{.HeadersOnly = true, .MarkerOffset = 7, .OnePacketPerPage = false};
   other.HeaderFrameWidth = other.HeaderFrameHeight = 128;
   const std::string b = ReadFile(FDir / "b.ogv");
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), MakeOgv(other));
@@ -681,9 +561,7 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
 }
 
 TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
-  OgvSpec outside;
-  outside.PicX = 200;
-  outside.PicWidth = 64;
+  OgvSpec outside{.PicX = 200, .PicWidth = 64};
   OgvSpec odd;
   odd.FrameWidth = 65;
   for (const OgvSpec& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);

@@ -1,0 +1,19 @@
+#pragma once
+// A memory stream that records how a video used it: what it read, how often it went
+// back to the start, and whether it asked for bytes past the end.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/VOK_ByteStream.h"
+
+struct StreamCounters {
+  std::size_t BytesRead = 0;
+  int Rewinds = 0;
+  bool ReachedEnd = false;  // a read asked for bytes and got none
+};
+
+// Counters must outlive the stream.
+std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters);
