@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "common/VOK_Numeric.h"
+#include "platform/VOK_Numeric.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "video/VOK_VideoHint.h"
 
 #include "timing/VOK_TimeText.h"
-#include "common/VOK_Numeric.h"
+#include "platform/VOK_Numeric.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 

@@ -2,22 +2,8 @@
 
 #include <cstdint>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "platform/VOK_PerformanceCounter.h"
-#include "tests/timing/FakeCounter.h"
-
-#ifdef _WIN32
-std::int64_t SystemCounterFrequency() {
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-#else
-std::int64_t SystemCounterFrequency() { return kNanosecondFrequency; }
-#endif
+#include "tests/support/SystemCounter.h"
 
 namespace {
 

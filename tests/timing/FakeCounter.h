@@ -7,10 +7,6 @@
 
 constexpr std::int64_t kNanosecondFrequency = 1'000'000'000;
 
-// The ticks per second of the system's own counter, asked of the system directly:
-// CLOCK_MONOTONIC counts nanoseconds, QueryPerformanceFrequency says its own.
-std::int64_t SystemCounterFrequency();
-
 class FakeCounter {
 public:
   explicit FakeCounter(std::int64_t StartCount = 0) : count_(StartCount) {}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SystemCounter.h"
 #include "tests/timing/FakeCounter.h"
 #include "timing/VOK_Timer.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/VOK_Numeric.h"
+#include "platform/VOK_Numeric.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+#include "tests/support/SystemCounter.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+std::int64_t SystemCounterFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+#else
+std::int64_t SystemCounterFrequency() { return 1'000'000'000; }
+#endif

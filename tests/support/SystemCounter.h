@@ -1,0 +1,8 @@
+#pragma once
+// The ticks per second of the system's own counter, asked of the system directly rather
+// than of the code under test: CLOCK_MONOTONIC counts nanoseconds, QueryPerformanceFrequency
+// says its own.
+
+#include <cstdint>
+
+std::int64_t SystemCounterFrequency();
