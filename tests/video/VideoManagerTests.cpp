@@ -147,6 +147,24 @@ TEST_F(VideoManagerTest, AddAndRemoveChangeNothingTwice) {
   VideoManager->Add(video.get());  // back on the list so that its release takes it off
 }
 
+// A video belongs to the manager it registered with, which takes it off its list when it
+// goes. Another manager's Add, or an Add of a video that did not load, lists nothing, so
+// no manager is left holding a freed video.
+TEST_F(VideoManagerTest, AddListsOnlyALoadedVideoOfThisManager) {
+  VideoHandle video = Load("clip");
+  VideoHandle refused = Load("text");
+  ASSERT_TRUE(video->Loaded());
+  ASSERT_FALSE(refused->Loaded());
+  TVOK_TheoraVideoManager other;
+  other.Add(video.get());
+  EXPECT_TRUE(other.Videos().empty());
+  VideoManager->Add(refused.get());
+  EXPECT_EQ(VideoManager->Videos(), std::vector<TVOK_TheoraVideo*>{video.get()});
+  // Had they been listed, the videos' releases below would leave freed entries behind.
+  other.Remove(video.get());
+  VideoManager->Remove(refused.get());
+}
+
 // Freeing the manager frees every listed video, shared or not: their files close.
 TEST_F(VideoManagerTest, DestroyingTheManagerFreesSharedVideos) {
   const int descriptors = OpenDescriptorCount();
