@@ -184,7 +184,8 @@ bool TVOK_TheoraVideo::AllocateRGBBuffer() {
   return true;
 }
 
-// The player cannot show a frame larger than its texture limit, so it is not decoded.
+// A frame beyond the manager's size limit (the player's texture limit: it could never be
+// shown) is refused before anything is allocated for it.
 bool TVOK_TheoraVideo::FitsFrameSizeLimit() const {
   const std::uint32_t limit = VideoManager->MaxFrameSize();
   return FInfo.frame_width <= limit && FInfo.frame_height <= limit;
