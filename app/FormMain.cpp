@@ -266,6 +266,9 @@ void TFrmMain::RunFormCreate() {
   FPanelDC = FOGLPanelWindow;
   SetUpOpenGL();
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
+  // A frame the texture cannot hold could never be shown: such a video is refused before
+  // anything is decoded or allocated for it. Without an answer from OpenGL no limit is set.
+  if (FMaxTextureSize > 0) VideoManager->SetMaxFrameSize(static_cast<std::uint32_t>(FMaxTextureSize));
   FOpenDialog->setDirectory(DialogFolder());
   OpenVideo("Vistrel.ogv");
   TimerSystem->ResetFPS();
@@ -282,6 +285,7 @@ void TFrmMain::SetUpOpenGL() {
   ClearFrame();
   PresentFrame();
   CreateVideoTexture();
+  QueryMaxTextureSize();
 }
 
 void TFrmMain::FormResize(QObject* /*Sender*/) {

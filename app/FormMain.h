@@ -174,6 +174,7 @@ private:
   void End2D();
   void DrawQuad();
   void CreateVideoTexture();
+  void QueryMaxTextureSize();
   void SetVertex(int Vertex, GLfloat X, GLfloat Y, GLfloat Z);
   void SetTexCoord(int Entry, GLfloat S, GLfloat T);
   void SetTexCoords(bool Turned);
@@ -223,6 +224,9 @@ private:
   TOGLPanelWindow* FPanelDC = nullptr;
   std::unique_ptr<QOpenGLContext> FRenderContext;
   GLuint FVideoTexture = 0;
+  // The widest and tallest texture the OpenGL implementation takes, as it reports it;
+  // 0 until OpenGL is set up.
+  GLint FMaxTextureSize = 0;
   TVOK_QuadVertices FQuadVertices{};
   TVOK_QuadTexCoords FQuadTexCoords{};
   bool FFirstUpload = true;

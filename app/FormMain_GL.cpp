@@ -179,6 +179,9 @@ void TFrmMain::CreateVideoTexture() {
                   black.data());
 }
 
+// Asked once: the limit does not change while the context lives.
+void TFrmMain::QueryMaxTextureSize() { GL().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &FMaxTextureSize); }
+
 // ---------------------------------------------------------------------------------------
 // Each tick
 

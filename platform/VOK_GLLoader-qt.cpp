@@ -52,6 +52,7 @@ void ResolveAll(QOpenGLContext& context) {
   VOK_RESOLVE(glVertexPointer);
   VOK_RESOLVE(glTexCoordPointer);
   VOK_RESOLVE(glDrawArrays);
+  VOK_RESOLVE(glGetIntegerv);
 #undef VOK_RESOLVE
   Entries = resolved;
 }

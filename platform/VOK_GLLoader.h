@@ -42,6 +42,7 @@ struct TVOK_GLEntryPoints {
   decltype(&::glVertexPointer) glVertexPointer = nullptr;
   decltype(&::glTexCoordPointer) glTexCoordPointer = nullptr;
   decltype(&::glDrawArrays) glDrawArrays = nullptr;
+  decltype(&::glGetIntegerv) glGetIntegerv = nullptr;
   // From GLU.
   decltype(&::gluPerspective) gluPerspective = nullptr;
 };

@@ -11,6 +11,20 @@ namespace {
 // The read unit: the file is read in pieces of this size, only as far as needed.
 constexpr std::size_t kChunkSize = 4096;
 
+// Puts a flag back to the value it had when the scope began, also when the scope is
+// left by an exception.
+class TRestoreOnExit {
+public:
+  explicit TRestoreOnExit(bool& Flag) : FFlag(Flag), FSaved(Flag) {}
+  ~TRestoreOnExit() { FFlag = FSaved; }
+  TRestoreOnExit(const TRestoreOnExit&) = delete;
+  TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
+
+private:
+  bool& FFlag;
+  const bool FSaved;
+};
+
 }  // namespace
 
 TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName)
@@ -48,7 +62,8 @@ bool TVOK_TheoraVideo::Open() {
   if (!FStream || !VideoManager) {
     return false;
   }
-  if (!FindTheoraStream() || !ReadRemainingHeaders() || !AllocateRGBBuffer()) {
+  if (!FindTheoraStream() || !ReadRemainingHeaders() || !FitsFrameSizeLimit() || !AllocateRGBBuffer() ||
+      !SetUpDecoder()) {
     return false;
   }
   // The header parser refuses zero in either part, so the rate is finite and positive.
@@ -169,6 +184,21 @@ bool TVOK_TheoraVideo::AllocateRGBBuffer() {
   return true;
 }
 
+// A frame beyond the manager's size limit (the player's texture limit: it could never be
+// shown) is refused before anything is allocated for it.
+bool TVOK_TheoraVideo::FitsFrameSizeLimit() const {
+  const std::uint32_t limit = VideoManager->MaxFrameSize();
+  return FInfo.frame_width <= limit && FInfo.frame_height <= limit;
+}
+
+// A header the decoder cannot be set up for (libtheora takes some values it cannot
+// decode with) can never show a frame: the open fails as for any other bad header.
+// Every Rewind starts again with a decoder of its own.
+bool TVOK_TheoraVideo::SetUpDecoder() {
+  FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
+  return FDecoder != nullptr;
+}
+
 std::int32_t TVOK_TheoraVideo::ReadChunk() {
   char* buffer = FStream ? ogg_sync_buffer(&FSyncState, static_cast<long>(kChunkSize)) : nullptr;
   if (buffer == nullptr) {
@@ -249,10 +279,9 @@ void TVOK_TheoraVideo::Rewind() {
   }
   FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
   FDecoderHasFrame = false;
-  const bool outerRewinding = FRewinding;
+  const TRestoreOnExit restoreRewinding(FRewinding);
   FRewinding = true;
   DecodeToPlayTime();
-  FRewinding = outerRewinding;
 }
 
 void TVOK_TheoraVideo::Advance(double Seconds) {
@@ -282,7 +311,9 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
         continue;
       }
       FDecoderHasFrame = true;
-      const double frameTime = th_granule_time(FDecoder, granulePos);
+      // The library gives the end of the frame's display interval; the frame is shown
+      // from its start, so frame 0 is shown from 0.0 and the next one a period later.
+      const double frameTime = th_granule_time(FDecoder, granulePos) - FFrameDuration;
       // A frame that is already over stays decoded (later frames build on it).
       if (frameTime + FFrameDuration < FPlayTime) {
         continue;
@@ -292,14 +323,25 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       return;
     }
     if (ReadChunk() == 0) {
-      // Once from the top; when even the pass from the first byte finds no
-      // frame, stop and keep the frame we have.
-      if (!FRewinding) {
-        Rewind();
+      if (FRewinding) {
+        StopWithoutFrame();
+      } else {
+        Rewind();  // once from the top
       }
       return;
     }
     FeedPages();
+  }
+}
+
+// Even the pass from the first byte found no frame; the frame we have is kept. A stream
+// that never gave one has none to give: nothing is due any more, so it costs nothing per
+// tick until it is rewound by hand. One that gave frames before (its file changed under
+// it) is read again when its next frame comes due, so that it plays again once the file
+// holds frames.
+void TVOK_TheoraVideo::StopWithoutFrame() {
+  if (FCurrentFrame < 0) {
+    FNextFrameTime = std::numeric_limits<double>::infinity();
   }
 }
 

@@ -4,6 +4,7 @@
 // Also home of the video manager, the list of every open video.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +57,22 @@ public:
   const th_ycbcr_buffer& YCbCr() const { return FYCbCr; }
   // The stream's pixel format (TH_PF_420, TH_PF_422, TH_PF_444); meaningful when Loaded.
   th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
+  // The manager this video registered with when it loaded; null when it did not load.
+  const TVOK_TheoraVideoManager* Manager() const { return FManager; }
 
 private:
   bool Open();
   void FailOpen();
   bool FindTheoraStream();
   bool ReadRemainingHeaders();
+  bool FitsFrameSizeLimit() const;
   bool AllocateRGBBuffer();
+  bool SetUpDecoder();
   std::int32_t ReadChunk();
   std::int64_t CountFrames();
   void RestartData();
   void DecodeToPlayTime();
+  void StopWithoutFrame();
   int PacketOut();
   int NextPage();
   void FeedPage();
@@ -101,10 +107,14 @@ private:
   bool FDecoderHasFrame = false;
   // A Rewind's own decode is running: the end of the data ends it without
   // rewinding again, so a stream without a decodable frame cannot loop for ever.
+  // Put back on every way out of the Rewind, a throwing stream's included.
   bool FRewinding = false;
   // The manager this video registered with; it leaves that list on destruction.
   TVOK_TheoraVideoManager* FManager = nullptr;
 };
+
+// The frame size limit of a manager that has none: only the 32-bit buffer rule holds.
+inline constexpr std::uint32_t kNoFrameSizeLimit = std::numeric_limits<std::uint32_t>::max();
 
 class TVOK_TheoraVideoManager {
 public:
@@ -113,6 +123,8 @@ public:
   TVOK_TheoraVideoManager(const TVOK_TheoraVideoManager&) = delete;
   TVOK_TheoraVideoManager& operator=(const TVOK_TheoraVideoManager&) = delete;
 
+  // Lists a video that loaded and registered with this manager (its destructor takes it
+  // off again); any other video is left out.
   void Add(TVOK_TheoraVideo* Video);
   void Remove(TVOK_TheoraVideo* Video);
   void UpdateAll(double Seconds);
@@ -121,11 +133,17 @@ public:
   // Throws EFOpenError when the file cannot be opened.
   TVOK_TheoraVideo* Load(const std::string& Name);
   const std::vector<TVOK_TheoraVideo*>& Videos() const { return FVideos; }
+  // The largest frame width and height a video opened from now on may have; a larger one
+  // is refused before anything is allocated for it. The player sets its OpenGL texture
+  // limit here; kNoFrameSizeLimit by default.
+  void SetMaxFrameSize(std::uint32_t Pixels) { FMaxFrameSize = Pixels; }
+  std::uint32_t MaxFrameSize() const { return FMaxFrameSize; }
 
 private:
   TVOK_TheoraVideo* FindNormalised(const std::string& FileName, bool TakeReference);
 
   std::vector<TVOK_TheoraVideo*> FVideos;
+  std::uint32_t FMaxFrameSize = kNoFrameSizeLimit;
 };
 
 // The name a video of Name is opened and found under: resolved against VideosFolder,

@@ -18,7 +18,12 @@ TVOK_TheoraVideoManager::~TVOK_TheoraVideoManager() {
   }
 }
 
+// Only the manager a video registered with hears of its destruction, so only that one may
+// list it.
 void TVOK_TheoraVideoManager::Add(TVOK_TheoraVideo* Video) {
+  if (Video == nullptr || Video->Manager() != this) {
+    return;
+  }
   if (std::find(FVideos.begin(), FVideos.end(), Video) == FVideos.end()) {
     FVideos.push_back(Video);
   }

@@ -57,10 +57,15 @@ TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
       EXPECT_TRUE(outcome.Loaded);
       // The whole file is played and looped twice.
       EXPECT_EQ(outcome.Loops, 2);
+    } else if (NameStartsWith(seed, "still-")) {
+      // Opens, but its first pass finds no frame and it reads no more.
+      EXPECT_TRUE(outcome.Loaded);
+      EXPECT_EQ(outcome.Loops, 0);
+      EXPECT_EQ(outcome.Conversions, 1);
     } else if (NameStartsWith(seed, "refuse-")) {
       EXPECT_FALSE(outcome.Loaded);
     } else {
-      ADD_FAILURE() << "a seed's name says neither play- nor refuse-";
+      ADD_FAILURE() << "a seed's name says none of play-, still- and refuse-";
     }
   }
 }

@@ -1,5 +1,6 @@
 // vistrel-fuzz-seeds FOLDER: writes the seed corpus of the video fuzz target.
-// Names starting with "play-" are files that open; "refuse-" ones must not open.
+// Names starting with "play-" are files that open and loop; "still-" ones open but hold
+// no frame; "refuse-" ones must not open.
 // The seeds are tiny (one setup header, a few small frames each) so that the fuzzer
 // spends its time on the structure around them.
 
@@ -32,6 +33,24 @@ std::vector<Seed> Seeds() {
   add("play-422.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_422; });
   add("play-444.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_444; });
   add("play-stream-before.ogv", [](ogvmaker::OgvSpec& s) { s.StreamBefore = true; });
+  add("play-stream-before-422.ogv", [](ogvmaker::OgvSpec& s) {
+    s.StreamBefore = true;
+    s.PixelFormat = TH_PF_422;
+  });
+  add("play-stream-before-444.ogv", [](ogvmaker::OgvSpec& s) {
+    s.StreamBefore = true;
+    s.PixelFormat = TH_PF_444;
+  });
+  add("play-chained.ogv", [](ogvmaker::OgvSpec& s) {
+    s.Chained = true;
+    s.Frames = 2;
+  });
+  add("play-chained-stream-before-444.ogv", [](ogvmaker::OgvSpec& s) {
+    s.Chained = true;
+    s.StreamBefore = true;
+    s.PixelFormat = TH_PF_444;
+    s.Frames = 2;
+  });
   add("play-second-theora.ogv", [](ogvmaker::OgvSpec& s) { s.SecondTheora = true; });
   add("play-duplicates.ogv", [](ogvmaker::OgvSpec& s) { s.DuplicateFrames = {1, 3}; });
   add("play-paged.ogv", [](ogvmaker::OgvSpec& s) {
@@ -53,7 +72,7 @@ std::vector<Seed> Seeds() {
     s.FpsNumerator = 4000000000u;
     s.FpsDenominator = 1;
   });
-  add("play-headers-only.ogv", [](ogvmaker::OgvSpec& s) { s.HeadersOnly = true; });
+  add("still-headers-only.ogv", [](ogvmaker::OgvSpec& s) { s.HeadersOnly = true; });
   add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvSpec& s) { s.CutAfter = 400; });
   return seeds;
 }

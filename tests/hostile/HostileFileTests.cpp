@@ -148,6 +148,9 @@ const std::vector<ByteCase>& ByteCases() {
       {"ReservedPixelFormat", [] { return hostile::WithReservedPixelFormat(hostile::BaseFile()); }, kRefused},
       {"PictureWiderThanTheFrame",
        [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentPictureWidth, 65, 3); }, kRefused},
+      // Taken by the header parser, but the decoder cannot be set up for it.
+      {"ColourSpaceTheDecoderCannotSetUp",
+       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentColourSpace, 7, 1); }, kRefused},
       {"UnknownMajorVersion",
        [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentVersionMajor, 4, 1); }, kRefused},
       {"Pixels422", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_422; }); }, kBasePlays},
@@ -208,7 +211,8 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
     ExpectEndState(hostileCase.End, {fromMemory.Loaded ? End::Plays : End::Refused, fromMemory.Width,
                                      fromMemory.Height, fromMemory.Loaded ? fromMemory.FrameCount : 0});
     if (fromMemory.Loaded) {
-      EXPECT_EQ(fromMemory.Loops, 2);
+      // A video without frames finds none in its first pass and reads no more.
+      EXPECT_EQ(fromMemory.Loops, hostileCase.End.FrameCount >= 0 ? 2 : 0);
     }
 
     std::string error;

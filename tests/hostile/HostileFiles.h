@@ -48,6 +48,7 @@ Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t hei
 Bytes WithIdentField(Bytes bytes, std::size_t offset, std::uint32_t value, int width);
 inline constexpr std::size_t kIdentVersionMajor = 7;
 inline constexpr std::size_t kIdentPictureWidth = 14;  // 3 bytes
+inline constexpr std::size_t kIdentColourSpace = 36;
 // Quality (6 bits), keyframe shift (5 bits), pixel format (2 bits), reserved (3 bits).
 inline constexpr std::size_t kIdentFormatWord = 40;
 // The pixel format bits set to the reserved value 1, checksum repaired.

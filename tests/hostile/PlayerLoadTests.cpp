@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +23,7 @@
 
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_GLLoader.h"
 #include "tests/hostile/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -97,10 +103,67 @@ protected:
                            kWaitMilliseconds);
   }
 
+  // Whether every pixel of the panel, as the X server holds it, is black.
+  bool PanelIsBlack() const {
+    QWindow* panel = FWindow->PanelDC();
+    const QImage pixels = panel->screen()->grabWindow(panel->winId()).toImage().convertToFormat(QImage::Format_RGB888);
+    if (pixels.isNull()) return false;
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) {
+        if ((pixels.pixel(x, y) & 0xFFFFFF) != 0) return false;
+      }
+    }
+    return true;
+  }
+
   const TempFolder FFolder{"vistrel-load"};
   std::unique_ptr<TFrmMain> FWindow;
   std::vector<Report> FReports;
 };
+
+// A frame wider or taller than the texture size OpenGL reports can never be shown: the
+// player refuses it before decoding anything, as it refuses a file it cannot read. The
+// last one claims a 672 x 1,048,560 frame, whose buffers alone would take gigabytes.
+TEST_F(PlayerLoadTest, AFrameLargerThanTheTextureLimitIsRefusedAsAnUnreadableFile) {
+  // A sample whose frames last 1000 s: no tick moves it on while the dialog runs, so the
+  // labels read before an opening are those it must keep.
+  ogvmaker::OgvSpec still = hostile::BaseSpec();
+  still.FpsNumerator = 1;
+  still.FpsDenominator = 1000;
+  Write("videos/Vistrel.ogv", ogvmaker::MakeOgv(still));
+  TFrmMain& window = ShowWindow();
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.FirstUpload(); }, kWaitMilliseconds));
+  GLint reported = 0;
+  GL().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &reported);
+  ASSERT_GT(reported, 64);
+  EXPECT_EQ(VideoManager->MaxFrameSize(), static_cast<std::uint32_t>(reported));
+
+  const auto overLimitMacroblocks = static_cast<std::uint32_t>(reported / 16 + 1);
+  const std::vector<std::string> refused = {
+      Write("wide.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), overLimitMacroblocks, 3)),
+      Write("tall.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 4, overLimitMacroblocks)),
+      Write("huge.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 42, 65535)),
+  };
+  const QString time = window.TimeLabel()->text();
+  const int position = window.Progress()->value();
+  const int maximum = window.Progress()->maximum();
+  const QSize size = window.size();
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    OpenThroughDialog(path);
+    EXPECT_EQ(window.CurrentVideo(), nullptr);
+    EXPECT_TRUE(VideoManager->Videos().empty());
+    EXPECT_EQ(window.Hint(), "");
+    EXPECT_EQ(window.TimeLabel()->text(), time);
+    EXPECT_EQ(window.Progress()->value(), position);
+    EXPECT_EQ(window.Progress()->maximum(), maximum);
+    EXPECT_EQ(window.size(), size);
+    EXPECT_TRUE(window.RenderTimer()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PanelIsBlack(); }, kWaitMilliseconds));
+  }
+  EXPECT_TRUE(FReports.empty());
+}
 
 TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheLastGoodOnePlaying) {
   const GoodFile sample = WriteGood("videos/Vistrel.ogv", 64, 48);

@@ -159,6 +159,7 @@ TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
 // --- Options -------------------------------------------------------------------------------
 
 constexpr int kSecondTheoraSerial = 0x56540002;
+constexpr int kChainedTheoraSerial = 0x56540003;
 constexpr int kOtherSerial = 0x41550001;
 
 std::size_t FirstNonBosPage(const OggFile& parsed) {
@@ -276,6 +277,30 @@ TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
 
   ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kTheoraSerial)), 5, 0);
   ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kSecondTheoraSerial)), 5,
+                            ogvmaker::kSecondTheoraMarkerOffset);
+}
+
+// The second link begins after the last page of every stream of the first.
+TEST(OgvMakerStreams, ChainedLinkFollowsTheEndOfTheFirst) {
+  OgvSpec spec;
+  spec.Frames = 4;
+  spec.StreamBefore = true;
+  spec.Chained = true;
+  const OggFile parsed = ReadOgg(MakeOgv(spec));
+  ASSERT_FALSE(parsed.Gap);
+  EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kChainedTheoraSerial}));
+  const auto linkPages = PageIndices(parsed, kChainedTheoraSerial);
+  ASSERT_FALSE(linkPages.empty());
+  for (int serial : {kOtherSerial, kTheoraSerial}) {
+    const auto pages = PageIndices(parsed, serial);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(parsed.Pages[pages.back()].Eos);
+    EXPECT_LT(pages.back(), linkPages.front());
+  }
+  EXPECT_TRUE(parsed.Pages[linkPages.front()].Bos);
+  EXPECT_TRUE(parsed.Pages[linkPages.back()].Eos);
+  ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kTheoraSerial)), 4, 0);
+  ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kChainedTheoraSerial)), 4,
                             ogvmaker::kSecondTheoraMarkerOffset);
 }
 

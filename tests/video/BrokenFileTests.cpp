@@ -71,6 +71,22 @@ TEST_F(BrokenFileTest, OversizedFramesAreRefusedBeforeAnythingIsAllocated) {
   }
 }
 
+// A colour space that the header parser takes but the decoder cannot be set up for: the
+// video is refused at the open, before the file is read on to count its frames.
+TEST_F(BrokenFileTest, AHeaderTheDecoderCannotBeSetUpForIsRefused) {
+  constexpr std::size_t kColourSpaceOffset = 36;  // in the identification header
+  std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(200));
+  const OggPage identification = ReadOgg(bytes).Pages.front();
+  bytes[identification.Offset + identification.HeaderLength + kColourSpaceOffset] = 7;
+  FixPageChecksum(bytes, identification);
+  StreamCounters counters;
+  VideoHandle video = OpenBytes(bytes, &counters);
+  ExpectRefused(*video);
+  EXPECT_LT(counters.BytesRead, bytes.size());
+  PlayAWhile(*video);
+  EXPECT_EQ(counters.Rewinds, 0);
+}
+
 // The header announces a larger frame than the data was encoded at.
 TEST_F(BrokenFileTest, DataThatDoesNotMatchTheHeaderStillPlaysSafely) {
   OgvSpec spec = SmallSpec(6);
@@ -140,6 +156,46 @@ TEST_F(BrokenFileTest, AStreamThatThrowsLeavesNothingBehind) {
   auto stream = std::make_unique<ThrowingStream>(ogvmaker::MakeOgv(SmallSpec(60)));
   EXPECT_THROW(TVOK_TheoraVideo("memory.ogv", std::move(stream)), std::runtime_error);
   EXPECT_TRUE(VideoManager->Videos().empty());
+}
+
+// Reads normally, except that the first read after Armed is set throws (and clears it).
+class StreamThatFailsOnce final : public TVOK_ByteStream {
+public:
+  StreamThatFailsOnce(std::vector<std::uint8_t> bytes, bool& armed)
+      : FInner(MakeMemoryStream(std::move(bytes))), FArmed(armed) {}
+  std::size_t Read(void* buffer, std::size_t count) override {
+    if (FArmed) {
+      FArmed = false;
+      throw std::runtime_error("read error");
+    }
+    return FInner->Read(buffer, count);
+  }
+  void Rewind() override { FInner->Rewind(); }
+
+private:
+  std::unique_ptr<TVOK_ByteStream> FInner;
+  bool& FArmed;
+};
+
+// A read that throws in the middle of a rewind leaves the video able to loop again.
+TEST_F(BrokenFileTest, AStreamThatThrowsDuringARewindStillLoopsAfterwards) {
+  bool armed = false;
+  VideoHandle video(new TVOK_TheoraVideo(
+      "memory.ogv", std::make_unique<StreamThatFailsOnce>(ogvmaker::MakeOgv(SmallSpec(6)), armed)));
+  ASSERT_TRUE(video->Loaded());
+  video->Advance(0.25);
+  armed = true;
+  EXPECT_THROW(video->Rewind(), std::runtime_error);
+  video->Advance(0.0);  // the read works again: the first frame is decoded
+  ASSERT_EQ(video->CurrentFrame(), 0);
+  int steps = 0;
+  do {
+    AdvanceToNextFrame(*video);
+    ++steps;
+  } while (video->PlayTime() != 0.0 && steps < 20);
+  EXPECT_EQ(steps, 6);  // frames 1 to 5, then the end of the data starts playback over
+  EXPECT_EQ(video->PlayTime(), 0.0);
+  EXPECT_EQ(video->CurrentFrame(), 0);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST_F(TheoraVideoTest, OpensAtTheFirstFrameAndRegisters) {
   EXPECT_EQ(video->FrameDuration(), 0.125);
   EXPECT_EQ(video->CurrentFrame(), 0);
   EXPECT_EQ(video->PlayTime(), 0.0);
-  // The first frame's time is the end of its period, so it is due again two periods on.
-  EXPECT_EQ(video->NextFrameTime(), 0.25);
+  // Frame 0 starts at 0.0 and lasts one period: the next one is due at its end.
+  EXPECT_EQ(video->NextFrameTime(), 0.125);
   EXPECT_EQ(video->PixelFormat(), TH_PF_420);
   ASSERT_NE(video->RGBBuffer(), nullptr);
   EXPECT_EQ(VideoManager->Videos(), std::vector<TVOK_TheoraVideo*>{video.get()});
@@ -60,26 +60,52 @@ TEST_F(TheoraVideoTest, AdvanceDecodesOnlyWhenTheNextFrameIsDue) {
   ASSERT_TRUE(video->Loaded());
   video->Advance(0.0);
   EXPECT_EQ(video->CurrentFrame(), 0);
-  EXPECT_EQ(video->NextFrameTime(), 0.25);
-  video->Advance(0.125);  // still before the due time
+  EXPECT_EQ(video->NextFrameTime(), 0.125);
+  video->Advance(0.0625);  // still before the due time
   EXPECT_EQ(video->CurrentFrame(), 0);
-  video->Advance(0.125);  // exactly at it: due
-  EXPECT_EQ(video->PlayTime(), 0.25);
+  video->Advance(0.0625);  // exactly at it: due
+  EXPECT_EQ(video->PlayTime(), 0.125);
   EXPECT_EQ(video->CurrentFrame(), 1);
-  EXPECT_EQ(video->NextFrameTime(), 0.375);
+  EXPECT_EQ(video->NextFrameTime(), 0.25);
   EXPECT_EQ(MarkerOfCurrentFrame(*video), 1);
 }
 
-// At 1.0 s frames 1 to 5 are over; frame 6 ends exactly then and is still accepted.
+// At 1.0 s frames 1 to 6 are over; frame 7 ends exactly then and is still accepted.
 TEST_F(TheoraVideoTest, AJumpSkipsTheFramesThatAreOver) {
   VideoHandle video = Open(SmallSpec());
   ASSERT_TRUE(video->Loaded());
   video->Advance(1.0);
-  EXPECT_EQ(video->CurrentFrame(), 6);
-  EXPECT_EQ(video->NextFrameTime(), 1.0);
-  EXPECT_EQ(MarkerOfCurrentFrame(*video), 6);
-  video->Advance(0.0);  // due again at once: equality counts
   EXPECT_EQ(video->CurrentFrame(), 7);
+  EXPECT_EQ(video->NextFrameTime(), 1.0);
+  EXPECT_EQ(MarkerOfCurrentFrame(*video), 7);
+  video->Advance(0.0);  // due again at once: equality counts
+  EXPECT_EQ(video->CurrentFrame(), 8);
+}
+
+// Frame k is shown from k periods to k + 1, so a video of N frames lasts N periods:
+// frame 0 is held for one, and the data ends, starting playback over, at N.
+TEST_F(TheoraVideoTest, AVideoOfNFramesLoopsInExactlyNPeriods) {
+  for (int frames : {1, 2, 12}) {
+    SCOPED_TRACE(testing::Message() << frames << " frames");
+    VideoHandle video = Open(SmallSpec(frames));
+    ASSERT_TRUE(video->Loaded());
+    for (int loop = 0; loop < 2; ++loop) {
+      EXPECT_EQ(video->CurrentFrame(), 0);
+      EXPECT_EQ(video->NextFrameTime(), 0.125);
+      double played = 0.0;
+      for (int step = 0; step < 4 * frames; ++step) {
+        const double due = video->NextFrameTime() - video->PlayTime();
+        played += due;
+        video->Advance(due);
+        if (video->PlayTime() == 0.0) {
+          break;
+        }
+        EXPECT_EQ(video->PlayTime(), static_cast<double>(video->CurrentFrame()) * 0.125);
+      }
+      EXPECT_EQ(video->PlayTime(), 0.0);
+      EXPECT_EQ(played, frames * 0.125);
+    }
+  }
 }
 
 TEST_F(TheoraVideoTest, PlaysEveryFrameInOrderThenLoops) {
@@ -105,7 +131,7 @@ TEST_F(TheoraVideoTest, AnAdvancePastTheEndRestartsAtTheFirstFrame) {
   video->Advance(1000.0);
   EXPECT_EQ(video->PlayTime(), 0.0);
   EXPECT_EQ(video->CurrentFrame(), 0);
-  EXPECT_EQ(video->NextFrameTime(), 0.25);
+  EXPECT_EQ(video->NextFrameTime(), 0.125);
   EXPECT_EQ(counters.Rewinds, rewindsBefore + 1);
   EXPECT_EQ(MarkerOfCurrentFrame(*video), 0);
 }
@@ -170,6 +196,23 @@ TEST_F(TheoraVideoTest, OfTwoTheoraStreamsTheFirstPlays) {
   EXPECT_EQ(video->PlayTime(), 0.0);  // looped after the first stream's last frame
 }
 
+// A chained file: the second link's stream starts after the first one ended, and is not
+// the stream that was kept.
+TEST_F(TheoraVideoTest, OfAChainedFileTheFirstLinkPlays) {
+  OgvSpec spec = SmallSpec(5);
+  spec.Chained = true;
+  VideoHandle video = Open(spec);
+  ASSERT_TRUE(video->Loaded());
+  EXPECT_EQ(video->FrameCount(), 4);
+  for (int frame = 0; frame < 5; ++frame) {
+    EXPECT_EQ(video->CurrentFrame(), frame);
+    EXPECT_EQ(MarkerOfCurrentFrame(*video), frame);  // the second link would read 1000 + frame
+    AdvanceToNextFrame(*video);
+  }
+  EXPECT_EQ(video->PlayTime(), 0.0);
+  EXPECT_EQ(video->CurrentFrame(), 0);
+}
+
 TEST_F(TheoraVideoTest, SizeIsTheEncodedFrameNotThePictureRegion) {
   struct Case {
     std::uint32_t FrameWidth, FrameHeight, PicX, PicY, PicWidth, PicHeight;
@@ -222,8 +265,9 @@ TEST_F(TheoraVideoTest, ConversionFillsTheBuffer) {
   EXPECT_NE(after, before);
 }
 
-// Headers but no data packet: no packet ever decodes to a frame.
-TEST_F(TheoraVideoTest, AStreamWithoutFramesRewindsOncePerCallAndKeepsItsFrame) {
+// Headers but no data packet: no packet ever decodes to a frame. The pass from the first
+// byte at the open finds none, and after it the video reads nothing more.
+TEST_F(TheoraVideoTest, AStreamWithoutFramesStopsReadingAfterOnePassAndKeepsNoFrame) {
   OgvSpec spec = SmallSpec();
   spec.HeadersOnly = true;
   StreamCounters counters;
@@ -232,20 +276,49 @@ TEST_F(TheoraVideoTest, AStreamWithoutFramesRewindsOncePerCallAndKeepsItsFrame) 
   EXPECT_EQ(video->FrameCount(), -1);
   EXPECT_EQ(video->CurrentFrame(), -1);
   EXPECT_EQ(counters.Rewinds, 2);  // counting, then the rewind that looks for the first frame
+  const std::size_t readAtOpen = counters.BytesRead;
   for (int call = 1; call <= 3; ++call) {
     video->Advance(1.0);
-    EXPECT_EQ(counters.Rewinds, 2 + call);
+    EXPECT_EQ(counters.Rewinds, 2);
+    EXPECT_EQ(counters.BytesRead, readAtOpen);
     EXPECT_EQ(video->CurrentFrame(), -1);
-    EXPECT_EQ(video->PlayTime(), 0.0);
   }
-  video->Rewind();
-  EXPECT_EQ(counters.Rewinds, 6);
+  video->Rewind();  // asked for: one more pass
+  EXPECT_EQ(counters.Rewinds, 3);
   EXPECT_EQ(video->CurrentFrame(), -1);
   // No decoded planes: the buffer keeps its zeros.
   video->ConvertFrame();
   const std::size_t size = 64u * 3u * 48u;
   EXPECT_EQ(std::vector<std::uint8_t>(video->RGBBuffer(), video->RGBBuffer() + size),
             std::vector<std::uint8_t>(size, 0));
+}
+
+// Every data packet flagged as a header packet, which the decoder refuses as a frame.
+std::vector<std::uint8_t> WithDataPacketsFlaggedAsHeaders(std::vector<std::uint8_t> bytes) {
+  for (const OggPage& page : ReadOgg(bytes).Pages) {
+    if (page.TheoraStream && page.TheoraPacketsDone > 3) {
+      bytes[page.Offset + page.HeaderLength] |= 0x80;
+      FixPageChecksum(bytes, page);
+    }
+  }
+  return bytes;
+}
+
+// A large file whose data packets never decode to a frame costs one pass from the start,
+// not one per tick.
+TEST_F(TheoraVideoTest, AStreamWhoseDataNeverDecodesReadsNothingPerAdvance) {
+  const std::vector<std::uint8_t> bytes = WithDataPacketsFlaggedAsHeaders(ogvmaker::MakeOgv(SmallSpec(300)));
+  ASSERT_GT(bytes.size(), 8u * 4096u);
+  StreamCounters counters;
+  VideoHandle video = OpenBytes(bytes, &counters);
+  ASSERT_TRUE(video->Loaded());
+  EXPECT_EQ(video->CurrentFrame(), -1);
+  const std::size_t readAtOpen = counters.BytesRead;
+  for (int tick = 0; tick < 10; ++tick) {
+    video->Advance(0.05);
+    EXPECT_EQ(counters.BytesRead, readAtOpen) << "tick " << tick;
+  }
+  EXPECT_EQ(video->CurrentFrame(), -1);
 }
 
 TEST_F(TheoraVideoTest, FrameRatesAtTheLimitsStayFinite) {

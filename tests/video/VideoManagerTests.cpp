@@ -170,6 +170,64 @@ TEST_F(VideoManagerTest, AddAndRemoveChangeNothingTwice) {
   VideoManager->Add(video.get());  // back on the list so that its release takes it off
 }
 
+// A video belongs to the manager it registered with, which takes it off its list when it
+// goes. Another manager's Add, or an Add of a video that did not load, lists nothing, so
+// no manager is left holding a freed video.
+TEST_F(VideoManagerTest, AddListsOnlyALoadedVideoOfThisManager) {
+  VideoHandle video = Load("clip");
+  VideoHandle refused = Load("text");
+  ASSERT_TRUE(video->Loaded());
+  ASSERT_FALSE(refused->Loaded());
+  TVOK_TheoraVideoManager other;
+  other.Add(video.get());
+  EXPECT_TRUE(other.Videos().empty());
+  VideoManager->Add(refused.get());
+  EXPECT_EQ(VideoManager->Videos(), std::vector<TVOK_TheoraVideo*>{video.get()});
+  // Had they been listed, the videos' releases below would leave freed entries behind.
+  other.Remove(video.get());
+  VideoManager->Remove(refused.get());
+}
+
+// The manager's frame size limit refuses a video whose frame is wider or taller, before
+// the file is read past its headers; without a limit only the 32-bit buffer rule holds.
+TEST_F(VideoManagerTest, TheFrameSizeLimitRefusesLargerFramesAtTheOpen) {
+  EXPECT_EQ(VideoManager->MaxFrameSize(), kNoFrameSizeLimit);
+  ogvmaker::OgvSpec tall = SmallSpec(120);
+  tall.FrameWidth = 48;
+  tall.FrameHeight = 64;
+  ogvmaker::WriteOgv(FVideos + "tall.ogv", tall);
+  struct Case {
+    const char* Name;
+    std::uint32_t Limit;
+    bool Loaded;
+  };
+  const Case cases[] = {
+      {"clip", 64, true}, {"clip", 63, false}, {"clip", 48, false}, {"tall", 64, true}, {"tall", 63, false},
+      {"tall", kNoFrameSizeLimit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Name << " under " << c.Limit);
+    VideoManager->SetMaxFrameSize(c.Limit);
+    VideoHandle video = Load(c.Name);
+    EXPECT_EQ(video->Loaded(), c.Loaded);
+    if (!c.Loaded) {
+      EXPECT_EQ(video->Width(), 0);
+      EXPECT_EQ(video->RGBBuffer(), nullptr);
+      EXPECT_TRUE(VideoManager->Videos().empty());
+    }
+  }
+  // Refused from its headers: the file is read only as far as the pieces that hold them.
+  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(tall);
+  const std::size_t headersEnd = ReadOgg(bytes).Pages.at(2).End;
+  ASSERT_GT(bytes.size(), headersEnd + 2 * 4096);
+  VideoManager->SetMaxFrameSize(63);
+  StreamCounters counters;
+  VideoHandle video = OpenBytes(bytes, &counters);
+  EXPECT_FALSE(video->Loaded());
+  EXPECT_LT(counters.BytesRead, headersEnd + 4096);
+  EXPECT_EQ(counters.Rewinds, 0);
+}
+
 // Freeing the manager frees every listed video, shared or not: their files close.
 TEST_F(VideoManagerTest, DestroyingTheManagerFreesSharedVideos) {
   const int descriptors = OpenDescriptorCount();

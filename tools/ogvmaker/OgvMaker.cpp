@@ -15,6 +15,7 @@ namespace {
 // Fixed serial numbers keep the output byte-for-byte reproducible.
 constexpr int kTheoraSerial = 0x56540001;
 constexpr int kSecondTheoraSerial = 0x56540002;
+constexpr int kChainedTheoraSerial = 0x56540003;
 constexpr int kOtherSerial = 0x41550001;
 
 // Marker layout: 2 rows of 8 cells, 8x8 pixels each, at the picture's top-left corner.
@@ -356,11 +357,11 @@ std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec) {
   const std::vector<OwnedPacket> theoraHeaders = theora.Headers();
   const std::vector<OwnedPacket> theoraData = theora.DataPackets();
 
+  OgvSpec second = first;
+  second.MarkerOffset += kSecondTheoraMarkerOffset;
+  second.DuplicateFrames.clear();
   std::vector<OwnedPacket> secondHeaders, secondData;
-  if (spec.SecondTheora) {
-    OgvSpec second = first;
-    second.MarkerOffset += kSecondTheoraMarkerOffset;
-    second.DuplicateFrames.clear();
+  if (spec.SecondTheora || spec.Chained) {
     TheoraStreamEncoder encoder(second);
     secondHeaders = encoder.Headers();
     secondData = encoder.DataPackets();
@@ -390,6 +391,14 @@ std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec) {
   if (otherStream) otherStream->Data(OtherData(static_cast<int>(theoraData.size())), true, out);
   mainStream.Flush(out);
   if (secondStream) secondStream->Flush(out);
+
+  if (spec.Chained) {
+    // The second link starts after every stream of the first one has ended.
+    OggMuxStream link(kChainedTheoraSerial, perPage);
+    for (const OwnedPacket& header : secondHeaders) link.Header(header, out);
+    for (std::size_t i = 0; i < secondData.size(); ++i) link.Data(secondData[i], i + 1 == secondData.size(), out);
+    link.Flush(out);
+  }
 
   if (spec.CutAfter >= 0 && static_cast<unsigned long long>(spec.CutAfter) < out.size())
     out.resize(static_cast<std::size_t>(spec.CutAfter));

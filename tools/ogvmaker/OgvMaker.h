@@ -30,6 +30,10 @@ struct OgvSpec {
   // A second Theora stream (other serial, same format, no duplicates, markers offset by
   // kSecondTheoraMarkerOffset) whose start page follows the first one's; pages interleaved.
   bool SecondTheora = false;
+  // A chained file: once every stream above has ended, a second link follows with a Theora
+  // stream of its own (other serial, same format and frame count, no duplicates, markers
+  // offset by kSecondTheoraMarkerOffset).
+  bool Chained = false;
   // Only the three header packets, no data packets.
   bool HeadersOnly = false;
   // Keyframe interval (1 = every frame a keyframe).
@@ -48,7 +52,8 @@ struct OgvSpec {
   std::uint32_t HeaderFrameHeight = 0;
 };
 
-// The second Theora stream of a SecondTheora file draws frame index + this in its marker.
+// The second Theora stream of a SecondTheora file, and the Theora stream of a Chained file's
+// second link, draw frame index + this in their markers.
 inline constexpr int kSecondTheoraMarkerOffset = 1000;
 
 // The encoded file's bytes. Deterministic: the same spec gives the same bytes.
