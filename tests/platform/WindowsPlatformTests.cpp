@@ -29,11 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 ogvmaker::OgvSpec SmallSpec() {
-  ogvmaker::OgvSpec options;
-  options.FrameWidth = 64;
-  options.FrameHeight = 48;
-  options.Frames = 4;
-  return options;
+  return ogvmaker::OgvSpec{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4};
 }
 
 // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.

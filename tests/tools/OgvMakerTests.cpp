@@ -282,10 +282,7 @@ TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
 
 // The second link begins after the last page of every stream of the first.
 TEST(OgvMakerStreams, ChainedLinkFollowsTheEndOfTheFirst) {
-  OgvSpec spec;
-  spec.Frames = 4;
-  spec.StreamBefore = true;
-  spec.Chained = true;
+  const OgvSpec spec{.Frames = 4, .StreamBefore = true, .Chained = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kChainedTheoraSerial}));
@@ -414,12 +411,9 @@ TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
 }
 
 TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
-  OgvSpec low, high;
-  low.Quality = 5;
-  high.Quality = 63;
+  const OgvSpec low{.Quality = 5}, high{.Quality = 63};
   EXPECT_LT(MakeOgv(low).size(), MakeOgv(high).size());
-  OgvSpec bad;
-  bad.Quality = 64;
+  const OgvSpec bad{.Quality = 64};
   EXPECT_THROW(MakeOgv(bad), std::invalid_argument);
 }
 
@@ -572,8 +566,7 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
     int ChromaWidth, ChromaHeight;
   };
   for (const Case& c : {Case{TH_PF_420, 32, 24}, Case{TH_PF_422, 32, 48}, Case{TH_PF_444, 64, 48}}) {
-    OgvSpec spec;
-    spec.PixelFormat = c.Format;
+    const OgvSpec spec{.PixelFormat = c.Format};
     const ogvmaker::Planes planes = ogvmaker::PatternFrame(spec, 0);
     EXPECT_EQ(planes.Width, 64);
     EXPECT_EQ(planes.Height, 48);
@@ -587,8 +580,7 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
 
 TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
   OgvSpec outside{.PicX = 200, .PicWidth = 64};
-  OgvSpec odd;
-  odd.FrameWidth = 65;
+  const OgvSpec odd{.FrameWidth = 65};
   for (const OgvSpec& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
 }
 

@@ -69,8 +69,7 @@ TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
 }
 
 TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
-  ogvmaker::OgvSpec spec;
-  spec.Frames = 2;
+  const ogvmaker::OgvSpec spec{.Frames = 2};
   const std::string path = (FFolder / "a.ogv").string();
   ogvmaker::WriteOgv(path, spec);
   CountFramesOnOpen = true;
