@@ -56,7 +56,7 @@ std::vector<std::unique_ptr<TFrame>> DecodeFrames(const std::string& File, int M
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   TVOK_ReferenceHolder<TVOK_TheoraVideo> video;
   if (File.empty()) {
-    ogvmaker::OgvSpec spec{
+    ogvmaker::OgvParams spec{
         .FrameWidth = 1920,
         .FrameHeight = 1088,
         .PicY = 4,

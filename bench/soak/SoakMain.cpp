@@ -74,8 +74,8 @@ void PrintGrowth(const char* phase, long start, long settled, long end) {
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
-ogvmaker::OgvSpec ShortFile() {
-  return ogvmaker::OgvSpec{
+ogvmaker::OgvParams ShortFile() {
+  return ogvmaker::OgvParams{
       .FrameWidth = 176,
       .FrameHeight = 144,
       .Frames = 12,

@@ -18,8 +18,8 @@
 
 namespace apptest {
 
-ogvmaker::OgvSpec SlowSpec(int width, int height, int frames) {
-  return ogvmaker::OgvSpec{
+ogvmaker::OgvParams SlowSpec(int width, int height, int frames) {
+  return ogvmaker::OgvParams{
       .FrameWidth = static_cast<std::uint32_t>(width),
       .FrameHeight = static_cast<std::uint32_t>(height),
       .FpsNumerator = 1,
@@ -29,8 +29,8 @@ ogvmaker::OgvSpec SlowSpec(int width, int height, int frames) {
   };
 }
 
-ogvmaker::OgvSpec StillSpec(int width, int height, int frames) {
-  ogvmaker::OgvSpec spec = SlowSpec(width, height, frames);
+ogvmaker::OgvParams StillSpec(int width, int height, int frames) {
+  ogvmaker::OgvParams spec = SlowSpec(width, height, frames);
   spec.FpsNumerator = 1;
   spec.FpsDenominator = 1000;
   return spec;
@@ -53,7 +53,7 @@ void MainWindowTest::TearDown() {
   Application->SetTitle("app_tests");
 }
 
-std::string MainWindowTest::WriteVideo(const std::string& relativePath, const ogvmaker::OgvSpec& spec) {
+std::string MainWindowTest::WriteVideo(const std::string& relativePath, const ogvmaker::OgvParams& spec) {
   const std::filesystem::path path = Folder / relativePath;
   std::filesystem::create_directories(path.parent_path());
   ogvmaker::WriteOgv(path.string(), spec);
@@ -68,7 +68,7 @@ std::string MainWindowTest::WriteBytes(const std::string& relativePath, const st
   return path.string();
 }
 
-void MainWindowTest::WriteSample(const ogvmaker::OgvSpec& spec) { WriteVideo("videos/Vistrel.ogv", spec); }
+void MainWindowTest::WriteSample(const ogvmaker::OgvParams& spec) { WriteVideo("videos/Vistrel.ogv", spec); }
 
 TFrmMain& MainWindowTest::CreateWindow() {
   Window = std::make_unique<TFrmMain>();

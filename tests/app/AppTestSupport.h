@@ -28,10 +28,10 @@ struct Report {
 
 // A small video: 1 frame per second, so that the few milliseconds a tick measures
 // never carry a video to its next frame; tests step frames with whole seconds.
-ogvmaker::OgvSpec SlowSpec(int width, int height, int frames);
+ogvmaker::OgvParams SlowSpec(int width, int height, int frames);
 // A video whose frames last 1000 seconds each: however long the machine takes between
 // two ticks, no tick moves it on; only AdvanceTo does.
-ogvmaker::OgvSpec StillSpec(int width, int height, int frames);
+ogvmaker::OgvParams StillSpec(int width, int height, int frames);
 
 // The main window opened on a videos folder of its own.
 class MainWindowTest : public ::testing::Test {
@@ -40,10 +40,10 @@ protected:
   void TearDown() override;
 
   // Writes a video under the test folder (sub-folders made as needed); returns its path.
-  std::string WriteVideo(const std::string& relativePath, const ogvmaker::OgvSpec& spec);
+  std::string WriteVideo(const std::string& relativePath, const ogvmaker::OgvParams& spec);
   std::string WriteBytes(const std::string& relativePath, const std::vector<std::uint8_t>& bytes);
   // The start-up sample Vistrel.ogv in the videos folder.
-  void WriteSample(const ogvmaker::OgvSpec& spec);
+  void WriteSample(const ogvmaker::OgvParams& spec);
 
   // Creates the main window, which opens the sample if there is one.
   TFrmMain& CreateWindow();

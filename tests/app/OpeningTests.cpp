@@ -165,7 +165,7 @@ void WaitUntilNoToolTip() {
 TEST_F(MainWindowTest, HintHasFiveLinesAndShowsOverThePictureAndEveryPartOfTheStrip) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  ogvmaker::OgvSpec spec = SlowSpec(160, 128, 30);
+  ogvmaker::OgvParams spec = SlowSpec(160, 128, 30);
   spec.FpsNumerator = 30000;
   spec.FpsDenominator = 1001;
   window.OpenVideo(WriteVideo("some folder/clip.ogv", spec));
@@ -254,7 +254,7 @@ TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
   const ShortVideoCase& param = GetParam();
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  ogvmaker::OgvSpec spec = SlowSpec(160, 128, param.Frames);
+  ogvmaker::OgvParams spec = SlowSpec(160, 128, param.Frames);
   spec.HeadersOnly = param.HeadersOnly;
   window.OpenVideo(WriteVideo("short.ogv", spec));
   ASSERT_NE(window.CurrentVideo(), nullptr);
@@ -291,7 +291,7 @@ std::vector<BrokenCase> BrokenFiles() {
     state = state * 1103515245U + 12345U;
     byte = static_cast<std::uint8_t>(state >> 24);
   }
-  ogvmaker::OgvSpec cut = SlowSpec(64, 64, 3);
+  ogvmaker::OgvParams cut = SlowSpec(64, 64, 3);
   cut.CutAfter = 120;
   return {{"noise", noise}, {"empty", {}}, {"headers cut", ogvmaker::MakeOgv(cut)}};
 }

@@ -15,65 +15,65 @@ namespace {
 
 struct Seed {
   const char* Name;
-  ogvmaker::OgvSpec Spec;
+  ogvmaker::OgvParams Spec;
 };
 
-ogvmaker::OgvSpec Small() {
-  return ogvmaker::OgvSpec{.FrameWidth = 32, .FrameHeight = 32, .Frames = 4, .KeyframeInterval = 2, .Quality = 8};
+ogvmaker::OgvParams Small() {
+  return ogvmaker::OgvParams{.FrameWidth = 32, .FrameHeight = 32, .Frames = 4, .KeyframeInterval = 2, .Quality = 8};
 }
 
 std::vector<Seed> Seeds() {
   std::vector<Seed> seeds;
   auto add = [&](const char* name, auto change) {
-    ogvmaker::OgvSpec spec = Small();
+    ogvmaker::OgvParams spec = Small();
     change(spec);
     seeds.push_back({name, spec});
   };
-  add("play-basic.ogv", [](ogvmaker::OgvSpec&) {});
-  add("play-422.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_422; });
-  add("play-444.ogv", [](ogvmaker::OgvSpec& s) { s.PixelFormat = TH_PF_444; });
-  add("play-stream-before.ogv", [](ogvmaker::OgvSpec& s) { s.StreamBefore = true; });
-  add("play-stream-before-422.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-basic.ogv", [](ogvmaker::OgvParams&) {});
+  add("play-422.ogv", [](ogvmaker::OgvParams& s) { s.PixelFormat = TH_PF_422; });
+  add("play-444.ogv", [](ogvmaker::OgvParams& s) { s.PixelFormat = TH_PF_444; });
+  add("play-stream-before.ogv", [](ogvmaker::OgvParams& s) { s.StreamBefore = true; });
+  add("play-stream-before-422.ogv", [](ogvmaker::OgvParams& s) {
     s.StreamBefore = true;
     s.PixelFormat = TH_PF_422;
   });
-  add("play-stream-before-444.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-stream-before-444.ogv", [](ogvmaker::OgvParams& s) {
     s.StreamBefore = true;
     s.PixelFormat = TH_PF_444;
   });
-  add("play-chained.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-chained.ogv", [](ogvmaker::OgvParams& s) {
     s.Chained = true;
     s.Frames = 2;
   });
-  add("play-chained-stream-before-444.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-chained-stream-before-444.ogv", [](ogvmaker::OgvParams& s) {
     s.Chained = true;
     s.StreamBefore = true;
     s.PixelFormat = TH_PF_444;
     s.Frames = 2;
   });
-  add("play-second-theora.ogv", [](ogvmaker::OgvSpec& s) { s.SecondTheora = true; });
-  add("play-duplicates.ogv", [](ogvmaker::OgvSpec& s) { s.DuplicateFrames = {1, 3}; });
-  add("play-paged.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-second-theora.ogv", [](ogvmaker::OgvParams& s) { s.SecondTheora = true; });
+  add("play-duplicates.ogv", [](ogvmaker::OgvParams& s) { s.DuplicateFrames = {1, 3}; });
+  add("play-paged.ogv", [](ogvmaker::OgvParams& s) {
     s.OnePacketPerPage = false;
     s.Frames = 6;
   });
-  add("play-picture-region.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-picture-region.ogv", [](ogvmaker::OgvParams& s) {
     s.FrameWidth = 48;
     s.PicX = 3;
     s.PicY = 5;
     s.PicWidth = 37;
     s.PicHeight = 21;
   });
-  add("play-slow-rate.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-slow-rate.ogv", [](ogvmaker::OgvParams& s) {
     s.FpsNumerator = 1;
     s.FpsDenominator = 1000;
   });
-  add("play-fast-rate.ogv", [](ogvmaker::OgvSpec& s) {
+  add("play-fast-rate.ogv", [](ogvmaker::OgvParams& s) {
     s.FpsNumerator = 4000000000u;
     s.FpsDenominator = 1;
   });
-  add("still-headers-only.ogv", [](ogvmaker::OgvSpec& s) { s.HeadersOnly = true; });
-  add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvSpec& s) { s.CutAfter = 400; });
+  add("still-headers-only.ogv", [](ogvmaker::OgvParams& s) { s.HeadersOnly = true; });
+  add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvParams& s) { s.CutAfter = 400; });
   return seeds;
 }
 

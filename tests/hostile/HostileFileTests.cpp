@@ -109,8 +109,8 @@ Bytes DamagedHeaderPage(std::size_t page, bool repairChecksum) {
   return bytes;
 }
 
-Bytes MakeWith(void (*change)(ogvmaker::OgvSpec&)) {
-  ogvmaker::OgvSpec spec = hostile::BaseSpec();
+Bytes MakeWith(void (*change)(ogvmaker::OgvParams&)) {
+  ogvmaker::OgvParams spec = hostile::BaseSpec();
   change(spec);
   return ogvmaker::MakeOgv(spec);
 }
@@ -245,14 +245,14 @@ Expected ExpectedForCut(const std::vector<OggPage>& pages, std::size_t length, s
 
 struct CutFile {
   const char* Name;
-  ogvmaker::OgvSpec Spec;
+  ogvmaker::OgvParams Spec;
   int Ticks;  // steps of 0.1 s played after the open, each frame converted
 };
 
 // The small file of the video tests (frame rate 8, one page per frame) and the base file
 // most hostile cases start from.
-ogvmaker::OgvSpec SmallFile(int frames) {
-  return ogvmaker::OgvSpec{.FpsNumerator = 8, .Frames = frames};
+ogvmaker::OgvParams SmallFile(int frames) {
+  return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = frames};
 }
 
 // Opens the first Length bytes through a stream that counts its reads and checks the state
@@ -391,7 +391,7 @@ protected:
 
   void SetUp() override {
     HostileFileTest::SetUp();
-    ogvmaker::OgvSpec spec = hostile::BaseSpec();
+    ogvmaker::OgvParams spec = hostile::BaseSpec();
     spec.FrameWidth = 128;
     spec.FrameHeight = 96;
     spec.Frames = kFrames;

@@ -8,8 +8,8 @@
 
 namespace hostile {
 
-ogvmaker::OgvSpec BaseSpec() {
-  return ogvmaker::OgvSpec{
+ogvmaker::OgvParams BaseSpec() {
+  return ogvmaker::OgvParams{
       .FrameWidth = kBaseWidth,
       .FrameHeight = kBaseHeight,
       .Frames = kBaseFrames,
@@ -44,7 +44,7 @@ Bytes KeepStream(const Bytes& bytes, std::uint32_t serial) {
 // The maker puts the foreign stream's start page first; keeping only its pages leaves a
 // well-formed Ogg file without any Theora stream.
 Bytes ForeignStreamOnly() {
-  ogvmaker::OgvSpec spec = BaseSpec();
+  ogvmaker::OgvParams spec = BaseSpec();
   spec.StreamBefore = true;
   const Bytes mixed = ogvmaker::MakeOgv(spec);
   const auto pages = Pages(mixed);

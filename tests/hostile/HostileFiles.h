@@ -23,7 +23,7 @@ inline constexpr std::size_t kIdentFrameMbHeight = 12;
 inline constexpr int kBaseFrames = 6;
 inline constexpr std::int32_t kBaseWidth = 64;
 inline constexpr std::int32_t kBaseHeight = 48;
-ogvmaker::OgvSpec BaseSpec();
+ogvmaker::OgvParams BaseSpec();
 Bytes BaseFile();
 
 std::uint32_t PageSerial(const Bytes& bytes, const oggpages::PageSpan& page);

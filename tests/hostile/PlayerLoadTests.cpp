@@ -68,7 +68,7 @@ protected:
   }
 
   GoodFile WriteGood(const std::string& name, std::uint32_t width, std::uint32_t height) const {
-    ogvmaker::OgvSpec spec = hostile::BaseSpec();
+    ogvmaker::OgvParams spec = hostile::BaseSpec();
     spec.FrameWidth = width;
     spec.FrameHeight = height;
     spec.Frames = 8;
@@ -127,7 +127,7 @@ protected:
 TEST_F(PlayerLoadTest, AFrameLargerThanTheTextureLimitIsRefusedAsAnUnreadableFile) {
   // A sample whose frames last 1000 s: no tick moves it on while the dialog runs, so the
   // labels read before an opening are those it must keep.
-  ogvmaker::OgvSpec still = hostile::BaseSpec();
+  ogvmaker::OgvParams still = hostile::BaseSpec();
   still.FpsNumerator = 1;
   still.FpsDenominator = 1000;
   Write("videos/Vistrel.ogv", ogvmaker::MakeOgv(still));

@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ogvmaker::OgvSpec SmallSpec() {
-  return ogvmaker::OgvSpec{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4};
+ogvmaker::OgvParams SmallSpec() {
+  return ogvmaker::OgvParams{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4};
 }
 
 // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.

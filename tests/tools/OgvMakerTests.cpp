@@ -29,7 +29,7 @@
 namespace {
 
 using ogvmaker::MakeOgv;
-using ogvmaker::OgvSpec;
+using ogvmaker::OgvParams;
 
 struct DecodedFrame {
   int Result = 0;             // th_decode_packetin's result
@@ -94,13 +94,13 @@ int DataPacketCount(const std::vector<OggPacket>& packets) {
 constexpr int kTheoraSerial = 0x56540001;
 
 TEST(OgvMaker, SameSpecGivesSameBytes) {
-  OgvSpec spec{.DuplicateFrames = {3}, .StreamBefore = true, .SecondTheora = true};
+  OgvParams spec{.DuplicateFrames = {3}, .StreamBefore = true, .SecondTheora = true};
   EXPECT_EQ(MakeOgv(spec), MakeOgv(spec));
 }
 
 struct BasicCase {
   const char* Name;
-  OgvSpec Spec;
+  OgvParams Spec;
 };
 
 void PrintTo(const BasicCase& c, std::ostream* os) { *os << c.Name; }
@@ -108,7 +108,7 @@ void PrintTo(const BasicCase& c, std::ostream* os) { *os << c.Name; }
 class OgvMakerBasic : public ::testing::TestWithParam<BasicCase> {};
 
 TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
-  const OgvSpec& c = GetParam().Spec;
+  const OgvParams& c = GetParam().Spec;
   const OggFile parsed = ReadOgg(MakeOgv(c));
   ASSERT_FALSE(parsed.Gap);
   ASSERT_EQ(parsed.BosSerials, std::vector<int>{kTheoraSerial});
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OgvMakerBasic,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
-  const OggFile parsed = ReadOgg(MakeOgv(OgvSpec{}));
+  const OggFile parsed = ReadOgg(MakeOgv(OgvParams{}));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
   EXPECT_EQ(decoded.Info.frame_width, 64u);
@@ -192,7 +192,7 @@ void ExpectAllFramesAndMarkers(const DecodedStream& decoded, int frames, int mar
 }
 
 TEST(OgvMakerDuplicates, ZeroLengthPacketsAtTheIndicesDecodeAsDuplicates) {
-  OgvSpec spec{
+  OgvParams spec{
       .Frames = 12,
       .DuplicateFrames = {3, 5, 6, 7, 11},
       .KeyframeInterval = 4,  // the run 5..7 would cross a keyframe boundary
@@ -223,13 +223,13 @@ TEST(OgvMakerDuplicates, RefusesIndicesItCannotWrite) {
     int KeyframeInterval;
   };
   for (const Case& c : {Case{{0}, 64}, Case{{10}, 64}, Case{{-1}, 64}, Case{{2}, 1}, Case{{2, 3, 4}, 3}}) {
-    OgvSpec spec{.DuplicateFrames = c.Dups, .KeyframeInterval = c.KeyframeInterval};
+    OgvParams spec{.DuplicateFrames = c.Dups, .KeyframeInterval = c.KeyframeInterval};
     EXPECT_THROW(MakeOgv(spec), std::invalid_argument) << "first index " << c.Dups[0];
   }
 }
 
 TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
-  OgvSpec spec{.Frames = 6, .StreamBefore = true};
+  OgvParams spec{.Frames = 6, .StreamBefore = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial}));
@@ -265,7 +265,7 @@ TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
 }
 
 TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
-  OgvSpec spec{.Frames = 5, .StreamBefore = true, .SecondTheora = true};
+  OgvParams spec{.Frames = 5, .StreamBefore = true, .SecondTheora = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kSecondTheoraSerial}));
@@ -282,7 +282,7 @@ TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
 
 // The second link begins after the last page of every stream of the first.
 TEST(OgvMakerStreams, ChainedLinkFollowsTheEndOfTheFirst) {
-  const OgvSpec spec{.Frames = 4, .StreamBefore = true, .Chained = true};
+  const OgvParams spec{.Frames = 4, .StreamBefore = true, .Chained = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   ASSERT_FALSE(parsed.Gap);
   EXPECT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial, kChainedTheoraSerial}));
@@ -302,7 +302,7 @@ TEST(OgvMakerStreams, ChainedLinkFollowsTheEndOfTheFirst) {
 }
 
 TEST(OgvMakerStreams, HeadersOnlyHasNoDataPacket) {
-  OgvSpec spec{.DuplicateFrames = {2}, .HeadersOnly = true};
+  OgvParams spec{.DuplicateFrames = {2}, .HeadersOnly = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   const auto& packets = parsed.Packets.at(kTheoraSerial);
   EXPECT_EQ(packets.size(), 3u);
@@ -313,7 +313,7 @@ TEST(OgvMakerStreams, HeadersOnlyHasNoDataPacket) {
 }
 
 TEST(OgvMakerCut, KeepsExactlyTheFirstBytes) {
-  OgvSpec spec;
+  OgvParams spec;
   const std::vector<std::uint8_t> whole = MakeOgv(spec);
   for (long long cut : {0LL, 1LL, 57LL, static_cast<long long>(whole.size()) - 1}) {
     spec.CutAfter = cut;
@@ -327,7 +327,7 @@ TEST(OgvMakerCut, KeepsExactlyTheFirstBytes) {
 
 struct PictureCase {
   const char* Name;
-  OgvSpec Spec;  // of four frames
+  OgvParams Spec;  // of four frames
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
@@ -335,7 +335,7 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
 class OgvMakerPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
-  const OgvSpec& c = GetParam().Spec;
+  const OgvParams& c = GetParam().Spec;
   ASSERT_EQ(c.Frames, 4);
   const DecodedStream decoded = DecodeTheora(ReadOgg(MakeOgv(c)).Packets.at(kTheoraSerial));
   ASSERT_TRUE(decoded.HeadersOk);
@@ -371,7 +371,7 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
   };
   for (const Case& c : {Case{30000, 1001}, Case{0, 1}, Case{1, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 1},
                         Case{1, 0xFFFFFFFFu}}) {
-    OgvSpec spec{.FpsNumerator = c.Num, .FpsDenominator = c.Den, .Frames = 2};
+    OgvParams spec{.FpsNumerator = c.Num, .FpsDenominator = c.Den, .Frames = 2};
     const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     EXPECT_EQ(field(packets[0].Bytes, 22), c.Num);
@@ -387,7 +387,7 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
 }
 
 TEST(OgvMakerHeader, HeaderFrameSizeOverridesOnlyTheHeader) {
-  OgvSpec spec{.HeaderFrameWidth = 0xFFFF0, .HeaderFrameHeight = 0xFFFF0};
+  OgvParams spec{.HeaderFrameWidth = 0xFFFF0, .HeaderFrameHeight = 0xFFFF0};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
   const DecodedStream decoded = DecodeTheora(parsed.Packets.at(kTheoraSerial), false);
   ASSERT_TRUE(decoded.HeadersOk);
@@ -399,7 +399,7 @@ TEST(OgvMakerHeader, HeaderFrameSizeOverridesOnlyTheHeader) {
 
 TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
   for (int interval : {1, 3, 64}) {
-    OgvSpec spec{.Frames = 7, .KeyframeInterval = interval};
+    OgvParams spec{.Frames = 7, .KeyframeInterval = interval};
     const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
     ASSERT_EQ(packets.size(), 10u);
@@ -411,28 +411,28 @@ TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
 }
 
 TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
-  const OgvSpec low{.Quality = 5}, high{.Quality = 63};
+  const OgvParams low{.Quality = 5}, high{.Quality = 63};
   EXPECT_LT(MakeOgv(low).size(), MakeOgv(high).size());
-  const OgvSpec bad{.Quality = 64};
+  const OgvParams bad{.Quality = 64};
   EXPECT_THROW(MakeOgv(bad), std::invalid_argument);
 }
 
 TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
-  OgvSpec spec{.FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 6, .Quality = 0};
+  OgvParams spec{.FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 6, .Quality = 0};
   ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
 }
 
 TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
   for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444})
     for (int quality = 0; quality <= 63; quality += 3) {
-      OgvSpec spec{.PixelFormat = format, .Frames = 8, .KeyframeInterval = 5, .Quality = quality};
+      OgvParams spec{.PixelFormat = format, .Frames = 8, .KeyframeInterval = 5, .Quality = quality};
       SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
       ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
     }
 }
 
 TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
-  OgvSpec perPacket, paged;
+  OgvParams perPacket, paged;
   perPacket.Frames = paged.Frames = 20;
   perPacket.StreamBefore = paged.StreamBefore = true;
   paged.OnePacketPerPage = false;
@@ -453,7 +453,7 @@ TEST(OgvMakerEncoding, RefusesBadSizes) {
   };
   for (const Case& c : {Case{60, 48, 0, 0}, Case{64, 0, 0, 0}, Case{64, 48, 0, 65}, Case{64, 48, 64, 0},
                         Case{64, 48, 8, 60}}) {
-    OgvSpec spec{.FrameWidth = c.Width, .FrameHeight = c.Height, .PicX = c.PicX, .PicWidth = c.PicWidth};
+    OgvParams spec{.FrameWidth = c.Width, .FrameHeight = c.Height, .PicX = c.PicX, .PicWidth = c.PicWidth};
     EXPECT_THROW(MakeOgv(spec), std::invalid_argument) << c.Width << "x" << c.Height;
   }
 }
@@ -461,7 +461,7 @@ TEST(OgvMakerEncoding, RefusesBadSizes) {
 TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
   const TempFolder dir("ogvmaker");
   const auto path = dir / "a.ogv";
-  OgvSpec spec;
+  OgvParams spec;
   ogvmaker::WriteOgv(path.string(), spec);
   EXPECT_EQ(ReadBytes(path), MakeOgv(spec));
   EXPECT_THROW(ogvmaker::WriteOgv((dir / "missing" / "b.ogv").string(), spec), std::runtime_error);
@@ -505,7 +505,7 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
                                " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
             0)
       << Out();
-  OgvSpec spec{
+  OgvParams spec{
       .FrameWidth = 96,
       .FrameHeight = 64,
       .PicX = 8,
@@ -527,7 +527,7 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
   EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
 
   ASSERT_EQ(Run(Path("b.ogv") + " --headers-only --paged --marker-offset 7 --header-size 128x128"), 0) << Out();
-  OgvSpec other{.HeadersOnly = true, .MarkerOffset = 7, .OnePacketPerPage = false};
+  OgvParams other{.HeadersOnly = true, .MarkerOffset = 7, .OnePacketPerPage = false};
   other.HeaderFrameWidth = other.HeaderFrameHeight = 128;
   const std::string b = ReadFile(FDir / "b.ogv");
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), MakeOgv(other));
@@ -566,7 +566,7 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
     int ChromaWidth, ChromaHeight;
   };
   for (const Case& c : {Case{TH_PF_420, 32, 24}, Case{TH_PF_422, 32, 48}, Case{TH_PF_444, 64, 48}}) {
-    const OgvSpec spec{.PixelFormat = c.Format};
+    const OgvParams spec{.PixelFormat = c.Format};
     const ogvmaker::Planes planes = ogvmaker::PatternFrame(spec, 0);
     EXPECT_EQ(planes.Width, 64);
     EXPECT_EQ(planes.Height, 48);
@@ -579,13 +579,13 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
 }
 
 TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
-  OgvSpec outside{.PicX = 200, .PicWidth = 64};
-  const OgvSpec odd{.FrameWidth = 65};
-  for (const OgvSpec& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
+  OgvParams outside{.PicX = 200, .PicWidth = 64};
+  const OgvParams odd{.FrameWidth = 65};
+  for (const OgvParams& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
 }
 
 TEST(OgvMakerPattern, EveryTwoByTwoBlockAndEveryFrameDiffers) {
-  OgvSpec spec;
+  OgvParams spec;
   const ogvmaker::Planes a = ogvmaker::PatternFrame(spec, 0);
   std::map<std::pair<int, int>, int> seen;
   for (int i = 0; i < a.ChromaWidth * a.ChromaHeight; ++i) ++seen[{a.Cb[i], a.Cr[i]}];
@@ -597,7 +597,7 @@ TEST(OgvMakerPattern, EveryTwoByTwoBlockAndEveryFrameDiffers) {
 }
 
 TEST(OgvMakerPattern, MarkerReadsBackFromTheSourcePlanes) {
-  OgvSpec spec;
+  OgvParams spec;
   for (int frame : {0, 1, 2, 255, 256, 12345, 32767}) {
     ogvmaker::Planes planes = ogvmaker::PatternFrame(spec, frame);
     EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, planes.Width, planes.Height)), frame);
@@ -609,7 +609,7 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(black, 64, 48)), -1);
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(white, 64, 48)), -1);
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(grey, 64, 48)), -1);
-  OgvSpec spec;
+  OgvParams spec;
   ogvmaker::Planes planes = ogvmaker::PatternFrame(spec, 5);
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, 63, 48)), -1);
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, 64, 15)), -1);

@@ -85,7 +85,7 @@ protected:
     return result;
   }
 
-  void Make(const std::string& Name, const ogvmaker::OgvSpec& Spec) const {
+  void Make(const std::string& Name, const ogvmaker::OgvParams& Spec) const {
     ogvmaker::WriteOgv((FFolder / Name).string(), Spec);
   }
 
@@ -99,12 +99,12 @@ protected:
   const TempFolder FFolder{"vistrel-probe"};
 };
 
-ogvmaker::OgvSpec SmallSpec(int Frames) {
-  return ogvmaker::OgvSpec{.FrameWidth = 64, .FrameHeight = 48, .Frames = Frames};
+ogvmaker::OgvParams SmallSpec(int Frames) {
+  return ogvmaker::OgvParams{.FrameWidth = 64, .FrameHeight = 48, .Frames = Frames};
 }
 
 TEST_F(ProbeTest, InfoPrintsTheFiveHintLines) {
-  ogvmaker::OgvSpec spec = SmallSpec(10);
+  ogvmaker::OgvParams spec = SmallSpec(10);
   spec.FpsNumerator = 30000;
   spec.FpsDenominator = 1001;
   Make("clip.ogv", spec);
@@ -129,7 +129,7 @@ TEST_F(ProbeTest, PathIsTakenAsGivenWithItsOwnExtension) {
 
 TEST_F(ProbeTest, FilesThatDoNotOpenOrDoNotLoad) {
   std::ofstream(FFolder / "text.ogv") << "not an Ogg file\n";
-  ogvmaker::OgvSpec cut = SmallSpec(5);
+  ogvmaker::OgvParams cut = SmallSpec(5);
   cut.CutAfter = 60;  // inside the first header
   Make("cut.ogv", cut);
   const struct {
@@ -219,7 +219,7 @@ std::string FrameName(std::int64_t Number) {
 TEST_F(ProbeTest, FramesWritesEveryAcceptedFrameOnceAsTopDownPpm) {
   // A rate whose frame times are not exact in binary, and repeated frames, which are never
   // accepted and so get no picture.
-  ogvmaker::OgvSpec spec = SmallSpec(40);
+  ogvmaker::OgvParams spec = SmallSpec(40);
   spec.FpsNumerator = 30000;
   spec.FpsDenominator = 1001;
   spec.DuplicateFrames = {5, 6, 17};
@@ -249,7 +249,7 @@ TEST_F(ProbeTest, FramesWritesEveryAcceptedFrameOnceAsTopDownPpm) {
 }
 
 TEST_F(ProbeTest, FramesFirstAndCountSelectByFrameNumber) {
-  ogvmaker::OgvSpec spec = SmallSpec(12);
+  ogvmaker::OgvParams spec = SmallSpec(12);
   spec.DuplicateFrames = {4};
   Make("clip.ogv", spec);
   const struct {

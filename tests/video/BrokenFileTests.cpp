@@ -11,14 +11,14 @@
 
 namespace {
 
-using ogvmaker::OgvSpec;
+using ogvmaker::OgvParams;
 
 using BrokenFileTest = VideoTest;
 
 // Files cut off at any length: tests/hostile/HostileFileTests.cpp.
 
 TEST_F(BrokenFileTest, WithoutATheoraStreamTheFileIsReadToItsEndAndRefused) {
-  OgvSpec spec = SmallSpec(200);
+  OgvParams spec = SmallSpec(200);
   spec.StreamBefore = true;
   const std::vector<std::uint8_t> full = ogvmaker::MakeOgv(spec);
   const std::vector<OggPage> pages = ReadOgg(full).Pages;
@@ -63,7 +63,7 @@ TEST_F(BrokenFileTest, OversizedFramesAreRefusedBeforeAnythingIsAllocated) {
   const std::uint32_t sizes[][2] = {{0xFFFF0, 0xFFFF0}, {26768, 26768}, {0xFFFF0, 752}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size[0] << "x" << size[1]);
-    OgvSpec spec = SmallSpec(3);
+    OgvParams spec = SmallSpec(3);
     spec.HeaderFrameWidth = size[0];
     spec.HeaderFrameHeight = size[1];
     VideoHandle video = Open(spec);
@@ -89,7 +89,7 @@ TEST_F(BrokenFileTest, AHeaderTheDecoderCannotBeSetUpForIsRefused) {
 
 // The header announces a larger frame than the data was encoded at.
 TEST_F(BrokenFileTest, DataThatDoesNotMatchTheHeaderStillPlaysSafely) {
-  OgvSpec spec = SmallSpec(6);
+  OgvParams spec = SmallSpec(6);
   spec.HeaderFrameWidth = 320;
   spec.HeaderFrameHeight = 240;
   VideoHandle video = Open(spec);

@@ -362,7 +362,7 @@ TEST(ConversionDispatchTest, YCbCrToRGBUsesASupportedPathWithTheTablePathsBytes)
 TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   for (const th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
-    ogvmaker::OgvSpec spec{.FrameWidth = 96, .FrameHeight = 64, .PixelFormat = format, .Frames = 2};
+    ogvmaker::OgvParams spec{.FrameWidth = 96, .FrameHeight = 64, .PixelFormat = format, .Frames = 2};
     const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
     ASSERT_TRUE(video->Loaded());
     video->ConvertFrame();

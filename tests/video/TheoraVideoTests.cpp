@@ -9,7 +9,7 @@
 
 namespace {
 
-using ogvmaker::OgvSpec;
+using ogvmaker::OgvParams;
 
 class TheoraVideoTest : public VideoTest {};
 
@@ -148,7 +148,7 @@ TEST_F(TheoraVideoTest, RewindGoesBackToTheFirstFrame) {
 }
 
 TEST_F(TheoraVideoTest, DuplicateFramesNeverBecomeCurrent) {
-  OgvSpec spec = SmallSpec(12);
+  OgvParams spec = SmallSpec(12);
   spec.DuplicateFrames = {3, 4, 9};
   VideoHandle video = Open(spec);
   ASSERT_TRUE(video->Loaded());
@@ -170,7 +170,7 @@ TEST_F(TheoraVideoTest, DuplicateFramesNeverBecomeCurrent) {
 
 // The first stream-start page belongs to another stream; its pages run through the file.
 TEST_F(TheoraVideoTest, AnotherStreamFirstIsIgnored) {
-  OgvSpec spec = SmallSpec(10);
+  OgvParams spec = SmallSpec(10);
   spec.StreamBefore = true;
   VideoHandle video = Open(spec);
   ASSERT_TRUE(video->Loaded());
@@ -183,7 +183,7 @@ TEST_F(TheoraVideoTest, AnotherStreamFirstIsIgnored) {
 }
 
 TEST_F(TheoraVideoTest, OfTwoTheoraStreamsTheFirstPlays) {
-  OgvSpec spec = SmallSpec(6);
+  OgvParams spec = SmallSpec(6);
   spec.SecondTheora = true;
   VideoHandle video = Open(spec);
   ASSERT_TRUE(video->Loaded());
@@ -199,7 +199,7 @@ TEST_F(TheoraVideoTest, OfTwoTheoraStreamsTheFirstPlays) {
 // A chained file: the second link's stream starts after the first one ended, and is not
 // the stream that was kept.
 TEST_F(TheoraVideoTest, OfAChainedFileTheFirstLinkPlays) {
-  OgvSpec spec = SmallSpec(5);
+  OgvParams spec = SmallSpec(5);
   spec.Chained = true;
   VideoHandle video = Open(spec);
   ASSERT_TRUE(video->Loaded());
@@ -223,7 +223,7 @@ TEST_F(TheoraVideoTest, SizeIsTheEncodedFrameNotThePictureRegion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.FrameWidth << "x" << c.FrameHeight << " picture "
                                     << c.PicWidth << "x" << c.PicHeight);
-    OgvSpec spec = SmallSpec(3);
+    OgvParams spec = SmallSpec(3);
     spec.FrameWidth = c.FrameWidth;
     spec.FrameHeight = c.FrameHeight;
     spec.PicX = c.PicX;
@@ -243,7 +243,7 @@ TEST_F(TheoraVideoTest, SizeIsTheEncodedFrameNotThePictureRegion) {
 TEST_F(TheoraVideoTest, EveryPixelFormatPlays) {
   for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
     SCOPED_TRACE(static_cast<int>(format));
-    OgvSpec spec = SmallSpec(4);
+    OgvParams spec = SmallSpec(4);
     spec.PixelFormat = format;
     VideoHandle video = Open(spec);
     ASSERT_TRUE(video->Loaded());
@@ -268,7 +268,7 @@ TEST_F(TheoraVideoTest, ConversionFillsTheBuffer) {
 // Headers but no data packet: no packet ever decodes to a frame. The pass from the first
 // byte at the open finds none, and after it the video reads nothing more.
 TEST_F(TheoraVideoTest, AStreamWithoutFramesStopsReadingAfterOnePassAndKeepsNoFrame) {
-  OgvSpec spec = SmallSpec();
+  OgvParams spec = SmallSpec();
   spec.HeadersOnly = true;
   StreamCounters counters;
   VideoHandle video = Open(spec, &counters);
@@ -332,7 +332,7 @@ TEST_F(TheoraVideoTest, FrameRatesAtTheLimitsStayFinite) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Numerator << "/" << c.Denominator);
-    OgvSpec spec = SmallSpec(4);
+    OgvParams spec = SmallSpec(4);
     spec.FpsNumerator = c.Numerator;
     spec.FpsDenominator = c.Denominator;
     VideoHandle video = Open(spec);

@@ -26,7 +26,7 @@ protected:
   }
 
   // The hint of a freshly opened file made from Spec, the video released afterwards.
-  std::string HintOf(const ogvmaker::OgvSpec& Spec, const std::string& FileName, bool Count) {
+  std::string HintOf(const ogvmaker::OgvParams& Spec, const std::string& FileName, bool Count) {
     const std::string path = (FFolder / FileName).string();
     ogvmaker::WriteOgv(path, Spec);
     CountFramesOnOpen = Count;
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(VideoHintTest, FiveLinesSeparatedByCarriageReturnsAlone) {
-  ogvmaker::OgvSpec spec{
+  ogvmaker::OgvParams spec{
       .FrameWidth = 64,
       .FrameHeight = 48,
       .FpsNumerator = 30000,
@@ -53,7 +53,7 @@ TEST_F(VideoHintTest, FiveLinesSeparatedByCarriageReturnsAlone) {
 }
 
 TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
-  ogvmaker::OgvSpec spec{
+  ogvmaker::OgvParams spec{
       .FrameWidth = 80,
       .FrameHeight = 32,
       .PicX = 2,
@@ -69,7 +69,7 @@ TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
 }
 
 TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
-  const ogvmaker::OgvSpec spec{.Frames = 2};
+  const ogvmaker::OgvParams spec{.Frames = 2};
   const std::string path = (FFolder / "a.ogv").string();
   ogvmaker::WriteOgv(path, spec);
   CountFramesOnOpen = true;

@@ -192,7 +192,7 @@ TEST_F(VideoManagerTest, AddListsOnlyALoadedVideoOfThisManager) {
 // the file is read past its headers; without a limit only the 32-bit buffer rule holds.
 TEST_F(VideoManagerTest, TheFrameSizeLimitRefusesLargerFramesAtTheOpen) {
   EXPECT_EQ(VideoManager->MaxFrameSize(), kNoFrameSizeLimit);
-  ogvmaker::OgvSpec tall = SmallSpec(120);
+  ogvmaker::OgvParams tall = SmallSpec(120);
   tall.FrameWidth = 48;
   tall.FrameHeight = 64;
   ogvmaker::WriteOgv(FVideos + "tall.ogv", tall);

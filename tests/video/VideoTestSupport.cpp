@@ -74,8 +74,8 @@ int OpenDescriptorCount() {
 }
 #endif
 
-ogvmaker::OgvSpec SmallSpec(int Frames) {
-  return ogvmaker::OgvSpec{
+ogvmaker::OgvParams SmallSpec(int Frames) {
+  return ogvmaker::OgvParams{
       .FrameWidth = 64,
       .FrameHeight = 48,
       .FpsNumerator = 8,

@@ -25,7 +25,7 @@ using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 int OpenDescriptorCount();
 
 // A small test video: frame rate 8 per second, so every frame time is exact in binary.
-ogvmaker::OgvSpec SmallSpec(int Frames = 10);
+ogvmaker::OgvParams SmallSpec(int Frames = 10);
 
 // Each video test gets a fresh manager and counts frames at open unless it says otherwise.
 class VideoTest : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
   void SetUp() override;
   void TearDown() override;
   VideoHandle OpenBytes(std::vector<std::uint8_t> Bytes, StreamCounters* Counters = nullptr);
-  VideoHandle Open(const ogvmaker::OgvSpec& Spec, StreamCounters* Counters = nullptr) {
+  VideoHandle Open(const ogvmaker::OgvParams& Spec, StreamCounters* Counters = nullptr) {
     return OpenBytes(ogvmaker::MakeOgv(Spec), Counters);
   }
 };

@@ -50,7 +50,7 @@ th_pixel_fmt ParseFormat(std::string_view text) {
 
 struct Arguments {
   std::string Output;
-  ogvmaker::OgvSpec Spec;
+  ogvmaker::OgvParams Spec;
 };
 
 Arguments ParseArguments(int argc, char** argv) {

@@ -56,16 +56,16 @@ void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uin
         static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
 }
 
-std::uint32_t PicWidthOf(const OgvSpec& spec) {
+std::uint32_t PicWidthOf(const OgvParams& spec) {
   return spec.PicWidth != 0 ? spec.PicWidth : spec.FrameWidth - std::min(spec.PicX, spec.FrameWidth);
 }
-std::uint32_t PicHeightOf(const OgvSpec& spec) {
+std::uint32_t PicHeightOf(const OgvParams& spec) {
   return spec.PicHeight != 0 ? spec.PicHeight : spec.FrameHeight - std::min(spec.PicY, spec.FrameHeight);
 }
 
 [[noreturn]] void Fail(const char* what) { throw std::invalid_argument(std::string("ogvmaker: ") + what); }
 
-void ValidatePicture(const OgvSpec& spec) {
+void ValidatePicture(const OgvParams& spec) {
   auto fail = Fail;
   if (spec.FrameWidth == 0 || spec.FrameHeight == 0 || spec.FrameWidth % 16 != 0 || spec.FrameHeight % 16 != 0)
     fail("frame size must be a positive multiple of 16");
@@ -81,7 +81,7 @@ void ValidatePicture(const OgvSpec& spec) {
     fail("pixel format must be 4:2:0, 4:2:2 or 4:4:4");
 }
 
-void Validate(const OgvSpec& spec) {
+void Validate(const OgvParams& spec) {
   ValidatePicture(spec);
   auto fail = Fail;
   if (spec.Frames < 0) fail("frame count must not be negative");
@@ -94,7 +94,7 @@ void Validate(const OgvSpec& spec) {
 // One Theora logical stream's packets: three headers, then one packet per frame index.
 class TheoraStreamEncoder {
  public:
-  explicit TheoraStreamEncoder(const OgvSpec& spec) : FSpec(spec) {
+  explicit TheoraStreamEncoder(const OgvParams& spec) : FSpec(spec) {
     th_info info;
     th_info_init(&info);
     info.frame_width = spec.FrameWidth;
@@ -184,7 +184,7 @@ class TheoraStreamEncoder {
     if (FSpec.HeaderFrameHeight != 0) PutBigEndian(ident, kIdentFrameMbHeight, FSpec.HeaderFrameHeight / 16, 2);
   }
 
-  OgvSpec FSpec;
+  OgvParams FSpec;
   EncoderPtr FEncoder;
 };
 
@@ -263,7 +263,7 @@ class OggMuxStream {
 
 std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
-void DrawMarker(const OgvSpec& spec, int frame, Planes& planes) {
+void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
   const int x0 = static_cast<int>(spec.PicX), y0 = static_cast<int>(spec.PicY);
   const int markerWidth = kMarkerColumns * kMarkerCell, markerHeight = kMarkerRows * kMarkerCell;
   if (PicWidthOf(spec) < static_cast<std::uint32_t>(markerWidth) ||
@@ -287,7 +287,7 @@ void DrawMarker(const OgvSpec& spec, int frame, Planes& planes) {
 
 }  // namespace
 
-Planes PatternFrame(const OgvSpec& spec, int frame) {
+Planes PatternFrame(const OgvParams& spec, int frame) {
   ValidatePicture(spec);
   Planes planes;
   planes.Width = static_cast<int>(spec.FrameWidth);
@@ -346,18 +346,18 @@ int ReadFrameMarker(const th_img_plane& luma, int picX, int picY) {
   return ones % 2 == 1 ? value : -1;
 }
 
-std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec) {
+std::vector<std::uint8_t> MakeOgv(const OgvParams& spec) {
   Validate(spec);
   const int dataFrames = spec.HeadersOnly ? 0 : spec.Frames;
 
-  OgvSpec first = spec;
+  OgvParams first = spec;
   first.Frames = dataFrames;
   if (spec.HeadersOnly) first.DuplicateFrames.clear();
   TheoraStreamEncoder theora(first);
   const std::vector<OwnedPacket> theoraHeaders = theora.Headers();
   const std::vector<OwnedPacket> theoraData = theora.DataPackets();
 
-  OgvSpec second = first;
+  OgvParams second = first;
   second.MarkerOffset += kSecondTheoraMarkerOffset;
   second.DuplicateFrames.clear();
   std::vector<OwnedPacket> secondHeaders, secondData;
@@ -405,7 +405,7 @@ std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec) {
   return out;
 }
 
-void WriteOgv(const std::string& path, const OgvSpec& spec) {
+void WriteOgv(const std::string& path, const OgvParams& spec) {
   const std::vector<std::uint8_t> bytes = MakeOgv(spec);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) throw std::runtime_error("ogvmaker: cannot create " + path);

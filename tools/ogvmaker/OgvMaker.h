@@ -9,7 +9,7 @@
 
 namespace ogvmaker {
 
-struct OgvSpec {
+struct OgvParams {
   // Encoded frame size (multiples of 16) and picture region inside it (0 = whole frame).
   std::uint32_t FrameWidth = 64;
   std::uint32_t FrameHeight = 48;
@@ -57,11 +57,11 @@ struct OgvSpec {
 inline constexpr int kSecondTheoraMarkerOffset = 1000;
 
 // The encoded file's bytes. Deterministic: the same spec gives the same bytes.
-std::vector<std::uint8_t> MakeOgv(const OgvSpec& spec);
+std::vector<std::uint8_t> MakeOgv(const OgvParams& spec);
 // Both throw std::invalid_argument for a spec they cannot encode (sizes, region, format, duplicate
 // indices, keyframe interval, quality). WriteOgv throws std::runtime_error when it cannot write.
 // Writes MakeOgv(spec) to path.
-void WriteOgv(const std::string& path, const OgvSpec& spec);
+void WriteOgv(const std::string& path, const OgvParams& spec);
 
 // The picture content of frame `frame` before encoding, as full-resolution planes
 // (chroma at the plane size of spec.PixelFormat).
@@ -69,7 +69,7 @@ struct Planes {
   int Width = 0, Height = 0, ChromaWidth = 0, ChromaHeight = 0;
   std::vector<std::uint8_t> Y, Cb, Cr;
 };
-Planes PatternFrame(const OgvSpec& spec, int frame);
+Planes PatternFrame(const OgvParams& spec, int frame);
 
 // Reads back the frame index that PatternFrame drew into a decoded luma plane
 // (a coarse marker that survives lossy encoding); -1 when it cannot be read.
