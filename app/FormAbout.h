@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The About box: the program's picture and title, three credit rows whose link labels
 // open their addresses, and a Close button. Created once, hidden, and shown modally

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The main window: the drawing panel with its OpenGL presentation, the info strip, the
 // menu, the render loop, opening a video and showing its frames.

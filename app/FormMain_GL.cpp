@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The OpenGL presentation: the panel's surface and context, the fixed drawing state, the
 // projection that follows the panel, the frame texture and the textured quad.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Opening a video into the main window: the window fit, the hint, the progress range and
 // the texture orientation.
 

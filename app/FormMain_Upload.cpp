@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The frame upload of each tick and the time label.
 
 #include "app/FormMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/ProgramUnits.h"
 
 #include "platform/VOK_GLLoader.h"

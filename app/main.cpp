@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The program entry: unit start-up, the two windows, the message loop, unit finalisation.
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Decoding and converting every frame of a 1080p file with the core (vistrel-probe bench:
 # open with counting + decode + ConvertFrame on the fast path, the probe's "total" line)
 # against libtheora's own decoder (theora_dump_video -o /dev/null, whole process), run

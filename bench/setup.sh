@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by the benchmark scripts. Each script takes its build folder the same way and
 # builds what it runs with vistrel_bench_build.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Where the player, the probe and what they need at run time go.
 #
 # Build tree: the sample video and the README are copied beside the executable

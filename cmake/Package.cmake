@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The Debian package: cmake --build <build> --target package makes
 # <build>/vistrel_<version>_<arch>.deb from the install rules (cmake/Install.cmake) under /usr,
 # with Debian's copyright and changelog files added here.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The one version number is project(Vistrel VERSION ...). It reaches C++ and resource scripts
 # (the probe's --version) through VOK_Version.h in the build tree (target vistrel_version),
 # and the package, its changelog and the AppStream release entry through PROJECT_VERSION.

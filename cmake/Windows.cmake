@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The Windows build (cross-built with tools/windows/mingw-w64-x86_64.cmake). Every
 # executable of the project gets the application manifest of tools/windows, which makes
 # UTF-8 the active code page, and lands at the top of the build tree, so that the tree's

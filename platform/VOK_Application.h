@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The application object: owns Qt's application, holds the program's title and the
 // time a tooltip stays up, and shows the standard error report.

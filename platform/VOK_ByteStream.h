@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The byte stream a video reads its Ogg data from: read-only, read up to N bytes,
 // set the position back to 0. Files and memory buffers both provide it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "platform/VOK_ExecutablePath.h"
 
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The floating-point environment the program runs in: every floating-point exception
 // masked, so that a division by zero gives an infinity and an invalid operation a NaN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The OpenGL function loader: the system's OpenGL and GLU libraries, and the entry points
 // the presentation uses, resolved through the current context. Every OpenGL call of the

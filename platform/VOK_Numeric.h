@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Float-to-integer conversion with a result for every input. A plain cast is undefined
 // for NaN, infinities and values outside the integer's range; frame rates and durations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The high-resolution performance counter: a monotonic count and its ticks per second.
 // The count never goes backwards and is unaffected by changes of the wall clock.

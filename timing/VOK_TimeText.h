@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The minutes, seconds and milliseconds text of the time label and the tooltip.
 

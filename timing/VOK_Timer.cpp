@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "timing/VOK_Timer.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The frame timer: the seconds between render ticks from the performance counter,
 // a frames-per-second meter over the last second, and one-shot timed events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // YCbCr (BT.601 studio range) to 24-bit RGB with exact integer tables.
 // The tables are filled once by the unit start-up of VOK_TheoraVideo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // AVX2 path, chosen at run time: 32 pixels a step, in 16-bit lanes, with the same
 // multiply-shift formulas as the portable path, so every byte equals the table path's.
 //

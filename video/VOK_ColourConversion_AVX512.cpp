@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // AVX-512 path (BW and VBMI), chosen at run time: 64 pixels a step, the same multiply-shift
 // formulas as every fast path, and the RGB interleave done by two byte permutes per 64
 // output bytes. Only processors with VBMI take it (Ice Lake, Zen 4 and later), where

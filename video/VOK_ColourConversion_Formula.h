@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The colour terms as multiply-shift arithmetic on 16-bit quantities, the form the SIMD
 // paths compute lane by lane. Each function equals the exact truncated product of the

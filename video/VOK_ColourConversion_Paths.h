@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Internal to the colour conversion: the region one call converts, and the paths that
 // convert it. Every path writes exactly the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The exact multiply-shift formulas in plain C++: the fast path where no SIMD path exists.
 // Rows go in chunks of a fixed number of pixels: the chroma terms of a chunk are formed
 // once for both rows of a pair into small arrays, then each row adds its luma terms. Fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // SSE2 path, the x86-64 baseline: 16 pixels a step, in 16-bit lanes, with the same
 // multiply-shift formulas as the portable path, so every byte equals the table path's.
 #include "video/VOK_ColourConversion_Paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Base of objects shared by several holders. Each holder owns one reference; the
 // object deletes itself when the last one is given back, or at once when forced.

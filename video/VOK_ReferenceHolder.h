@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // One reference of a reference-counted object, given back when its holder ends:
 //   TVOK_ReferenceHolder<TVOK_TheoraVideo> Video(VideoManager->Load(Name));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // One open Ogg Theora video: finds the first Theora stream, decodes its headers,
 // counts its frames, decodes frames against a playback clock and loops for ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Path functions: resolve names against the videos folder beside the executable.
 // The build uses the rule set of its platform (Windows or POSIX); both rule sets are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "video/VOK_VideoHint.h"
 
 #include "timing/VOK_TimeText.h"

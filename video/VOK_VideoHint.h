@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The five-line description of an open video that the player shows as its tooltip and
 // the probe prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Frame conversion to 24-bit RGB, one thread, on the same decoded 1080p frames:
 // our table path and fast paths against libyuv's I420ToRGB24 and swscale's yuv420p->rgb24.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Our colour conversion paths against libyuv's I420ToRGB24 and swscale's yuv420p->rgb24 on the
 # same decoded 1080p frames, one thread; prints time per frame and the ratios.
 #   bench/colour/run-colour.sh [BUILD_DIR] [benchmark options...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-bench-playback FILE.ogv [SECONDS]: plays FILE in the real main window, driven by
 // the window's own render timer, and prints how the render loop kept up with the video's
 // clock and what it cost in processor time.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Plays a generated 1080p and 2160p 30 fps file in the real main window, driven by its own
 # render timer, in a private Xvfb with Mesa's software renderer, and measures ffplay on the
 # same files beside it.

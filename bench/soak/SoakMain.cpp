@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-soak: plays a short generated file headless for many loops at a fast simulated
 // tick, converting every frame shown, then opens and releases it many times through the
 // video manager; prints the resident memory at the start and the end of each. It prints

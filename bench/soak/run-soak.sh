@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the soak program and runs it; the options are passed on (--loops N --cycles N
 # --tick SECONDS). It prints resident memory figures, it does not judge them.
 #   bench/soak/run-soak.sh [BUILD_DIR] [options...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The About box as the user meets it: its layout, fonts and picture, where it comes up
 // over the main window, its keys, and its link labels, driven modally under X.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Help > About on the real main window: where the box comes up, again after the main
 // window moved, and the video playing on behind the modal box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Catches the addresses the About box hands to the desktop, for https and file alike,
 // in place of a browser; the handlers are removed again when the recorder goes.

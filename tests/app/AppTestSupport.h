@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The main window driven in-process: a fresh application folder per test with its own
 // videos folder, generated video files, explicit render ticks and the panel's pixels as

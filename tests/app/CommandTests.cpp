@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // File > Open through the real dialog, a click on the picture, and the render loop
 // running while the dialog is up.
 

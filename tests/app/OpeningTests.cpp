@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Opening videos: the window fit, the hint and its tooltip, the labels and the progress
 // bar, failed and refused openings, opening the same file again, the turned names.
 

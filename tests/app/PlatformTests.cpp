@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The application object's error report and the OpenGL loader's refusals.
 
 #include <gtest/gtest.h>

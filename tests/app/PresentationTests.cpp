@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the panel shows: the converted frame pixel for pixel, in both orientations,
 // stretched with the panel, and the OpenGL state a tick leaves behind.
 

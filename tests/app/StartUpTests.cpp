@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Start-up with and without the sample, the render loop's first ticks, Exit, and the
 // window before its OpenGL is set up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // libFuzzer target: the name normalisation and path functions of both rule sets.
 
 #include <cstddef>

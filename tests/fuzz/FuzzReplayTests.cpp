@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replays the committed seed corpus and every reproducer the fuzzers found through the
 // fuzz harnesses, so each build (and its valgrind and sanitizer passes) checks them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // libFuzzer target: arbitrary bytes opened as a video from memory, played through twice
 // with every accepted frame converted, then released.
 

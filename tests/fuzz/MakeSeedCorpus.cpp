@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-fuzz-seeds FOLDER: writes the seed corpus of the video fuzz target.
 // Names starting with "play-" are files that open and loop; "still-" ones open but hold
 // no frame; "refuse-" ones must not open.

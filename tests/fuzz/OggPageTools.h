@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Finding and patching Ogg pages in raw bytes, for hostile test files and for the
 // fuzzer's mutator: a changed byte inside a page only reaches the decoder when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Checks what must hold for the name normalisation and path functions of both rule
 // sets on arbitrary strings. Shared by the fuzz target and the corpus replay.

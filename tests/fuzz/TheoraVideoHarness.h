@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Opens bytes as a video from memory and plays them through twice, checking on the way
 // what must hold for any input. Shared by the fuzz target and the replay of its corpus

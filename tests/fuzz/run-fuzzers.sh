@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the libFuzzer targets (clang, ASan+UBSan) in build-fuzz and runs each one for a
 # bounded number of runs over a scratch copy of its committed seed corpus.
 # Any crash, leak, sanitizer report, timeout or memory blow-up fails the run; the input

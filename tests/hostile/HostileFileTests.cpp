@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Hostile files, each with the state it must end in: playing (with its frame size and
 // frame count), refused (not Loaded, no size), or not opened at all ("Cannot open file").
 // Every file that opens is also played through twice with every frame converted.

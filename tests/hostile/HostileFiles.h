@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Broken, cut-off and malicious variants of small generated Theora files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The player under load: many openings in a row through File > Open, alternating good
 // files, files without a Theora stream and missing files, on the real main window.
 

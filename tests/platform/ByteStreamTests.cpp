@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>

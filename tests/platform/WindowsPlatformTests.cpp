@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Windows platform under the core, through the real system calls.
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // A memory stream that records how a video used it: what it read, how often it went
 // back to the start, and whether it asked for bytes past the end.

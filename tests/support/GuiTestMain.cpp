@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The entry of every GUI test program: the units start as in the player, one application
 // object serves every test, and the units finish before it goes.
 //   VISTREL_PLAYER_PATH         start as if the executable were this player (its videos

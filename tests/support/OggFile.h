@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // An Ogg file as libogg sees it, read independently of the code under test: its pages in
 // order with where they lie, and every logical stream's packets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The ticks per second of the system's own counter, asked of the system directly rather
 // than of the code under test: CLOCK_MONOTONIC counts nanoseconds, QueryPerformanceFrequency

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it when
 // it goes (permissions a test took away are given back first, so removal cannot fail on

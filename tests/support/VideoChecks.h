@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Checks on a video that hold whatever file it came from, shared by the video and the
 // hostile-file tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // What the GUI tests know of the window manager they run under: none in the bare Xvfb,
 // openbox in the second X server. Outer (framed) geometry is checked under both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The committed pictures as a PNG reader sees them: chunk by chunk, then pixel by pixel.
 
 #include <gtest/gtest.h>

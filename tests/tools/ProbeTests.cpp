@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Runs the built vistrel-probe on files made by the test-file maker.
 #include <gtest/gtest.h>
 

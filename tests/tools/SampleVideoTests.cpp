@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The committed sample video: its format, the player's view of its length, the binary
 // frame-number strip read back from decoded frames, the seamless loop, and that the tool
 // reproduces it byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Test planes held in exactly sized buffers, so that any read outside a plane's samples
 // is a heap overflow the sanitizers and valgrind report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Shared helpers of the video tests: a fixture with a fresh video manager, small test
 // videos, and stepping through their frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-mkogv: writes one test file from command-line parameters.
 
 #include <charconv>

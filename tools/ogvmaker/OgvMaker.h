@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Writes small deterministic Ogg Theora files for tests, fuzz seeds and benchmarks.
 

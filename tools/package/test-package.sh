@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the Debian package from a build tree and checks it:
 #   1. lintian (an error fails; every tag is shown),
 #   2. the tree that dpkg -x unpacks against tools/package/installed-paths.txt (type,

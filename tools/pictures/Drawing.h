@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // A small vector rasteriser for the program's pictures and the sample video.
 // Shapes are given in design coordinates and mapped to pixels by an affine transform.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // Vistrel's motif: a cartoon fish on a slanted frame of film. The About picture, the
 // application icon and the sample video all draw the same fish.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-pictures: draws the About picture, the application icon and the icon at the
 // theme's larger sizes (VistrelIcon48.png, ...) into a folder (the repository's resources/
 // folder by default).

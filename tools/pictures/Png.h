@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // PNG output for the program's pictures: 8-bit RGBA (colour type 6), not interlaced,
 // with the gamma (1/2.2) and the resolution (72 dots per inch) recorded.

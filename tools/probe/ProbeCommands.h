@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The probe's three commands. Each opens its file as the player does (the video manager
 // exists, frames are counted) but takes the path as given, and reports failures by throwing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-probe: the player's core without its window.
 //   vistrel-probe info FILE
 //   vistrel-probe frames FILE DIR [--first N] [--count K]

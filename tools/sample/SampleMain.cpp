@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // vistrel-mksample: makes the sample video (the repository's videos/Vistrel.ogv by
 // default); with --png FRAME FILE it writes one upright frame as a picture instead.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The sample video videos/Vistrel.ogv: the fish of the About picture swimming through
 // water with bubbles under the program's name, with a frame counter. The player shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // A small stroke font for the sample video's title and frame counter: each glyph is a
 // few round-capped lines, so text scales to any size with the vector rasteriser.

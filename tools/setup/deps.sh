@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by ./run and ./test: installs the Debian packages Vistrel needs that are missing.
 # Usage: vistrel_install_packages pkg...
 

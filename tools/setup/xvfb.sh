@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # A private X server for the GUI tests and the playback benchmark: Xvfb on a free display
 # number, optionally with the openbox window manager in it. Everything it started is
 # recorded in a state folder, so that it can be stopped again by process id.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the Windows tree: the core, vistrel-probe.exe, vistrel-mkogv.exe and the test
 # programs, cross-built for 64-bit Windows with mingw-w64.
 #   tools/windows/build.sh [DIR]      (default build-windows)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The Windows probe under Wine against the Linux probe, on the test-file maker's files of
 # every pixel format: the same info lines, byte-identical PPM frames, the same bench
 # stages, and maker files that come out byte for byte the same on both.

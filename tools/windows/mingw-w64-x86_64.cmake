@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Cross build for 64-bit Windows with Debian's mingw-w64 (POSIX thread model).
 #   cmake -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64-x86_64.cmake
 #         -DVISTREL_WINDOWS_PREFIX=<folder with the Windows builds of libogg, libtheora, GoogleTest>

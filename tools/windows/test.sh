@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The Windows stage of ./test: builds the Windows tree and runs its tests under Wine.
 #   tools/windows/test.sh [WINDOWS_BUILD [LINUX_BUILD]]   (default build-windows, build)
 # Every core test program (DIR/core-tests.txt: the core, timing, path, colour, hostile-file

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Sourced by tools/windows/build.sh: libogg and libtheora for Windows, built static with
 # mingw-w64 from Debian's own source packages of the versions the Linux build uses, and
 # GoogleTest from Debian's googletest sources. Everything lands in one folder of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs a Windows program under Wine, headless, in a private prefix:
 #   tools/windows/wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # The prefix is made on first use (once, however many runs start together) and kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // AFL++ post-processor for the video target: repairs the checksums of the Ogg pages in
 // most test cases, so that changed bytes get past the page synchroniser (as the libFuzzer
 // target's own mutator does); every eighth case is left as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # By hand: builds the fuzz targets with AFL++'s compiler (ASan+UBSan) in build-afl and
 # runs afl-fuzz on one of them, with the page-checksum post-processor for the video
 # target. Needs Debian's afl++.
