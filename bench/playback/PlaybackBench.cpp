@@ -46,7 +46,8 @@ struct TFrameCounter {
 
   void AfterTick(std::int64_t lastFrame) {
     ++Ticks;
-    if (lastFrame == Previous) return;
+    if (lastFrame == Previous) { return;
+}
     if (Previous >= 0) {
       Skipped += lastFrame > Previous ? lastFrame - Previous - 1 : (FrameCount - Previous) + lastFrame;
     }

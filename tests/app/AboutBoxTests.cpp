@@ -52,7 +52,8 @@ protected:
     FBox->CentreOver(FOwner);
     QTimer::singleShot(0, &*FBox, [&] {
       during();
-      if (FBox->isVisible()) FBox->CloseButton.click();
+      if (FBox->isVisible()) { FBox->CloseButton.click();
+}
     });
     return FBox->exec();
   }
@@ -237,18 +238,22 @@ TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue
     for (int y = area.top(); y <= area.bottom(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {
         const QColor c = shown.pixelColor(x, y);
-        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) ++blue;
+        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) { ++blue;
+}
       }
     }
     return blue;
   };
-  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) EXPECT_GT(countBlue(*link), 0);
-  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) EXPECT_EQ(countBlue(*role), 0);
+  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) { EXPECT_GT(countBlue(*link), 0);
+}
+  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) { EXPECT_EQ(countBlue(*role), 0);
+}
 }
 
 TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   for (const QWidget* child : FBox->findChildren<QWidget*>()) {
-    if (child == &FBox->CloseButton) continue;
+    if (child == &FBox->CloseButton) { continue;
+}
     EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
   }
   EXPECT_NE(FBox->CloseButton.focusPolicy(), Qt::NoFocus);

@@ -90,8 +90,10 @@ TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {
     shown.push_back(FMain->LastFrame());
     QObject::connect(FMain->RenderTimer(), &QTimer::timeout, FAbout.get(), [&] {
       ++ticks;
-      if (FMain->LastFrame() != shown.back()) shown.push_back(FMain->LastFrame());
-      if ((shown.size() >= 3 || ticks > 20000) && FAbout->isVisible()) FAbout->CloseButton.click();
+      if (FMain->LastFrame() != shown.back()) { shown.push_back(FMain->LastFrame());
+}
+      if ((shown.size() >= 3 || ticks > 20000) && FAbout->isVisible()) { FAbout->CloseButton.click();
+}
     });
   });
   FMain->About1()->trigger();

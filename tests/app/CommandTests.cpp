@@ -24,7 +24,8 @@ using apptest::SlowSpec;
 QFileDialog* VisibleFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
-    if (dialog != nullptr && dialog->isVisible()) return dialog;
+    if (dialog != nullptr && dialog->isVisible()) { return dialog;
+}
   }
   return nullptr;
 }
@@ -45,7 +46,8 @@ protected:
     DialogSeen = false;
     QTimer::singleShot(0, Window.get(), [this, answer = std::move(answer)] {
       QFileDialog* dialog = VisibleFileDialog();
-      if (dialog == nullptr) return;
+      if (dialog == nullptr) { return;
+}
       DialogSeen = true;
       answer(*dialog);
     });
@@ -128,7 +130,8 @@ TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
   AnswerDialog([&](QFileDialog& dialog) {
     auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* completer = fileName != nullptr ? fileName->completer() : nullptr;
-    if (completer == nullptr) return;
+    if (completer == nullptr) { return;
+}
     list = completer->popup();
     fileName->setFocus();
     QTest::keyClicks(fileName, QString::fromStdString((Folder / "picked" / "cl").string()));
@@ -138,7 +141,8 @@ TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
       QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(QChar(key).toUpper().unicode()), Qt::NoModifier);
     }
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
-    if (dialog.isVisible()) dialog.reject();
+    if (dialog.isVisible()) { dialog.reject();
+}
   });
   window.Open1()->trigger();
   QCoreApplication::processEvents();

@@ -108,7 +108,8 @@ void ExpectStretchedOverThePanel(const TFrmMain& window) {
     for (int x = 0; x < panel.width(); ++x) {
       int tx = 0;
       int ty = 0;
-      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) continue;
+      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) { continue;
+}
       differences += panel.pixel(x, y) != texels.pixel(tx, ty) ? 1 : 0;
     }
   }
@@ -334,7 +335,8 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   const QImage panel = apptest::GrabPanel(window);
   int lit = 0;
   for (int y = 0; y < panel.height(); ++y) {
-    for (int x = 0; x < panel.width(); ++x) lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    for (int x = 0; x < panel.width(); ++x) { lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+}
   }
   EXPECT_EQ(lit, 0);
 }
@@ -397,7 +399,8 @@ TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {
       {"VISTREL.OGV\xC3\x9F", false},
       {"", false},
   };
-  for (const auto& test : cases) EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
+  for (const auto& test : cases) { EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
+}
 }
 
 }  // namespace

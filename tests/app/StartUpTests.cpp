@@ -30,7 +30,8 @@ using apptest::StillSpec;
 bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
   const TVOK_QuadTexCoords turned{{{1, 0}, {1, 1}, {0, 1}, {0, 0}}};
   for (int i = 0; i < 4; ++i) {
-    if (coords[i].S != turned[i].S || coords[i].T != turned[i].T) return false;
+    if (coords[i].S != turned[i].S || coords[i].T != turned[i].T) { return false;
+}
   }
   return true;
 }
@@ -38,7 +39,8 @@ bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
 bool IsAllBlack(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0) return false;
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0) { return false;
+}
     }
   }
   return true;
@@ -176,7 +178,8 @@ template <typename TResult, typename... TArgs>
 struct TCountingEntry<TResult (*)(TArgs...)> {
   static TResult Call(TArgs...) {
     ++GLCalls;
-    if constexpr (!std::is_void_v<TResult>) return TResult{};
+    if constexpr (!std::is_void_v<TResult>) { return TResult{};
+}
   }
 };
 

@@ -375,7 +375,8 @@ TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
 }
 
 TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not deny reading to root";
+  if (geteuid() == 0) { GTEST_SKIP() << "permissions do not deny reading to root";
+}
   const fs::path path = Write("locked.ogv", hostile::BaseFile());
   fs::permissions(path, fs::perms::none);
   std::string error;
@@ -421,8 +422,10 @@ protected:
     std::int64_t highest = -1;
     for (int step = 0; step < 10 * kFrames && loops < 2; ++step) {
       VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
-      if (FVideo->PlayTime() == 0.0) ++loops;
-      if (loops >= 1) highest = std::max(highest, FVideo->CurrentFrame());
+      if (FVideo->PlayTime() == 0.0) { ++loops;
+}
+      if (loops >= 1) { highest = std::max(highest, FVideo->CurrentFrame());
+}
       FVideo->ConvertFrame();
     }
     EXPECT_EQ(loops, 2);
@@ -454,7 +457,8 @@ TEST_F(ChangingFileTest, AShrunkFileLoopsOverWhatIsLeftAndAGrownOneOverAllOfIt) 
 }
 
 TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers) {
-  for (int step = 0; step < 5; ++step) VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+  for (int step = 0; step < 5; ++step) { VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+}
   for (std::size_t size : {std::size_t{0}, EndOfHeaders() - 10, EndOfHeaders()}) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
     Truncate(size);

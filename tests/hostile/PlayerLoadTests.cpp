@@ -108,10 +108,12 @@ protected:
   bool PanelIsBlack() const {
     QWindow* panel = FWindow->PanelDC();
     const QImage pixels = panel->screen()->grabWindow(panel->winId()).toImage().convertToFormat(QImage::Format_RGB888);
-    if (pixels.isNull()) return false;
+    if (pixels.isNull()) { return false;
+}
     for (int y = 0; y < pixels.height(); ++y) {
       for (int x = 0; x < pixels.width(); ++x) {
-        if ((pixels.pixel(x, y) & 0xFFFFFF) != 0) return false;
+        if ((pixels.pixel(x, y) & 0xFFFFFF) != 0) { return false;
+}
       }
     }
     return true;

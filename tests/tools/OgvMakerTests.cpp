@@ -57,7 +57,8 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
   int headers = 0;
   for (; next < packets.size() && headers < 3; ++next) {
     ogg_packet op = AsOggPacket(packets[next], static_cast<long long>(next));
-    if (th_decode_headerin(&info, &comment, &setup, &op) <= 0) break;
+    if (th_decode_headerin(&info, &comment, &setup, &op) <= 0) { break;
+}
     ++headers;
   }
   out.HeadersOk = headers == 3;
@@ -87,8 +88,10 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
 
 int DataPacketCount(const std::vector<OggPacket>& packets) {
   int count = 0;
-  for (const OggPacket& p : packets)
-    if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) ++count;
+  for (const OggPacket& p : packets) {
+    if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) { ++count;
+}
+}
   return count;
 }
 
@@ -164,22 +167,27 @@ constexpr int kChainedTheoraSerial = 0x56540003;
 constexpr int kOtherSerial = 0x41550001;
 
 std::size_t FirstNonBosPage(const OggFile& parsed) {
-  for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
-    if (!parsed.Pages[i].Bos) return i;
+  for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
+    if (!parsed.Pages[i].Bos) { return i;
+}
+}
   return parsed.Pages.size();
 }
 
 // Indices of the pages of `serial` that follow the first page of a different stream's data.
 std::vector<std::size_t> PageIndices(const OggFile& parsed, int serial) {
   std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < parsed.Pages.size(); ++i)
-    if (parsed.Pages[i].Serial == serial) indices.push_back(i);
+  for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
+    if (parsed.Pages[i].Serial == serial) { indices.push_back(i);
+}
+}
   return indices;
 }
 
 void ExpectStartPagesFirst(const OggFile& parsed) {
   const std::size_t first = FirstNonBosPage(parsed);
-  for (std::size_t i = first; i < parsed.Pages.size(); ++i) EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
+  for (std::size_t i = first; i < parsed.Pages.size(); ++i) { EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
+}
 }
 
 void ExpectAllFramesAndMarkers(const DecodedStream& decoded, int frames, int markerOffset) {
@@ -424,12 +432,13 @@ TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
 }
 
 TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
-  for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444})
+  for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
     for (int quality = 0; quality <= 63; quality += 3) {
       OgvParams spec{.PixelFormat = format, .Frames = 8, .KeyframeInterval = 5, .Quality = quality};
       SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
       ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
     }
+}
 }
 
 TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
@@ -443,7 +452,8 @@ TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
   ASSERT_EQ(a.Packets.size(), b.Packets.size());
   for (const auto& [serial, packets] : a.Packets) {
     ASSERT_EQ(packets.size(), b.Packets.at(serial).size());
-    for (std::size_t i = 0; i < packets.size(); ++i) EXPECT_EQ(packets[i].Bytes, b.Packets.at(serial)[i].Bytes);
+    for (std::size_t i = 0; i < packets.size(); ++i) { EXPECT_EQ(packets[i].Bytes, b.Packets.at(serial)[i].Bytes);
+}
   }
   ExpectStartPagesFirst(b);
 }
@@ -582,14 +592,16 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
 TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
   OgvParams outside{.PicX = 200, .PicWidth = 64};
   const OgvParams odd{.FrameWidth = 65};
-  for (const OgvParams& spec : {outside, odd}) EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
+  for (const OgvParams& spec : {outside, odd}) { EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
+}
 }
 
 TEST(OgvMakerPattern, EveryTwoByTwoBlockAndEveryFrameDiffers) {
   OgvParams spec;
   const ogvmaker::Planes a = ogvmaker::PatternFrame(spec, 0);
   std::map<std::pair<int, int>, int> seen;
-  for (int i = 0; i < a.ChromaWidth * a.ChromaHeight; ++i) ++seen[{a.Cb[i], a.Cr[i]}];
+  for (int i = 0; i < a.ChromaWidth * a.ChromaHeight; ++i) { ++seen[{a.Cb[i], a.Cr[i]}];
+}
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(a.ChromaWidth * a.ChromaHeight));
   const ogvmaker::Planes b = ogvmaker::PatternFrame(spec, 1);
   EXPECT_NE(a.Y, b.Y);
@@ -618,8 +630,10 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
   th_img_plane none{};
   EXPECT_EQ(ogvmaker::ReadFrameMarker(none), -1);
   // One flipped cell breaks the parity.
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) planes.Y[y * 64 + x] = planes.Y[y * 64 + x] > 128 ? 16 : 235;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) { planes.Y[y * 64 + x] = planes.Y[y * 64 + x] > 128 ? 16 : 235;
+}
+}
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, 64, 48)), -1);
 }
 

@@ -41,7 +41,8 @@ std::vector<Chunk> ReadChunks(const Bytes& file) {
   std::size_t at = 8;
   while (at + 12 <= file.size()) {
     const std::uint32_t length = BigEndian(file, at);
-    if (at + 12 + length > file.size()) break;
+    if (at + 12 + length > file.size()) { break;
+}
     Chunk chunk;
     chunk.Type.assign(file.begin() + static_cast<long>(at + 4), file.begin() + static_cast<long>(at + 8));
     chunk.Data.assign(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(at + 8 + length));
@@ -56,7 +57,8 @@ std::vector<Chunk> ReadChunks(const Bytes& file) {
 int PaethPredictor(int a, int b, int c) {
   const int p = a + b - c;
   const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
+  if (pa <= pb && pa <= pc) { return a;
+}
   return pb <= pc ? b : c;
 }
 
@@ -64,7 +66,8 @@ int PaethPredictor(int a, int b, int c) {
 Bytes DecodeRgba(const std::vector<Chunk>& chunks, std::uint32_t width, std::uint32_t height) {
   Bytes packed;
   for (const Chunk& chunk : chunks) {
-    if (chunk.Type == "IDAT") packed.insert(packed.end(), chunk.Data.begin(), chunk.Data.end());
+    if (chunk.Type == "IDAT") { packed.insert(packed.end(), chunk.Data.begin(), chunk.Data.end());
+}
   }
   const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
   Bytes raw(height * (rowBytes + 1));
@@ -83,7 +86,8 @@ Bytes DecodeRgba(const std::vector<Chunk>& chunks, std::uint32_t width, std::uin
       const int b = above ? above[i] : 0;
       const int c = (above && i >= 4) ? above[i - 4] : 0;
       const int predictions[] = {0, a, b, (a + b) / 2, PaethPredictor(a, b, c)};
-      if (filter > 4) return {};
+      if (filter > 4) { return {};
+}
       out[i] = static_cast<std::uint8_t>(in[i] + predictions[filter]);
     }
   }
@@ -108,7 +112,8 @@ TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), file.begin()));
   const std::vector<Chunk> chunks = ReadChunks(file);
   ASSERT_GE(chunks.size(), 4u);
-  for (const Chunk& chunk : chunks) EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
+  for (const Chunk& chunk : chunks) { EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
+}
 
   ASSERT_EQ(chunks.front().Type, "IHDR");
   const Bytes& header = chunks.front().Data;
@@ -125,7 +130,8 @@ TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   // gAMA and pHYs belong before the image data.
   bool gamma = false, resolution = false, data = false;
   for (const Chunk& chunk : chunks) {
-    if (chunk.Type == "IDAT") data = true;
+    if (chunk.Type == "IDAT") { data = true;
+}
     if (chunk.Type == "gAMA") {
       EXPECT_FALSE(data);
       ASSERT_EQ(chunk.Data.size(), 4u);

@@ -67,7 +67,8 @@ std::string ReadFile(const fs::path& Path) {
 std::vector<std::string> Lines(const std::string& Text) {
   std::vector<std::string> lines;
   std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) { lines.push_back(line);
+}
   return lines;
 }
 
@@ -92,7 +93,8 @@ protected:
 
   std::vector<std::string> FramesWritten(const std::string& Dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(FFolder / Dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(FFolder / Dir)) { names.push_back(entry.path().filename().string());
+}
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -232,7 +234,8 @@ TEST_F(ProbeTest, FramesWritesEveryAcceptedFrameOnceAsTopDownPpm) {
   const std::vector<CoreFrame> core = CoreFrames(FFolder / "clip.ogv");
   ASSERT_EQ(core.size(), 37u);
   std::vector<std::string> expectedNames;
-  for (const CoreFrame& frame : core) expectedNames.push_back(FrameName(frame.Number));
+  for (const CoreFrame& frame : core) { expectedNames.push_back(FrameName(frame.Number));
+}
   EXPECT_EQ(FramesWritten("out"), expectedNames);
 
   const std::string header = "P6\n64 48\n255\n";

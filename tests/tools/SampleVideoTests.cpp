@@ -128,7 +128,8 @@ TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
   EXPECT_EQ(FInfo.pixel_fmt, TH_PF_420);
   ASSERT_EQ(DataPackets(), 300u);
   // No zero-length (repeated-frame) packets: every frame is drawn anew.
-  for (int frame = 0; frame < 300; ++frame) EXPECT_FALSE(DataPacket(frame).Bytes.empty()) << frame;
+  for (int frame = 0; frame < 300; ++frame) { EXPECT_FALSE(DataPacket(frame).Bytes.empty()) << frame;
+}
 }
 
 TEST_F(SampleFile, StripTellsTheFrameNumber) {
@@ -187,10 +188,12 @@ TEST(SampleDrawing, LoopsWithoutAJump) {
     int count = 0;
     for (int y = sample::kStripCell; y < sample::kSide; ++y) {
       for (int x = 0; x < sample::kSide; ++x) {
-        if (y >= 440 && x < 200) continue;  // the frame counter
+        if (y >= 440 && x < 200) { continue;  // the frame counter
+}
         const pictures::Rgba& a = first.At(x, y);
         const pictures::Rgba& b = other.At(x, y);
-        if (std::abs(a.R - b.R) > 32 || std::abs(a.G - b.G) > 32 || std::abs(a.B - b.B) > 32) ++count;
+        if (std::abs(a.R - b.R) > 32 || std::abs(a.G - b.G) > 32 || std::abs(a.B - b.B) > 32) { ++count;
+}
       }
     }
     return count;

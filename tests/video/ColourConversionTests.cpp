@@ -155,7 +155,8 @@ TEST_P(ConversionPathTest, FourPixelsOfABlockShareOneChromaPair) {
   // must show it, and no pixel may show a neighbour's.
   constexpr int kWidth = 64, kHeight = 4;
   TestPlanes planes({kWidth, kHeight}, {kWidth / 2, kHeight / 2}, [](int Plane, int Row, int Column) {
-    if (Plane == 0) return std::uint8_t{126};
+    if (Plane == 0) { return std::uint8_t{126};
+}
     return static_cast<std::uint8_t>(Plane == 1 ? 40 + Column * 5 + Row * 3 : 200 - Column * 4 - Row * 7);
   });
   const auto out = Convert(GetParam(), planes.Planes(), kWidth, kHeight);
@@ -190,13 +191,15 @@ std::vector<std::uint8_t> ExpectedFrame(const th_img_plane* Planes, int OutWidth
     const th_img_plane& plane = Planes[P];
     const int row = plane.height < Planes[0].height ? R / 2 : R;
     const int column = plane.width < Planes[0].width ? C / 2 : C;
-    if (row >= plane.height || column >= plane.width) return -1;
+    if (row >= plane.height || column >= plane.width) { return -1;
+}
     return int{plane.data[static_cast<std::ptrdiff_t>(row) * plane.stride + column]};
   };
   for (int r = 0; r < std::min(Planes[0].height, OutHeight); ++r) {
     for (int c = 0; c < std::min(Planes[0].width, OutWidth); ++c) {
       const int cb = sample(1, r, c), cr = sample(2, r, c);
-      if (cb < 0 || cr < 0) continue;
+      if (cb < 0 || cr < 0) { continue;
+}
       const Rgb pixel = ExactPixel(sample(0, r, c), cb, cr);
       std::uint8_t* at = &out[(static_cast<std::size_t>(OutHeight - 1 - r) * OutWidth + c) * 3];
       at[0] = static_cast<std::uint8_t>(pixel.R);
@@ -251,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(WholeFrameTest, MatchesExactArithmeticAndWritesOnlyTheCoveredRegion) {
   const auto& [path, frame] = GetParam();
-  if (!ConversionPathSupported(path)) GTEST_SKIP();
+  if (!ConversionPathSupported(path)) { GTEST_SKIP();
+}
   TestPlanes planes({frame.Width, frame.Height, frame.Padding, frame.BottomUp},
                     {frame.ChromaWidth, frame.ChromaHeight, frame.Padding / 2, frame.BottomUp}, RandomSamples(7));
   const auto out = Convert(path, planes.Planes(), frame.OutWidth, frame.OutHeight);
@@ -322,7 +326,8 @@ TEST(ConversionCacheTest, LaterFrameWithOtherGeometryStaysInBounds) {
   TestPlanes smaller({30, 10, 50}, {15, 5, 7}, RandomSamples(4));
   TestPlanes larger({96, 48, 0, true}, {48, 24, 0, true}, RandomSamples(5));
   for (const TVOK_ConversionPath path : kAllPaths) {
-    if (!ConversionPathSupported(path)) continue;
+    if (!ConversionPathSupported(path)) { continue;
+}
     TVOK_ConversionCache cache;
     std::vector<std::uint8_t> out(64 * 32 * 3, 0x5A);
     YCbCrToRGBWith(path, cache, first.Planes(), out.data(), 64, 32);
@@ -392,7 +397,8 @@ void ExpectFastPathsMatchTableForEveryCr(TestPlanes& Planes, int Width, int Heig
     Planes.SetAll(2, static_cast<std::uint8_t>(cr));
     const auto table = Convert(TVOK_ConversionPath::Table, Planes.Planes(), Width, Height);
     for (const TVOK_ConversionPath path : kFastPaths) {
-      if (!ConversionPathSupported(path)) continue;
+      if (!ConversionPathSupported(path)) { continue;
+}
       const auto fast = Convert(path, Planes.Planes(), Width, Height);
       const auto mismatch = std::mismatch(fast.begin(), fast.end(), table.begin());
       ASSERT_TRUE(mismatch.first == fast.end()) << ConversionPathName(path) << ": Cr " << cr
@@ -413,7 +419,8 @@ TEST(FastPathExhaustiveTest, ExhaustiveAllTriplesHalvedChroma) {
   // Chroma 256 x 64, column = Cb; the four luma samples of the block at chroma row b take
   // 4b .. 4b + 3, so each Cb meets every Y'.
   TestPlanes planes({512, 128}, {256, 64}, [](int Plane, int Row, int Column) {
-    if (Plane == 0) return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
+    if (Plane == 0) { return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
+}
     return static_cast<std::uint8_t>(Column);
   });
   ExpectFastPathsMatchTableForEveryCr(planes, 512, 128);

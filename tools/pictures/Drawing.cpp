@@ -20,13 +20,16 @@ Affine Affine::After(const Affine& first) const {
 
 double SineOfTurns(double turns) {
   double r = turns - std::floor(turns + 0.5);  // [-0.5, 0.5)
-  if (r > 0.25) r = 0.5 - r;
-  if (r < -0.25) r = -0.5 - r;
+  if (r > 0.25) { r = 0.5 - r;
+}
+  if (r < -0.25) { r = -0.5 - r;
+}
   const double x = 2.0 * std::numbers::pi * r;  // [-pi/2, pi/2]
   const double x2 = x * x;
   // Taylor series to x^17, by Horner's rule.
   double sum = 1.0;
-  for (int n = 17; n >= 3; n -= 2) sum = 1.0 - sum * x2 / (static_cast<double>(n) * (n - 1));
+  for (int n = 17; n >= 3; n -= 2) { sum = 1.0 - sum * x2 / (static_cast<double>(n) * (n - 1));
+}
   return x * sum;
 }
 
@@ -40,7 +43,8 @@ Canvas::Canvas(int width, int height, Rgba fill)
       FPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Canvas::Cover(int x, int y, Rgba colour, int covered, int samples) {
-  if (covered <= 0) return;
+  if (covered <= 0) { return;
+}
   Rgba& pixel = At(x, y);
   if (covered >= samples) {
     pixel = colour;
@@ -93,7 +97,8 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const Reach reach = prepare(PixelDesignBox(x, y));
-      if (reach == Reach::None) continue;
+      if (reach == Reach::None) { continue;
+}
       if (reach == Reach::Whole) {
         FCanvas.Cover(x, y, colour, 1, 1);
         continue;
@@ -102,7 +107,8 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
       for (int sy = 0; sy < n; ++sy) {
         for (int sx = 0; sx < n; ++sx) {
           const Point sample{x + (sx + 0.5) / n, y + (sy + 0.5) / n};
-          if (inside(FPixelToDesign.Apply(sample))) ++covered;
+          if (inside(FPixelToDesign.Apply(sample))) { ++covered;
+}
         }
       }
       FCanvas.Cover(x, y, colour, covered, n * n);
@@ -111,7 +117,8 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
 }
 
 void Painter::FillPolygon(const std::vector<Point>& points, Rgba colour) {
-  if (points.size() < 3) return;
+  if (points.size() < 3) { return;
+}
   Box box{points[0].X, points[0].Y, points[0].X, points[0].Y};
   for (const Point& p : points) {
     box.Left = std::min(box.Left, p.X), box.Right = std::max(box.Right, p.X);
@@ -123,7 +130,8 @@ void Painter::FillPolygon(const std::vector<Point>& points, Rgba colour) {
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
       const Point& a = points[i];
       const Point& b = points[j];
-      if ((a.Y > q.Y) != (b.Y > q.Y) && q.X < (b.X - a.X) * (q.Y - a.Y) / (b.Y - a.Y) + a.X) in = !in;
+      if ((a.Y > q.Y) != (b.Y > q.Y) && q.X < (b.X - a.X) * (q.Y - a.Y) / (b.Y - a.Y) + a.X) { in = !in;
+}
     }
     return in;
   }, colour);
@@ -147,7 +155,8 @@ void Painter::FillEllipse(Point centre, double radiusX, double radiusY, Rgba col
 }
 
 void Painter::StrokePolyline(const std::vector<Point>& points, double width, Rgba colour) {
-  if (points.empty()) return;
+  if (points.empty()) { return;
+}
   const double half = width / 2.0;
   const double limit = half * half;
   struct Segment {
@@ -188,27 +197,34 @@ void Painter::StrokePolyline(const std::vector<Point>& points, double width, Rgb
       bandTop = pixel.Top, bandBottom = pixel.Bottom;
       band.clear();
       for (const Segment& segment : segments) {
-        if (segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) band.push_back(&segment);
+        if (segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) { band.push_back(&segment);
+}
       }
     }
     near.clear();
     for (const Segment* segment : band) {
-      if (segment->Reach.Left <= pixel.Right && pixel.Left <= segment->Reach.Right) near.push_back(segment);
+      if (segment->Reach.Left <= pixel.Right && pixel.Left <= segment->Reach.Right) { near.push_back(segment);
+}
     }
-    if (near.empty()) return Reach::None;
+    if (near.empty()) { return Reach::None;
+}
     const Point centre{(pixel.Left + pixel.Right) / 2.0, (pixel.Top + pixel.Bottom) / 2.0};
     const double w = pixel.Right - pixel.Left, h = pixel.Bottom - pixel.Top;
     const double corner = std::sqrt(w * w + h * h) / 2.0;
     double nearest = 1e300;
-    for (const Segment* segment : near) nearest = std::min(nearest, distanceSquared(*segment, centre));
+    for (const Segment* segment : near) { nearest = std::min(nearest, distanceSquared(*segment, centre));
+}
     const double distance = std::sqrt(nearest);
-    if (distance + corner <= half) return Reach::Whole;
-    if (distance - corner > half) return Reach::None;
+    if (distance + corner <= half) { return Reach::Whole;
+}
+    if (distance - corner > half) { return Reach::None;
+}
     return Reach::Edge;
   };
   const auto inside = [&](Point q) {
     for (const Segment* segment : near) {
-      if (distanceSquared(*segment, q) <= limit) return true;
+      if (distanceSquared(*segment, q) <= limit) { return true;
+}
     }
     return false;
   };

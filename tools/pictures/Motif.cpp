@@ -20,7 +20,8 @@ constexpr Rgba kSea = Opaque(58, 142, 214);
 constexpr Rgba kTransparent{0, 0, 0, 0};
 
 std::vector<Point> Mapped(const Affine& transform, std::vector<Point> points) {
-  for (Point& p : points) p = transform.Apply(p);
+  for (Point& p : points) { p = transform.Apply(p);
+}
   return points;
 }
 
@@ -66,13 +67,15 @@ void DrawFish(Painter& painter, const FishPose& pose) {
 
   InkedEllipse(painter, fish, {0.0, 0.0}, 0.95, 0.55, 0.0, o, kBody);
   // Two clownfish bands, inked along their sides.
-  if (pose.Details) InkedEllipse(painter, fish, {-0.36, 0.0}, 0.11, 0.48, 0.0, o * 0.7, kStripe);
+  if (pose.Details) { InkedEllipse(painter, fish, {-0.36, 0.0}, 0.11, 0.48, 0.0, o * 0.7, kStripe);
+}
   InkedEllipse(painter, fish, {0.3, 0.0}, 0.1, 0.5, 0.0, o * 0.7, kStripe);
   InkedEllipse(painter, fish, {-0.02, 0.22}, 0.18, 0.08, -24.0, o * 0.7, kFin);
 
   InkedEllipse(painter, fish, {0.6, -0.16}, 0.16, 0.16, 0.0, o * 0.8, kEyeWhite);
   painter.FillEllipse(fish.After(Affine{0.085, 0.0, 0.64, 0.0, 0.085, -0.15}), kInk);
-  if (pose.Details) painter.FillEllipse(fish.After(Affine{0.03, 0.0, 0.61, 0.0, 0.03, -0.19}), kEyeWhite);
+  if (pose.Details) { painter.FillEllipse(fish.After(Affine{0.03, 0.0, 0.61, 0.0, 0.03, -0.19}), kEyeWhite);
+}
   painter.StrokePolyline(Mapped(fish, {{0.92, 0.16}, {0.78, 0.2}}), o * designUnit, kInk);
 }
 

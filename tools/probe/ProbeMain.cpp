@@ -57,7 +57,8 @@ public:
     std::optional<std::int64_t> value;
     for (auto& [name, text] : FPairs) {
       if (name == Name) {
-        if (value) throw TUsageError{};
+        if (value) { throw TUsageError{};
+}
         value = ParseCount(text, Minimum);
         name = {};
       }
@@ -67,7 +68,8 @@ public:
 
   void ExpectAllTaken() const {
     for (const auto& [name, text] : FPairs) {
-      if (!name.empty()) throw TUsageError{};
+      if (!name.empty()) { throw TUsageError{};
+}
     }
   }
 
@@ -93,7 +95,8 @@ void Run(const std::vector<std::string_view>& Args) {
     TOptions options(Args, 2);
     const std::int64_t repeat = options.Take("--repeat", 1).value_or(1);
     options.ExpectAllTaken();
-    if (repeat > 1000000) throw TUsageError{};
+    if (repeat > 1000000) { throw TUsageError{};
+}
     ProbeBench(file, static_cast<int>(repeat), std::cout);
   } else {
     throw TUsageError{};

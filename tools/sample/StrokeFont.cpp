@@ -66,7 +66,8 @@ Glyph GlyphOf(char c) {
 
 double TextWidth(std::string_view text, const TextStyle& style) {
   double width = 0.0;
-  for (const char c : text) width += (GlyphOf(c).Advance + style.Spacing) * style.CapHeight;
+  for (const char c : text) { width += (GlyphOf(c).Advance + style.Spacing) * style.CapHeight;
+}
   return text.empty() ? 0.0 : width - style.Spacing * style.CapHeight + style.Stroke;
 }
 
@@ -78,7 +79,8 @@ void DrawText(pictures::Painter& painter, std::string_view text, Point topLeft, 
     const Glyph glyph = GlyphOf(c);
     for (const Stroke& stroke : glyph.Strokes) {
       Stroke placed;
-      for (const Point& p : stroke) placed.push_back({x + p.X * style.CapHeight, topLeft.Y + p.Y * style.CapHeight});
+      for (const Point& p : stroke) { placed.push_back({x + p.X * style.CapHeight, topLeft.Y + p.Y * style.CapHeight});
+}
       painter.StrokePolyline(placed, style.Stroke, colour);
     }
     x += (glyph.Advance + style.Spacing) * style.CapHeight;
