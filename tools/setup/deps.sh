@@ -37,7 +37,7 @@ VISTREL_BUILD_PACKAGES=(
 )
 # What running every test takes on top of that.
 VISTREL_TEST_PACKAGES=(
-  xvfb xauth openbox valgrind clang libclang-rt-14-dev
+  xvfb xauth openbox valgrind clang libclang-rt-14-dev clang-format
 )
 
 # What building and checking the Debian package takes (tools/package/test-package.sh).
