@@ -141,10 +141,12 @@ QString TFrmAbout::ReadmeAddress() {
 
 QSize TFrmAbout::OuterSize(const QWidget& Owner) const {
   const QMargins current = CurrentFrameMargins();
-  if (!current.isNull()) { return size().grownBy(current);
-}
-  if (FFrameKnown) { return size().grownBy(FFrameMargins);
-}
+  if (!current.isNull()) {
+    return size().grownBy(current);
+  }
+  if (FFrameKnown) {
+    return size().grownBy(FFrameMargins);
+  }
   return size() + (Owner.frameGeometry().size() - Owner.size());
 }
 
@@ -162,8 +164,9 @@ QMargins TFrmAbout::CurrentFrameMargins() const {
 
 void TFrmAbout::LearnFrameMargins() {
   const QMargins current = CurrentFrameMargins();
-  if (current.isNull()) { return;
-}
+  if (current.isNull()) {
+    return;
+  }
   FFrameMargins = current;
   FFrameKnown = true;
 }
@@ -172,8 +175,9 @@ void TFrmAbout::CloseButtonClick(QObject* /*Sender*/) { done(QDialog::Rejected);
 
 void TFrmAbout::Label3Click(QObject* Sender) {
   const auto* label = qobject_cast<const QLabel*>(Sender);
-  if (label == nullptr) { return;
-}
+  if (label == nullptr) {
+    return;
+  }
   // Whether a handler took the address is not looked at: the box stays as it is.
   QDesktopServices::openUrl(QUrl(label->toolTip()));
 }
@@ -198,12 +202,14 @@ void TFrmAbout::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose) { CentreOnceFramed();
-}
+  if (watched == windowHandle() && event->type() == QEvent::Expose) {
+    CentreOnceFramed();
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const auto* label = qobject_cast<const QLabel*>(watched);
-    if (label != nullptr && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+    if (label != nullptr && mouse->button() == Qt::LeftButton &&
+        label->rect().contains(mouse->position().toPoint())) {
       Label3Click(watched);
       return true;
     }
@@ -215,8 +221,9 @@ void TFrmAbout::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CloseButton.setFocus(Qt::OtherFocusReason);
   // Each showing has a native window of its own, framed by the time it is exposed.
-  if (windowHandle() != nullptr) { windowHandle()->installEventFilter(this);
-}
+  if (windowHandle() != nullptr) {
+    windowHandle()->installEventFilter(this);
+  }
 }
 
 void TFrmAbout::hideEvent(QHideEvent* event) {
@@ -229,13 +236,16 @@ void TFrmAbout::hideEvent(QHideEvent* event) {
 // real outer size.
 void TFrmAbout::CentreOnceFramed() {
   const QMargins current = CurrentFrameMargins();
-  if (current.isNull()) { return;
-}
+  if (current.isNull()) {
+    return;
+  }
   const bool guessed = !FFrameKnown || current != FFrameMargins;
   LearnFrameMargins();
-  if (!FCentreWhenFramed) { return;
-}
+  if (!FCentreWhenFramed) {
+    return;
+  }
   FCentreWhenFramed = false;
-  if (guessed && FOwner) { move(AboutBoxPosition(FOwner->frameGeometry(), OuterSize(*FOwner)));
-}
+  if (guessed && FOwner) {
+    move(AboutBoxPosition(FOwner->frameGeometry(), OuterSize(*FOwner)));
+  }
 }

@@ -47,8 +47,9 @@ constexpr int kHintHidePause = 10000;
 // The videos folder beside the executable, without a trailing separator.
 QString DialogFolder() {
   std::string folder = AppFolder();
-  while (!folder.empty() && folder.back() == '/') { folder.pop_back();
-}
+  while (!folder.empty() && folder.back() == '/') {
+    folder.pop_back();
+  }
   return QFile::decodeName(QByteArray::fromStdString(folder + "/videos"));
 }
 
@@ -161,8 +162,8 @@ void TFrmMain::ArrangeClientArea(QSize Client) {
   const int infoTop = height - kInfoPanelHeight;
   FOGLPanel->setGeometry(0, 0, width, std::max(0, infoTop));
   FInfoPanel->setGeometry(0, infoTop, width, kInfoPanelHeight);
-  FProgress->setGeometry(kProgressLeft, kProgressTop,
-                         std::max(0, width - kProgressLeft - kProgressRightMargin), kProgressHeight);
+  FProgress->setGeometry(kProgressLeft, kProgressTop, std::max(0, width - kProgressLeft - kProgressRightMargin),
+                         kProgressHeight);
   FTimeLabel->move(kTimeLabelLeft, kLabelTop);
   PlaceFPSLabel();
 }
@@ -177,11 +178,13 @@ int TFrmMain::MenuBarHeight() const { return MenuBarHeight(width()); }
 
 int TFrmMain::MenuBarHeight(int WindowWidth) const {
   const QMenuBar* mainMenu = MainMenu();
-  if (mainMenu == nullptr || mainMenu->isHidden()) { return 0;
-}
+  if (mainMenu == nullptr || mainMenu->isHidden()) {
+    return 0;
+  }
   int height = mainMenu->heightForWidth(std::max(WindowWidth, mainMenu->minimumWidth()));
-  if (height < 0) { height = mainMenu->sizeHint().height();
-}
+  if (height < 0) {
+    height = mainMenu->sizeHint().height();
+  }
   return std::clamp(height, std::max(0, mainMenu->minimumSizeHint().height()), mainMenu->maximumHeight());
 }
 
@@ -214,8 +217,9 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
     ArrangeClientArea(static_cast<QResizeEvent*>(event)->size());
     FormResize(this);
   }
-  if (watched == windowHandle() && event->type() == QEvent::Expose) { CentreOnceFramed();
-}
+  if (watched == windowHandle() && event->type() == QEvent::Expose) {
+    CentreOnceFramed();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -228,18 +232,21 @@ void TFrmMain::showEvent(QShowEvent* event) {
     CentreOnDesktop();
     // The frame is there by the time the framed window is exposed; its position, the
     // outer one, does not change, so no move event tells.
-    if (windowHandle() != nullptr) { windowHandle()->installEventFilter(this);
-}
+    if (windowHandle() != nullptr) {
+      windowHandle()->installEventFilter(this);
+    }
   }
   QMainWindow::showEvent(event);
 }
 
 void TFrmMain::CentreOnceFramed() {
-  if (!FCentreWhenFramed) { return;
-}
+  if (!FCentreWhenFramed) {
+    return;
+  }
   QWindow* window = windowHandle();
-  if (window == nullptr || window->frameMargins().isNull()) { return;
-}
+  if (window == nullptr || window->frameMargins().isNull()) {
+    return;
+  }
   FCentreWhenFramed = false;
   window->removeEventFilter(this);
   CentreOnDesktop();
@@ -247,8 +254,9 @@ void TFrmMain::CentreOnceFramed() {
 
 void TFrmMain::CentreOnDesktop() {
   const QScreen* desktop = screen();
-  if (desktop == nullptr) { return;
-}
+  if (desktop == nullptr) {
+    return;
+  }
   const QRect area = desktop->geometry();
   const QSize outer = frameGeometry().size();
   move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
@@ -277,8 +285,9 @@ void TFrmMain::RunFormCreate() {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   // A frame the texture cannot hold could never be shown: such a video is refused before
   // anything is decoded or allocated for it. Without an answer from OpenGL no limit is set.
-  if (FMaxTextureSize > 0) { VideoManager->SetMaxFrameSize(static_cast<std::uint32_t>(FMaxTextureSize));
-}
+  if (FMaxTextureSize > 0) {
+    VideoManager->SetMaxFrameSize(static_cast<std::uint32_t>(FMaxTextureSize));
+  }
   FOpenDialog->setDirectory(DialogFolder());
   OpenVideo("Vistrel.ogv");
   TimerSystem->ResetFPS();
@@ -299,16 +308,18 @@ void TFrmMain::SetUpOpenGL() {
 }
 
 void TFrmMain::FormResize(QObject* /*Sender*/) {
-  if (FGLReady) { SetupProjection();
-}
+  if (FGLReady) {
+    SetupProjection();
+  }
 }
 
 // ---------------------------------------------------------------------------------------
 // The render tick
 
 void TFrmMain::RenderTimerTimer(QObject* /*Sender*/) {
-  if (FInTick) { return;
-}
+  if (FInTick) {
+    return;
+  }
   FInTick = true;
   try {
     RunTick();
@@ -324,15 +335,17 @@ void TFrmMain::RunTick() {
   if (FGLReady) {
     KeepContextCurrent();
     ClearFrame();  // reads the clock first: TimerSystem->Update()
-    if (FCurrentVideo != nullptr) { DrawCurrentVideo();
-}
+    if (FCurrentVideo != nullptr) {
+      DrawCurrentVideo();
+    }
     PresentFrame();
   } else {
     // OpenGL never came up: the clock still runs for the videos.
     TimerSystem->Update();
   }
-  if (VideoManager) { VideoManager->UpdateAll(static_cast<double>(TimerSystem->DeltaTime()));
-}
+  if (VideoManager) {
+    VideoManager->UpdateAll(static_cast<double>(TimerSystem->DeltaTime()));
+  }
   UpdateFPSLabel();
 }
 
@@ -345,8 +358,9 @@ void TFrmMain::DrawCurrentVideo() {
 
 void TFrmMain::UpdateFPSLabel() {
   const QString text = QString::number(TimerSystem->FPS()) + QStringLiteral(" FPS");
-  if (FFPSLabel->text() == text) { return;
-}
+  if (FFPSLabel->text() == text) {
+    return;
+  }
   FFPSLabel->setText(text);
   PlaceFPSLabel();
 }
@@ -358,11 +372,13 @@ void TFrmMain::Open1Click(QObject* /*Sender*/) {
   try {
     const int answer = FOpenDialog->exec();
     HideFileNameCompletion();
-    if (answer != QDialog::Accepted) { return;
-}
+    if (answer != QDialog::Accepted) {
+      return;
+    }
     const QStringList files = FOpenDialog->selectedFiles();
-    if (files.isEmpty()) { return;
-}
+    if (files.isEmpty()) {
+      return;
+    }
     OpenVideo(QFile::encodeName(files.first()).toStdString());
   } catch (const std::exception& error) {
     Application->ShowException(error);
@@ -375,8 +391,9 @@ void TFrmMain::Open1Click(QObject* /*Sender*/) {
 // with Enter; it would stay over the picture after the dialog has gone.
 void TFrmMain::HideFileNameCompletion() {
   for (const QCompleter* completer : FOpenDialog->findChildren<QCompleter*>()) {
-    if (completer->popup() != nullptr) { completer->popup()->hide();
-}
+    if (completer->popup() != nullptr) {
+      completer->popup()->hide();
+    }
   }
 }
 

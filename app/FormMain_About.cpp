@@ -5,8 +5,9 @@
 // Help > About: centre the About box over this window, outer frames and all, then show
 // it modally. The render timer keeps firing inside the modal loop, so the video plays on.
 void TFrmMain::About1Click(QObject* /*Sender*/) {
-  if (FrmAbout == nullptr) { return;
-}
+  if (FrmAbout == nullptr) {
+    return;
+  }
   FrmAbout->CentreOver(*this);
   FrmAbout->exec();
 }

@@ -47,15 +47,17 @@ TOGLPanelWindow::TOGLPanelWindow() {
 }
 
 bool TOGLPanelWindow::event(QEvent* event) {
-  if (event->type() == QEvent::Leave) { FToolTipTimer->stop();
-}
+  if (event->type() == QEvent::Leave) {
+    FToolTipTimer->stop();
+  }
   return QWindow::event(event);
 }
 
 void TOGLPanelWindow::exposeEvent(QExposeEvent* event) {
   QWindow::exposeEvent(event);
-  if (isExposed()) { emit Exposed();
-}
+  if (isExposed()) {
+    emit Exposed();
+  }
 }
 
 // Widgets get their tooltips from the application when the mouse rests on them; this
@@ -63,36 +65,39 @@ void TOGLPanelWindow::exposeEvent(QExposeEvent* event) {
 void TOGLPanelWindow::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() == Qt::NoButton && FToolTipWidget != nullptr) {
     FToolTipPos = event->globalPosition().toPoint();
-    const int delay = QToolTip::isVisible()
-                          ? kToolTipReshowDelay
-                          : QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    const int delay = QToolTip::isVisible() ? kToolTipReshowDelay
+                                            : QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
     FToolTipTimer->start(delay);
   }
   QWindow::mouseMoveEvent(event);
 }
 
 void TOGLPanelWindow::ShowToolTip() {
-  if (FToolTipWidget == nullptr || !isVisible()) { return;
-}
+  if (FToolTipWidget == nullptr || !isVisible()) {
+    return;
+  }
   QHelpEvent help(QEvent::ToolTip, FToolTipWidget->mapFromGlobal(FToolTipPos), FToolTipPos);
   QCoreApplication::sendEvent(FToolTipWidget, &help);
 }
 
 void TOGLPanelWindow::mousePressEvent(QMouseEvent* event) {
   FToolTipTimer->stop();
-  if (event->button() == Qt::LeftButton) { FLeftPressed = true;
-}
+  if (event->button() == Qt::LeftButton) {
+    FLeftPressed = true;
+  }
   QWindow::mousePressEvent(event);
 }
 
 // A click is a left press and release both on the window, as for a widget.
 void TOGLPanelWindow::mouseReleaseEvent(QMouseEvent* event) {
   QWindow::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !FLeftPressed) { return;
-}
+  if (event->button() != Qt::LeftButton || !FLeftPressed) {
+    return;
+  }
   FLeftPressed = false;
-  if (QRect(QPoint(0, 0), size()).contains(event->position().toPoint())) { emit Clicked();
-}
+  if (QRect(QPoint(0, 0), size()).contains(event->position().toPoint())) {
+    emit Clicked();
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -120,21 +125,21 @@ void TFrmMain::CreateRenderContext() {
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(FPanelDC->requestedFormat());
   // A context that cannot be created counts as none; the loader refuses it.
-  if (context->create()) { FRenderContext = std::move(context);
-}
+  if (context->create()) {
+    FRenderContext = std::move(context);
+  }
   MakeGLContextCurrent(FPanelDC, FRenderContext.get(), true);
 }
 
 void TFrmMain::KeepContextCurrent() {
-  if (QOpenGLContext::currentContext() != FRenderContext.get()) { FRenderContext->makeCurrent(FPanelDC);
-}
+  if (QOpenGLContext::currentContext() != FRenderContext.get()) {
+    FRenderContext->makeCurrent(FPanelDC);
+  }
 }
 
 int TFrmMain::PanelPixelWidth() const { return qRound(FOGLPanel->width() * FOGLPanel->devicePixelRatioF()); }
 
-int TFrmMain::PanelPixelHeight() const {
-  return qRound(FOGLPanel->height() * FOGLPanel->devicePixelRatioF());
-}
+int TFrmMain::PanelPixelHeight() const { return qRound(FOGLPanel->height() * FOGLPanel->devicePixelRatioF()); }
 
 // ---------------------------------------------------------------------------------------
 // Drawing state and projection
@@ -151,8 +156,9 @@ void TFrmMain::SetFixedState() {
 }
 
 void TFrmMain::SetupProjection() {
-  if (!FGLReady) { return;
-}
+  if (!FGLReady) {
+    return;
+  }
   KeepContextCurrent();
   const TVOK_GLEntryPoints& gl = GL();
   const int width = PanelPixelWidth();
@@ -204,8 +210,9 @@ void TFrmMain::ClearFrame() {
 
 // A window that is not on screen has nothing to show yet; the next tick draws again.
 void TFrmMain::PresentFrame() {
-  if (FPanelDC->isExposed()) { FRenderContext->swapBuffers(FPanelDC);
-}
+  if (FPanelDC->isExposed()) {
+    FRenderContext->swapBuffers(FPanelDC);
+  }
 }
 
 void TFrmMain::Begin2D() {
@@ -244,8 +251,9 @@ void TFrmMain::End2D() {
 
 // With the render loop stopped nothing else paints the panel, which then shows black.
 void TFrmMain::PaintStoppedPanel() {
-  if (!FGLReady || FRenderTimer->isActive()) { return;
-}
+  if (!FGLReady || FRenderTimer->isActive()) {
+    return;
+  }
   KeepContextCurrent();
   GL().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PresentFrame();
@@ -260,6 +268,7 @@ void TFrmMain::SetTexCoord(int Entry, GLfloat S, GLfloat T) { FQuadTexCoords.at(
 
 void TFrmMain::SetTexCoords(bool Turned) {
   const TVOK_QuadTexCoords& fill = Turned ? kTurnedTexCoords : kNormalTexCoords;
-  for (int entry = 0; entry < 4; ++entry) { SetTexCoord(entry, fill.at(entry).S, fill.at(entry).T);
-}
+  for (int entry = 0; entry < 4; ++entry) {
+    SetTexCoord(entry, fill.at(entry).S, fill.at(entry).T);
+  }
 }

@@ -38,8 +38,9 @@ void TFrmMain::OpenVideo(const std::string& VideoFile) {
 }
 
 void TFrmMain::GiveUpCurrentVideo() {
-  if (FCurrentVideo == nullptr) { return;
-}
+  if (FCurrentVideo == nullptr) {
+    return;
+  }
   TVOK_TheoraVideo* video = FCurrentVideo;
   FCurrentVideo = nullptr;
   video->Release();
@@ -47,8 +48,9 @@ void TFrmMain::GiveUpCurrentVideo() {
 
 void TFrmMain::LoadCurrentVideo(const std::string& VideoFile) {
   // Only a start-up that failed before the manager was made leaves it missing.
-  if (!VideoManager) { throw std::runtime_error("No video can be opened: the player did not start up completely");
-}
+  if (!VideoManager) {
+    throw std::runtime_error("No video can be opened: the player did not start up completely");
+  }
   FCurrentVideo = VideoManager->Load(VideoFile);
   if (FCurrentVideo != nullptr && !FCurrentVideo->Loaded()) {
     // Never listed by the manager, so nothing else holds it.
@@ -92,8 +94,9 @@ void TFrmMain::FitWindowToVideo(int W, int H) {
 // geometry), and the window takes the result when it is restored.
 void TFrmMain::FitRestoredPlacement(int W, int H) {
   QRect restored = FRestoredPlacement.value_or(normalGeometry());
-  if (!restored.isValid()) { restored = geometry();
-}
+  if (!restored.isValid()) {
+    restored = geometry();
+  }
   const int clientWidth = restored.width();
   const int clientHeight = restored.height() - MenuBarHeight(restored.width());
   const int left = restored.x() - (W - clientWidth) / 2;
@@ -103,14 +106,16 @@ void TFrmMain::FitRestoredPlacement(int W, int H) {
 
 void TFrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) { TakeRestoredPlacement();
-}
+  if (event->type() == QEvent::WindowStateChange) {
+    TakeRestoredPlacement();
+  }
 }
 
 void TFrmMain::TakeRestoredPlacement() {
   constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-  if (!FRestoredPlacement || (windowState() & kNotNormal) != 0) { return;
-}
+  if (!FRestoredPlacement || (windowState() & kNotNormal) != 0) {
+    return;
+  }
   const QRect placement = *FRestoredPlacement;
   FRestoredPlacement.reset();
   setGeometry(placement);

@@ -16,8 +16,9 @@ void TFrmMain::UploadFrame() {
   GL().glBindTexture(GL_TEXTURE_2D, FVideoTexture);
   TVOK_TheoraVideo& video = *FCurrentVideo;
   const std::int64_t frame = video.CurrentFrame();
-  if (frame == FLastFrame) { return;
-}
+  if (frame == FLastFrame) {
+    return;
+  }
 
   // The labels change before the picture of the same frame.
   const auto position = static_cast<double>(static_cast<long double>(frame) / video.FrameRate());

@@ -22,11 +22,13 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) { return false;
-}
+    if (event->type() != QEvent::ToolTip || !watched->isWidgetType()) {
+      return false;
+    }
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->toolTip().isEmpty() || widget->toolTipDuration() >= 0) { return false;
-}
+    if (widget->toolTip().isEmpty() || widget->toolTipDuration() >= 0) {
+      return false;
+    }
     const auto* help = static_cast<QHelpEvent*>(event);
     QToolTip::showText(help->globalPos(), widget->toolTip(), widget, QRect(), FOwner.HintHidePause());
     event->accept();

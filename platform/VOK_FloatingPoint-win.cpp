@@ -10,7 +10,9 @@
 // start-up gives it, on which long double's precision rests.
 void MaskFloatingPointExceptions() {
   _controlfp(_MCW_EM, _MCW_EM);
-  if (!FloatingPointExceptionsMasked()) throw std::runtime_error("Floating-point exceptions cannot be masked");
+  if (!FloatingPointExceptionsMasked()) {
+    throw std::runtime_error("Floating-point exceptions cannot be masked");
+  }
 }
 
 bool FloatingPointExceptionsMasked() { return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM; }

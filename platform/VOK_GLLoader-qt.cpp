@@ -75,17 +75,20 @@ bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*
 }
 
 void MakeGLContextCurrent(QSurface* Surface, QOpenGLContext* Context, bool LoadAllEntryPoints) {
-  if (Surface == nullptr) { throw EGLLoaderAssertion("Assertion failed: no drawing surface to make current");
-}
-  if (Context == nullptr) { throw EGLLoaderAssertion("Assertion failed: no rendering context to make current");
-}
+  if (Surface == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: no drawing surface to make current");
+  }
+  if (Context == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: no rendering context to make current");
+  }
   if (!Context->makeCurrent(Surface)) {
     throw EGLLoaderAssertion("Assertion failed: the rendering context cannot be made current");
   }
   VersionText = ReadString(*Context, GL_VERSION);
   ExtensionsText = ReadString(*Context, GL_EXTENSIONS);
-  if (LoadAllEntryPoints) { ResolveAll(*Context);
-}
+  if (LoadAllEntryPoints) {
+    ResolveAll(*Context);
+  }
 }
 
 const TVOK_GLEntryPoints& GL() { return Entries; }

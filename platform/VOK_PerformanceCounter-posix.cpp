@@ -10,9 +10,7 @@ constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 }  // namespace
 
-std::int64_t PerformanceCounterFrequency() {
-  return kNanosecondsPerSecond;
-}
+std::int64_t PerformanceCounterFrequency() { return kNanosecondsPerSecond; }
 
 std::int64_t ReadPerformanceCounter() {
   timespec now{};

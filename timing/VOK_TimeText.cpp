@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "timing/VOK_TimeText.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -28,8 +28,8 @@ std::int32_t FractionMilliseconds(double Fraction) {
 }
 
 std::int32_t SaturateTo32(std::int64_t Value) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(Value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

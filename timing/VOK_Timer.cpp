@@ -13,8 +13,7 @@ namespace {
 // The count difference wraps like the counter's own 64-bit arithmetic instead of
 // overflowing, so that even a counter jump across the whole range stays defined.
 std::int64_t CountDifference(std::int64_t Current, std::int64_t Last) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(Current) -
-                                   static_cast<std::uint64_t>(Last));
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(Current) - static_cast<std::uint64_t>(Last));
 }
 
 }  // namespace
@@ -103,8 +102,7 @@ void TVOK_TimerSystem::Update() {
   RunEventsPass();
 }
 
-TVOK_TimerEvent& TVOK_TimerSystem::AddEvent(long double Interval,
-                                            TVOK_TimerEvent::TCallback Callback) {
+TVOK_TimerEvent& TVOK_TimerSystem::AddEvent(long double Interval, TVOK_TimerEvent::TCallback Callback) {
   auto event = std::make_unique<TVOK_TimerEvent>();
   event->Interval = Interval;
   event->Callback = Callback;

@@ -61,11 +61,11 @@ bool PlaneUsable(const th_img_plane& Plane) {
 }
 
 // The region both the planes and the buffer cover; Width or Height 0 when there is none.
-TVOK_ConversionRegion MakeRegion(const th_img_plane Planes[3], std::uint8_t* Output,
-                                 std::int32_t OutWidth, std::int32_t OutHeight) {
+TVOK_ConversionRegion MakeRegion(const th_img_plane Planes[3], std::uint8_t* Output, std::int32_t OutWidth,
+                                 std::int32_t OutHeight) {
   TVOK_ConversionRegion region;
-  if (Output == nullptr || OutWidth <= 0 || OutHeight <= 0 || !PlaneUsable(Planes[0]) ||
-      !PlaneUsable(Planes[1]) || !PlaneUsable(Planes[2])) {
+  if (Output == nullptr || OutWidth <= 0 || OutHeight <= 0 || !PlaneUsable(Planes[0]) || !PlaneUsable(Planes[1]) ||
+      !PlaneUsable(Planes[2])) {
     return region;
   }
   const th_img_plane& y = Planes[0];
@@ -75,12 +75,12 @@ TVOK_ConversionRegion MakeRegion(const th_img_plane Planes[3], std::uint8_t* Out
   region.CbShiftY = ChromaShift(y.height, cb.height);
   region.CrShiftX = ChromaShift(y.width, cr.width);
   region.CrShiftY = ChromaShift(y.height, cr.height);
-  region.Width = static_cast<int>(std::min({std::int64_t{y.width}, std::int64_t{OutWidth},
-                                            Covered(cb.width, region.CbShiftX),
-                                            Covered(cr.width, region.CrShiftX)}));
-  region.Height = static_cast<int>(std::min({std::int64_t{y.height}, std::int64_t{OutHeight},
-                                             Covered(cb.height, region.CbShiftY),
-                                             Covered(cr.height, region.CrShiftY)}));
+  region.Width =
+      static_cast<int>(std::min({std::int64_t{y.width}, std::int64_t{OutWidth}, Covered(cb.width, region.CbShiftX),
+                                 Covered(cr.width, region.CrShiftX)}));
+  region.Height =
+      static_cast<int>(std::min({std::int64_t{y.height}, std::int64_t{OutHeight},
+                                 Covered(cb.height, region.CbShiftY), Covered(cr.height, region.CrShiftY)}));
   region.Y = y.data;
   region.Cb = cb.data;
   region.Cr = cr.data;
@@ -221,9 +221,8 @@ void ConvertRegion(TVOK_ConversionPath Path, const TVOK_ConversionRegion& Region
 
 }  // namespace
 
-void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache,
-                    const th_img_plane Planes[3], std::uint8_t* Output, std::int32_t OutWidth,
-                    std::int32_t OutHeight) {
+void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache, const th_img_plane Planes[3],
+                    std::uint8_t* Output, std::int32_t OutWidth, std::int32_t OutHeight) {
   if (Cache.FirstConversion) {
     FillCache(Cache, Planes);
   }

@@ -3,8 +3,8 @@
 // YCbCr (BT.601 studio range) to 24-bit RGB with exact integer tables.
 // The tables are filled once by the unit start-up of VOK_TheoraVideo.
 
-#include <cstdint>
 #include <theora/codec.h>
+#include <cstdint>
 
 extern std::int32_t YTable[256];
 extern std::int32_t CrToRTable[256];
@@ -57,6 +57,5 @@ TVOK_ConversionPath FastestConversionPath();
 
 // YCbCrToRGB through one given path (tests, benchmarks). An unsupported path falls back
 // to the table path.
-void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache,
-                    const th_img_plane Planes[3], std::uint8_t* Output, std::int32_t OutWidth,
-                    std::int32_t OutHeight);
+void YCbCrToRGBWith(TVOK_ConversionPath Path, TVOK_ConversionCache& Cache, const th_img_plane Planes[3],
+                    std::uint8_t* Output, std::int32_t OutWidth, std::int32_t OutHeight);

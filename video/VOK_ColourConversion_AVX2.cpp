@@ -49,8 +49,8 @@ VOK_AVX2 inline __m256i GreenTerms(__m256i CrDiff, __m256i CbDiff) {
   GreenMagnitude(_mm256_madd_epi16(_mm256_unpackhi_epi16(CrDiff, CbDiff), factors), eighthHigh, signHigh);
   const __m256i eighth = _mm256_packs_epi32(eighthLow, eighthHigh);
   const __m256i sign = _mm256_packs_epi32(signLow, signHigh);
-  const __m256i quotient = _mm256_srli_epi16(
-      _mm256_mulhi_epu16(_mm256_slli_epi16(eighth, 1), Splat16(kDiv125Multiplier)), 7);
+  const __m256i quotient =
+      _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_slli_epi16(eighth, 1), Splat16(kDiv125Multiplier)), 7);
   return _mm256_sub_epi16(sign, _mm256_xor_si256(quotient, sign));
 }
 
@@ -121,8 +121,7 @@ VOK_AVX2 inline void ConvertBlock(const std::uint8_t* Y, std::uint8_t* Out, cons
   const __m256i luma = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Y));
   const __m256i lumaLow = LumaTerms(_mm256_unpacklo_epi8(luma, zero));
   const __m256i lumaHigh = LumaTerms(_mm256_unpackhi_epi8(luma, zero));
-  StorePixels(Out,
-              _mm256_packus_epi16(_mm256_add_epi16(lumaLow, Low.Red), _mm256_add_epi16(lumaHigh, High.Red)),
+  StorePixels(Out, _mm256_packus_epi16(_mm256_add_epi16(lumaLow, Low.Red), _mm256_add_epi16(lumaHigh, High.Red)),
               _mm256_packus_epi16(_mm256_add_epi16(lumaLow, Low.Green), _mm256_add_epi16(lumaHigh, High.Green)),
               _mm256_packus_epi16(_mm256_add_epi16(lumaLow, Low.Blue), _mm256_add_epi16(lumaHigh, High.Blue)));
 }
@@ -155,7 +154,7 @@ template <int ShiftX>
 VOK_AVX2 void AVX2Rows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
                        const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
   ConvertRowsInBlocks<32, ShiftX, TVOK_ChromaTerms, BlockChroma<ShiftX>, ConvertBlock>(Y0, Y1, Cb, Cr, Out0, Out1,
-                                                                                Width);
+                                                                                       Width);
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ VOK_AVX512 inline __m512i GreenTerms(__m512i CrDiff, __m512i CbDiff) {
   GreenMagnitude(_mm512_madd_epi16(_mm512_unpackhi_epi16(CrDiff, CbDiff), factors), eighthHigh, signHigh);
   const __m512i eighth = _mm512_packs_epi32(eighthLow, eighthHigh);
   const __m512i sign = _mm512_packs_epi32(signLow, signHigh);
-  const __m512i quotient = _mm512_srli_epi16(
-      _mm512_mulhi_epu16(_mm512_slli_epi16(eighth, 1), Splat16(kDiv125Multiplier)), 7);
+  const __m512i quotient =
+      _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_slli_epi16(eighth, 1), Splat16(kDiv125Multiplier)), 7);
   return _mm512_sub_epi16(sign, _mm512_xor_si512(quotient, sign));
 }
 
@@ -116,8 +116,7 @@ VOK_AVX512 inline void ConvertBlock(const std::uint8_t* Y, std::uint8_t* Out, co
   const __m512i luma = _mm512_loadu_si512(Y);
   const __m512i lumaLow = LumaTerms(_mm512_unpacklo_epi8(luma, zero));
   const __m512i lumaHigh = LumaTerms(_mm512_unpackhi_epi8(luma, zero));
-  StorePixels(Out,
-              _mm512_packus_epi16(_mm512_add_epi16(lumaLow, Low.Red), _mm512_add_epi16(lumaHigh, High.Red)),
+  StorePixels(Out, _mm512_packus_epi16(_mm512_add_epi16(lumaLow, Low.Red), _mm512_add_epi16(lumaHigh, High.Red)),
               _mm512_packus_epi16(_mm512_add_epi16(lumaLow, Low.Green), _mm512_add_epi16(lumaHigh, High.Green)),
               _mm512_packus_epi16(_mm512_add_epi16(lumaLow, Low.Blue), _mm512_add_epi16(lumaHigh, High.Blue)));
 }
@@ -149,7 +148,7 @@ template <int ShiftX>
 VOK_AVX512 void AVX512Rows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
                            const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
   ConvertRowsInBlocks<64, ShiftX, TVOK_ChromaTerms, BlockChroma<ShiftX>, ConvertBlock>(Y0, Y1, Cb, Cr, Out0, Out1,
-                                                                                Width);
+                                                                                       Width);
 }
 
 }  // namespace

@@ -40,9 +40,8 @@ struct TVOK_ConversionRegion {
 
 // Converts columns First..Width-1 of one luma row, or of two luma rows sharing their chroma
 // rows (Y1 and Out1 null for a single row). ShiftX 1 when the chroma rows are halved.
-using TVOK_RowKernel = void (*)(const std::uint8_t* Y0, const std::uint8_t* Y1,
-                                const std::uint8_t* Cb, const std::uint8_t* Cr, std::uint8_t* Out0,
-                                std::uint8_t* Out1, int Width);
+using TVOK_RowKernel = void (*)(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
+                                const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width);
 
 // Runs Kernel over the region: rows in pairs when the chroma is vertically halved (the pair
 // shares one chroma row), else one at a time. Needs equal chroma shifts.
@@ -50,17 +49,17 @@ inline void ConvertRegionRows(const TVOK_ConversionRegion& Region, TVOK_RowKerne
   const int step = Region.CbShiftY != 0 ? 2 : 1;
   for (int r = 0; r < Region.Height; r += step) {
     const bool pair = step == 2 && r + 1 < Region.Height;
-    Kernel(Region.YRow(r), pair ? Region.YRow(r + 1) : nullptr, Region.CbRow(r), Region.CrRow(r),
-           Region.OutRow(r), pair ? Region.OutRow(r + 1) : nullptr, Region.Width);
+    Kernel(Region.YRow(r), pair ? Region.YRow(r + 1) : nullptr, Region.CbRow(r), Region.CrRow(r), Region.OutRow(r),
+           pair ? Region.OutRow(r + 1) : nullptr, Region.Width);
   }
 }
 
 // The multiply-shift formulas one pixel at a time, from column First on: the portable path,
 // and the columns left over after the last whole SIMD block.
 template <int ShiftX>
-inline void ConvertColumnsScalar(const std::uint8_t* Y0, const std::uint8_t* Y1,
-                                 const std::uint8_t* Cb, const std::uint8_t* Cr,
-                                 std::uint8_t* Out0, std::uint8_t* Out1, int First, int Width) {
+inline void ConvertColumnsScalar(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
+                                 const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int First,
+                                 int Width) {
   using namespace VOK_ColourFormula;
   for (int c = First; c < Width; ++c) {
     const int cb = Cb[c >> ShiftX];

@@ -53,8 +53,8 @@ void ChunkRow(const std::uint8_t* __restrict Y, std::uint8_t* __restrict Out,
 }
 
 template <int ShiftX>
-void PortableRows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
-                  const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
+void PortableRows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb, const std::uint8_t* Cr,
+                  std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
   int c = 0;
   for (; c + kChunk <= Width; c += kChunk) {
     TVOK_ChunkTerms terms;

@@ -62,10 +62,10 @@ VOK_SSE2 inline TVOK_ChromaTerms ChromaTerms(__m128i Cb16, __m128i Cr16) {
 VOK_SSE2 inline __m128i DropFourthBytes(__m128i Rgbx) {
   const __m128i firstPixel = _mm_set1_epi64x(0x0000000000FFFFFF);
   const __m128i secondPixel = _mm_set1_epi64x(0x0000FFFFFF000000);
-  const __m128i halves = _mm_or_si128(_mm_and_si128(Rgbx, firstPixel),
-                                      _mm_and_si128(_mm_srli_epi64(Rgbx, 8), secondPixel));
-  const __m128i upperHalfMoved = _mm_and_si128(_mm_srli_si128(halves, 2),
-                                               _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000), 0));
+  const __m128i halves =
+      _mm_or_si128(_mm_and_si128(Rgbx, firstPixel), _mm_and_si128(_mm_srli_epi64(Rgbx, 8), secondPixel));
+  const __m128i upperHalfMoved =
+      _mm_and_si128(_mm_srli_si128(halves, 2), _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000), 0));
   return _mm_or_si128(_mm_move_epi64(halves), upperHalfMoved);
 }
 
@@ -87,22 +87,21 @@ VOK_SSE2 inline void StorePixels(std::uint8_t* Out, __m128i Red, __m128i Green, 
 }
 
 // One row's 16 pixels from their luma bytes and the chroma terms of pixels 0-7 and 8-15.
-VOK_SSE2 inline void ConvertBlock(const std::uint8_t* Y, std::uint8_t* Out,
-                                  const TVOK_ChromaTerms& Low, const TVOK_ChromaTerms& High) {
+VOK_SSE2 inline void ConvertBlock(const std::uint8_t* Y, std::uint8_t* Out, const TVOK_ChromaTerms& Low,
+                                  const TVOK_ChromaTerms& High) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i luma = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Y));
   const __m128i lumaLow = LumaTerms(_mm_unpacklo_epi8(luma, zero));
   const __m128i lumaHigh = LumaTerms(_mm_unpackhi_epi8(luma, zero));
-  StorePixels(Out,
-              _mm_packus_epi16(_mm_add_epi16(lumaLow, Low.Red), _mm_add_epi16(lumaHigh, High.Red)),
+  StorePixels(Out, _mm_packus_epi16(_mm_add_epi16(lumaLow, Low.Red), _mm_add_epi16(lumaHigh, High.Red)),
               _mm_packus_epi16(_mm_add_epi16(lumaLow, Low.Green), _mm_add_epi16(lumaHigh, High.Green)),
               _mm_packus_epi16(_mm_add_epi16(lumaLow, Low.Blue), _mm_add_epi16(lumaHigh, High.Blue)));
 }
 
 // Chroma terms of the 16 pixels starting at column C, for pixels 0-7 and 8-15.
 template <int ShiftX>
-VOK_SSE2 inline void BlockChroma(const std::uint8_t* Cb, const std::uint8_t* Cr, int C,
-                                 TVOK_ChromaTerms& Low, TVOK_ChromaTerms& High) {
+VOK_SSE2 inline void BlockChroma(const std::uint8_t* Cb, const std::uint8_t* Cr, int C, TVOK_ChromaTerms& Low,
+                                 TVOK_ChromaTerms& High) {
   const __m128i zero = _mm_setzero_si128();
   if constexpr (ShiftX != 0) {
     // Eight chroma samples, each covering two pixels.
@@ -125,7 +124,7 @@ template <int ShiftX>
 VOK_SSE2 void SSE2Rows(const std::uint8_t* Y0, const std::uint8_t* Y1, const std::uint8_t* Cb,
                        const std::uint8_t* Cr, std::uint8_t* Out0, std::uint8_t* Out1, int Width) {
   ConvertRowsInBlocks<16, ShiftX, TVOK_ChromaTerms, BlockChroma<ShiftX>, ConvertBlock>(Y0, Y1, Cb, Cr, Out0, Out1,
-                                                                                Width);
+                                                                                       Width);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ private:
 TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName)
     : TVOK_TheoraVideo(FileName, OpenFileStream(FileName)) {}
 
-TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName,
-                                   std::unique_ptr<TVOK_ByteStream> Stream)
+TVOK_TheoraVideo::TVOK_TheoraVideo(const std::string& FileName, std::unique_ptr<TVOK_ByteStream> Stream)
     : FFileName(FileName), FStream(std::move(Stream)) {
   ogg_sync_init(&FSyncState);
   th_comment_init(&FComment);
@@ -130,8 +129,7 @@ bool TVOK_TheoraVideo::FindTheoraStream() {
       ogg_stream_init(&candidate, ogg_page_serialno(&FPage));
       ogg_stream_pagein(&candidate, &FPage);
       const bool gotPacket = ogg_stream_packetout(&candidate, &FPacket) > 0;
-      if (!FStreamKept && gotPacket &&
-          th_decode_headerin(&FInfo, &FComment, &FSetupInfo, &FPacket) >= 0) {
+      if (!FStreamKept && gotPacket && th_decode_headerin(&FInfo, &FComment, &FSetupInfo, &FPacket) >= 0) {
         // A plain copy: FStreamState takes over the candidate's buffers, and the
         // candidate is never cleared, so they are freed once, with FStreamState.
         FStreamState = candidate;
@@ -172,8 +170,8 @@ bool TVOK_TheoraVideo::ReadRemainingHeaders() {
 // The buffer is zero-filled so that it never shows uninitialised memory, even
 // before the first conversion. Its size must fit a signed 32-bit count.
 bool TVOK_TheoraVideo::AllocateRGBBuffer() {
-  const std::int64_t size = static_cast<std::int64_t>(FInfo.frame_width) * 3 *
-                            static_cast<std::int64_t>(FInfo.frame_height);
+  const std::int64_t size =
+      static_cast<std::int64_t>(FInfo.frame_width) * 3 * static_cast<std::int64_t>(FInfo.frame_height);
   if (size <= 0 || size > std::numeric_limits<std::int32_t>::max()) {
     return false;
   }
@@ -211,9 +209,7 @@ std::int32_t TVOK_TheoraVideo::ReadChunk() {
   return static_cast<std::int32_t>(count);
 }
 
-int TVOK_TheoraVideo::PacketOut() {
-  return FStreamKept ? ogg_stream_packetout(&FStreamState, &FPacket) : 0;
-}
+int TVOK_TheoraVideo::PacketOut() { return FStreamKept ? ogg_stream_packetout(&FStreamState, &FPacket) : 0; }
 
 // Pages of other logical streams (audio, a second video) are dropped.
 void TVOK_TheoraVideo::FeedPage() {
@@ -355,9 +351,7 @@ void TVOK_TheoraVideo::ConvertFrame() {
   YCbCrToRGB(FConversionCache, FYCbCr, FRGBBuffer.get(), Width(), Height());
 }
 
-std::int32_t TVOK_TheoraVideo::Width() const {
-  return FLoaded ? static_cast<std::int32_t>(FInfo.frame_width) : 0;
-}
+std::int32_t TVOK_TheoraVideo::Width() const { return FLoaded ? static_cast<std::int32_t>(FInfo.frame_width) : 0; }
 
 std::int32_t TVOK_TheoraVideo::Height() const {
   return FLoaded ? static_cast<std::int32_t>(FInfo.frame_height) : 0;

@@ -49,8 +49,7 @@ TVOK_TheoraVideo* TVOK_TheoraVideoManager::Find(const std::string& Name, bool Ta
   return FindNormalised(NormaliseVideoName(Name), TakeReference);
 }
 
-TVOK_TheoraVideo* TVOK_TheoraVideoManager::FindNormalised(const std::string& FileName,
-                                                          bool TakeReference) {
+TVOK_TheoraVideo* TVOK_TheoraVideoManager::FindNormalised(const std::string& FileName, bool TakeReference) {
   for (TVOK_TheoraVideo* video : FVideos) {
     if (SameFileName(video->FileName(), FileName)) {
       if (TakeReference) {

@@ -25,8 +25,7 @@ namespace {
 
 // Replaces everything from the dot on when the last of `stops` found is a dot,
 // otherwise appends: a dot inside a folder name is never an extension.
-std::string ReplaceExtensionAfter(const std::string& Path, const std::string& Extension,
-                                  const char* stops) {
+std::string ReplaceExtensionAfter(const std::string& Path, const std::string& Extension, const char* stops) {
   const std::size_t last = Path.find_last_of(stops);
   if (last != std::string::npos && Path[last] == '.') {
     return Path.substr(0, last) + Extension;
@@ -65,9 +64,7 @@ std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFol
   return JoinUnlessAbsolute(IsAbsolutePath(Path), Path, BaseFolder, AppFolder);
 }
 
-std::string VideosFolder(const std::string& AppFolder) {
-  return IncludeTrailingSeparator(AppFolder + "videos");
-}
+std::string VideosFolder(const std::string& AppFolder) { return IncludeTrailingSeparator(AppFolder + "videos"); }
 
 // An empty path stays empty: a lone "/" would turn "no folder" into the root.
 std::string IncludeTrailingSeparator(const std::string& Path) {
@@ -114,9 +111,7 @@ std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFol
   return JoinUnlessAbsolute(IsAbsolutePath(Path), Path, BaseFolder, AppFolder);
 }
 
-std::string VideosFolder(const std::string& AppFolder) {
-  return IncludeTrailingSeparator(AppFolder + "videos");
-}
+std::string VideosFolder(const std::string& AppFolder) { return IncludeTrailingSeparator(AppFolder + "videos"); }
 
 std::string IncludeTrailingSeparator(const std::string& Path) {
   if (Path.size() <= 3 || Path.back() == '\\') {
@@ -136,8 +131,7 @@ std::string FolderOfExecutable(const std::string& ExecutablePath) {
     return IncludeTrailingSeparator("");
   }
   // A root ("C:\", or the second backslash of "\\") keeps its backslash.
-  const bool keepSeparator =
-      last > 0 && (ExecutablePath[last - 1] == ':' || ExecutablePath[last - 1] == '\\');
+  const bool keepSeparator = last > 0 && (ExecutablePath[last - 1] == ':' || ExecutablePath[last - 1] == '\\');
   return IncludeTrailingSeparator(ExecutablePath.substr(0, keepSeparator ? last + 1 : last));
 }
 
@@ -175,9 +169,7 @@ void MakeAbsolutePath(std::string& Path, const std::string& BaseFolder) {
   Path = Rules::MakeAbsolutePath(Path, BaseFolder, FAppFolder);
 }
 
-std::string IncludeTrailingSeparator(const std::string& Path) {
-  return Rules::IncludeTrailingSeparator(Path);
-}
+std::string IncludeTrailingSeparator(const std::string& Path) { return Rules::IncludeTrailingSeparator(Path); }
 
 std::string ChangeFileExtension(const std::string& Path, const std::string& Extension) {
   return Rules::ChangeFileExtension(Path, Extension);

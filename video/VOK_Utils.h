@@ -32,8 +32,7 @@ namespace VOK_PathRules {
 namespace Posix {
 bool IsAbsolutePath(const std::string& Path);
 // Path itself when absolute, else BaseFolder + Path, or AppFolder + Path when BaseFolder is empty.
-std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
-                             const std::string& AppFolder);
+std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder, const std::string& AppFolder);
 // The folder "videos" in AppFolder, with a trailing separator.
 std::string VideosFolder(const std::string& AppFolder);
 std::string IncludeTrailingSeparator(const std::string& Path);
@@ -45,8 +44,7 @@ bool SameFileName(const std::string& A, const std::string& B);
 namespace Windows {
 bool IsAbsolutePath(const std::string& Path);
 // Path itself when absolute, else BaseFolder + Path, or AppFolder + Path when BaseFolder is empty.
-std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder,
-                             const std::string& AppFolder);
+std::string MakeAbsolutePath(const std::string& Path, const std::string& BaseFolder, const std::string& AppFolder);
 // The folder "videos" in AppFolder, with a trailing separator.
 std::string VideosFolder(const std::string& AppFolder);
 std::string IncludeTrailingSeparator(const std::string& Path);

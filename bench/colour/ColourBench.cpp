@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -148,9 +148,9 @@ TConverter OursConverter(TVOK_ConversionPath Path) {
 
 std::vector<std::pair<std::string, TConverter>> MakeConverters() {
   std::vector<std::pair<std::string, TConverter>> converters;
-  for (const TVOK_ConversionPath path : {TVOK_ConversionPath::Table, TVOK_ConversionPath::Portable,
-                                         TVOK_ConversionPath::SSE2, TVOK_ConversionPath::AVX2,
-                                         TVOK_ConversionPath::AVX512}) {
+  for (const TVOK_ConversionPath path :
+       {TVOK_ConversionPath::Table, TVOK_ConversionPath::Portable, TVOK_ConversionPath::SSE2,
+        TVOK_ConversionPath::AVX2, TVOK_ConversionPath::AVX512}) {
     if (ConversionPathSupported(path)) {
       converters.emplace_back(std::string("ours/") + ConversionPathName(path), OursConverter(path));
     }
@@ -221,7 +221,8 @@ public:
   }
 
   void PrintSummary(const std::string& Fast) const {
-    const bool medians = std::any_of(FMedian.begin(), FMedian.end(), [](const auto& Entry) { return Entry.second; });
+    const bool medians =
+        std::any_of(FMedian.begin(), FMedian.end(), [](const auto& Entry) { return Entry.second; });
     std::printf("\nGoogle Benchmark, processor ms per frame%s:\n", medians ? ", median of the repetitions" : "");
     for (const auto& [name, value] : FTimes) {
       std::printf("  %-24s %8.3f\n", name.c_str(), value);
@@ -261,8 +262,8 @@ void PrintSideBySide(const std::vector<std::pair<std::string, TConverter>>& Conv
     }
   }
   std::map<std::string, double> median;
-  std::printf("\nside by side, %d rounds over %zu frames of %dx%d, median thread processor ms per frame:\n", Rounds, Frames.size(),
-              first.Width, first.Height);
+  std::printf("\nside by side, %d rounds over %zu frames of %dx%d, median thread processor ms per frame:\n",
+              Rounds, Frames.size(), first.Width, first.Height);
   for (std::size_t k = 0; k < Converters.size(); ++k) {
     std::sort(times[k].begin(), times[k].end());
     median[Converters[k].first] = times[k][times[k].size() / 2];
@@ -309,7 +310,9 @@ int main(int argc, char** argv) {
   }
   const auto converters = MakeConverters();
   for (const auto& [name, converter] : converters) {
-    benchmark::RegisterBenchmark(name.c_str(), BM_Convert, converter)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(name.c_str(), BM_Convert, converter)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   }
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -46,8 +46,9 @@ struct TFrameCounter {
 
   void AfterTick(std::int64_t lastFrame) {
     ++Ticks;
-    if (lastFrame == Previous) { return;
-}
+    if (lastFrame == Previous) {
+      return;
+    }
     if (Previous >= 0) {
       Skipped += lastFrame > Previous ? lastFrame - Previous - 1 : (FrameCount - Previous) + lastFrame;
     }
@@ -107,9 +108,8 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     TVOK_Application application(argv[0]);
-    application.SetErrorReporter([](const std::string&, const std::string& text) {
-      std::fprintf(stderr, "report: %s\n", text.c_str());
-    });
+    application.SetErrorReporter(
+        [](const std::string&, const std::string& text) { std::fprintf(stderr, "report: %s\n", text.c_str()); });
     auto window = std::make_unique<TFrmMain>();
     FrmMain = window.get();
     window->show();

@@ -6,6 +6,7 @@
 //
 //   vistrel-soak [--loops N] [--cycles N] [--tick SECONDS]
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/VOK_ByteStream.h"
 #include "tests/support/TempFolder.h"
@@ -38,14 +38,19 @@ Options ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (i + 1 >= argc) { throw std::invalid_argument("missing value after " + std::string(arg));
-}
+    if (i + 1 >= argc) {
+      throw std::invalid_argument("missing value after " + std::string(arg));
+    }
     const char* value = argv[++i];
-    if (arg == "--loops") { options.Loops = std::stol(value);
-    } else if (arg == "--cycles") { options.Cycles = std::stol(value);
-    } else if (arg == "--tick") { options.Tick = std::stod(value);
-    } else { throw std::invalid_argument("unknown option " + std::string(arg));
-}
+    if (arg == "--loops") {
+      options.Loops = std::stol(value);
+    } else if (arg == "--cycles") {
+      options.Cycles = std::stol(value);
+    } else if (arg == "--tick") {
+      options.Tick = std::stod(value);
+    } else {
+      throw std::invalid_argument("unknown option " + std::string(arg));
+    }
   }
   if (options.Loops < 1 || options.Cycles < 1 || !(options.Tick > 0.0)) {
     throw std::invalid_argument("loops and cycles must be at least 1, the tick positive");
@@ -58,8 +63,9 @@ long StatusKilobytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.compare(0, key.size() + 1, key + ":") == 0) { return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
-}
+    if (line.compare(0, key.size() + 1, key + ":") == 0) {
+      return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    }
   }
   return -1;
 }
@@ -96,8 +102,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 // the current frame changed. A loop ends when the frame number goes back.
 void SoakPlaying(const fs::path& file, const Options& options) {
   VideoHandle video(VideoManager->Load(file.string()));
-  if (!video->Loaded()) { throw std::runtime_error("the soak file did not open");
-}
+  if (!video->Loaded()) {
+    throw std::runtime_error("the soak file did not open");
+  }
   const long rssStart = PrintMemory("playing", "start");
   long rssSettled = rssStart;
   const auto start = std::chrono::steady_clock::now();
@@ -108,8 +115,9 @@ void SoakPlaying(const fs::path& file, const Options& options) {
     ++ticks;
     const std::int64_t current = video->CurrentFrame();
     if (current != shown) {
-      if (current < shown && ++loops == 1) { rssSettled = PrintMemory("playing", "loop 1");
-}
+      if (current < shown && ++loops == 1) {
+        rssSettled = PrintMemory("playing", "loop 1");
+      }
       video->ConvertFrame();
       ++conversions;
       shown = current;
@@ -127,13 +135,16 @@ void SoakOpening(const fs::path& file, const Options& options) {
   long rssSettled = rssStart;
   const auto start = std::chrono::steady_clock::now();
   for (long cycle = 0; cycle < options.Cycles; ++cycle) {
-    if (cycle == 1) { rssSettled = PrintMemory("opening", "cycle 1");
-}
+    if (cycle == 1) {
+      rssSettled = PrintMemory("opening", "cycle 1");
+    }
     VideoHandle video(VideoManager->Load(file.string()));
-    if (!video->Loaded()) { throw std::runtime_error("the soak file did not open");
-}
-    for (int tick = 0; tick < 8; ++tick) { VideoManager->UpdateAll(options.Tick * 4);
-}
+    if (!video->Loaded()) {
+      throw std::runtime_error("the soak file did not open");
+    }
+    for (int tick = 0; tick < 8; ++tick) {
+      VideoManager->UpdateAll(options.Tick * 4);
+    }
     video->ConvertFrame();
   }
   const double seconds = SecondsSince(start);

@@ -52,8 +52,9 @@ protected:
     FBox->CentreOver(FOwner);
     QTimer::singleShot(0, &*FBox, [&] {
       during();
-      if (FBox->isVisible()) { FBox->CloseButton.click();
-}
+      if (FBox->isVisible()) {
+        FBox->CloseButton.click();
+      }
     });
     return FBox->exec();
   }
@@ -105,12 +106,12 @@ TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
   // The link column stays at 168 unless the platform's bold font needs more room (below).
   const int links = box.Label3.x();
   const std::vector<Place> places = {
-      {"Panel1", &box.Panel1, QRect(0, 0, 345, 90)},     {"Image1", &box.Image1, QRect(0, 0, 120, 90)},
-      {"Label1", &box.Label1, QRect(130, 0, 215, 90)},   {"Bevel1", &box.Bevel1, QRect(0, 90, 345, 3)},
-      {"Bevel2", &box.Bevel2, QRect(8, 195, 329, 3)},    {"CloseButton", &box.CloseButton, QRect(265, 203, 72, 25)},
-      {"Label2", &box.Label2, QRect(16, 120, 0, 0)},     {"Label3", &box.Label3, QRect(links, 120, 0, 0)},
-      {"Label4", &box.Label4, QRect(16, 136, 0, 0)},     {"Label5", &box.Label5, QRect(links, 136, 0, 0)},
-      {"Label6", &box.Label6, QRect(16, 152, 0, 0)},     {"Label7", &box.Label7, QRect(links, 152, 0, 0)},
+      {"Panel1", &box.Panel1, QRect(0, 0, 345, 90)},   {"Image1", &box.Image1, QRect(0, 0, 120, 90)},
+      {"Label1", &box.Label1, QRect(130, 0, 215, 90)}, {"Bevel1", &box.Bevel1, QRect(0, 90, 345, 3)},
+      {"Bevel2", &box.Bevel2, QRect(8, 195, 329, 3)},  {"CloseButton", &box.CloseButton, QRect(265, 203, 72, 25)},
+      {"Label2", &box.Label2, QRect(16, 120, 0, 0)},   {"Label3", &box.Label3, QRect(links, 120, 0, 0)},
+      {"Label4", &box.Label4, QRect(16, 136, 0, 0)},   {"Label5", &box.Label5, QRect(links, 136, 0, 0)},
+      {"Label6", &box.Label6, QRect(16, 152, 0, 0)},   {"Label7", &box.Label7, QRect(links, 152, 0, 0)},
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.Name);
@@ -154,7 +155,8 @@ TEST_F(AboutBoxTest, TextsAndFontsOfTitleRolesAndLinks) {
   const std::vector<Row> rows = {
       {&box.Label2, "Main Application:", &box.Label3, "Vistrel contributors", TFrmAbout::ReadmeAddress()},
       {&box.Label4, "OpenGL Headers:", &box.Label5, "Mesa", QStringLiteral("https://www.mesa3d.org/")},
-      {&box.Label6, "Theora, Vorbis and OGG:", &box.Label7, "Xiph.Org Foundation", QStringLiteral("https://xiph.org/")},
+      {&box.Label6, "Theora, Vorbis and OGG:", &box.Label7, "Xiph.Org Foundation",
+       QStringLiteral("https://xiph.org/")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.RoleText);
@@ -238,22 +240,26 @@ TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue
     for (int y = area.top(); y <= area.bottom(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {
         const QColor c = shown.pixelColor(x, y);
-        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) { ++blue;
-}
+        if (c.blue() > 200 && c.red() < 100 && c.green() < 100) {
+          ++blue;
+        }
       }
     }
     return blue;
   };
-  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) { EXPECT_GT(countBlue(*link), 0);
-}
-  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) { EXPECT_EQ(countBlue(*role), 0);
-}
+  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) {
+    EXPECT_GT(countBlue(*link), 0);
+  }
+  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) {
+    EXPECT_EQ(countBlue(*role), 0);
+  }
 }
 
 TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   for (const QWidget* child : FBox->findChildren<QWidget*>()) {
-    if (child == &FBox->CloseButton) { continue;
-}
+    if (child == &FBox->CloseButton) {
+      continue;
+    }
     EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
   }
   EXPECT_NE(FBox->CloseButton.focusPolicy(), Qt::NoFocus);
@@ -301,7 +307,8 @@ TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
     const char* Name;
     Qt::Key Key;
   };
-  for (const Case c : {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
+  for (const Case c :
+       {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
     SCOPED_TRACE(c.Name);
     bool openAfterEsc = false, closedByKey = false;
     const int result = ShowModally([&] {

@@ -23,8 +23,9 @@ namespace {
 class AboutCommandTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FPreviousReporter = Application->SetErrorReporter(
-        [this](const std::string& caption, const std::string& text) { FReports.push_back(caption + ": " + text); });
+    FPreviousReporter = Application->SetErrorReporter([this](const std::string& caption, const std::string& text) {
+      FReports.push_back(caption + ": " + text);
+    });
     FMain = std::make_unique<TFrmMain>();
     FrmMain = FMain.get();
     FAbout = std::make_unique<TFrmAbout>();
@@ -90,10 +91,12 @@ TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {
     shown.push_back(FMain->LastFrame());
     QObject::connect(FMain->RenderTimer(), &QTimer::timeout, FAbout.get(), [&] {
       ++ticks;
-      if (FMain->LastFrame() != shown.back()) { shown.push_back(FMain->LastFrame());
-}
-      if ((shown.size() >= 3 || ticks > 20000) && FAbout->isVisible()) { FAbout->CloseButton.click();
-}
+      if (FMain->LastFrame() != shown.back()) {
+        shown.push_back(FMain->LastFrame());
+      }
+      if ((shown.size() >= 3 || ticks > 20000) && FAbout->isVisible()) {
+        FAbout->CloseButton.click();
+      }
     });
   });
   FMain->About1()->trigger();

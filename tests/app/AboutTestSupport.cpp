@@ -14,8 +14,9 @@ UrlRecorder::UrlRecorder() {
 }
 
 UrlRecorder::~UrlRecorder() {
-  for (const char* scheme : {"https", "http", "file"}) { QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-}
+  for (const char* scheme : {"https", "http", "file"}) {
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
 }
 
 AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const QWidget& owner) {

@@ -78,8 +78,9 @@ TFrmMain& MainWindowTest::CreateWindow() {
 }
 
 TFrmMain& MainWindowTest::ShowWindowAsIs() {
-  if (!Window) { CreateWindow();
-}
+  if (!Window) {
+    CreateWindow();
+  }
   Window->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
   if (Window->PanelDC() != nullptr) {
@@ -100,13 +101,15 @@ TFrmMain& MainWindowTest::ShowWindow() {
 }
 
 void MainWindowTest::Tick(int count) {
-  for (int i = 0; i < count; ++i) { Window->RenderTimerTimer(Window->RenderTimer());
-}
+  for (int i = 0; i < count; ++i) {
+    Window->RenderTimerTimer(Window->RenderTimer());
+  }
 }
 
 void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame) {
-  for (int step = 0; step < 1000 && video.CurrentFrame() != frame; ++step) { VideoManager->UpdateAll(video.FrameDuration() / 4);
-}
+  for (int step = 0; step < 1000 && video.CurrentFrame() != frame; ++step) {
+    VideoManager->UpdateAll(video.FrameDuration() / 4);
+  }
   ASSERT_EQ(video.CurrentFrame(), frame);
 }
 
@@ -147,8 +150,9 @@ int CountDifferences(const QImage& actual, const QImage& expected, std::string& 
   int differences = 0;
   for (int y = 0; y < actual.height(); ++y) {
     for (int x = 0; x < actual.width(); ++x) {
-      if (actual.pixel(x, y) == expected.pixel(x, y)) { continue;
-}
+      if (actual.pixel(x, y) == expected.pixel(x, y)) {
+        continue;
+      }
       if (differences++ == 0) {
         std::ostringstream text;
         text << "at (" << x << ", " << y << "): " << std::hex << actual.pixel(x, y) << " instead of "

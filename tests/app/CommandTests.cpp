@@ -24,8 +24,9 @@ using apptest::SlowSpec;
 QFileDialog* VisibleFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
-    if (dialog != nullptr && dialog->isVisible()) { return dialog;
-}
+    if (dialog != nullptr && dialog->isVisible()) {
+      return dialog;
+    }
   }
   return nullptr;
 }
@@ -46,8 +47,9 @@ protected:
     DialogSeen = false;
     QTimer::singleShot(0, Window.get(), [this, answer = std::move(answer)] {
       QFileDialog* dialog = VisibleFileDialog();
-      if (dialog == nullptr) { return;
-}
+      if (dialog == nullptr) {
+        return;
+      }
       DialogSeen = true;
       answer(*dialog);
     });
@@ -98,9 +100,7 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   const std::string missing = (Folder / "not here.ogv").string();
-  AnswerDialog([&](QFileDialog& dialog) {
-    TypeFileName(dialog, missing);
-  });
+  AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, missing); });
   window.Open1()->trigger();
 
   EXPECT_TRUE(DialogSeen);
@@ -111,9 +111,7 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   EXPECT_FALSE(window.RenderTimer()->isActive());
 
   const std::string good = WriteVideo("good.ogv", SlowSpec(64, 64, 2));
-  AnswerDialog([&](QFileDialog& dialog) {
-    TypeFileName(dialog, good);
-  });
+  AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, good); });
   window.Open1()->trigger();
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->isActive());
@@ -130,8 +128,9 @@ TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
   AnswerDialog([&](QFileDialog& dialog) {
     auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* completer = fileName != nullptr ? fileName->completer() : nullptr;
-    if (completer == nullptr) { return;
-}
+    if (completer == nullptr) {
+      return;
+    }
     list = completer->popup();
     fileName->setFocus();
     QTest::keyClicks(fileName, QString::fromStdString((Folder / "picked" / "cl").string()));
@@ -141,8 +140,9 @@ TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
       QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(QChar(key).toUpper().unicode()), Qt::NoModifier);
     }
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
-    if (dialog.isVisible()) { dialog.reject();
-}
+    if (dialog.isVisible()) {
+      dialog.reject();
+    }
   });
   window.Open1()->trigger();
   QCoreApplication::processEvents();

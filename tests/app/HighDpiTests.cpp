@@ -32,8 +32,9 @@ TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
   QImage doubled(256, 192, QImage::Format_RGB888);
   for (int y = 0; y < 192; ++y) {
-    for (int x = 0; x < 256; ++x) { doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
-}
+    for (int x = 0; x < 256; ++x) {
+      doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
+    }
   }
   std::string difference;
   EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), doubled, difference), 0) << difference;

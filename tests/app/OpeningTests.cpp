@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QScreen>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -21,8 +21,8 @@
 namespace {
 
 using apptest::MainWindowTest;
-using apptest::WindowPlacementTest;
 using apptest::SlowSpec;
+using apptest::WindowPlacementTest;
 
 constexpr int kInfo = TFrmMain::kInfoPanelHeight;
 
@@ -108,8 +108,9 @@ void ExpectStretchedOverThePanel(const TFrmMain& window) {
     for (int x = 0; x < panel.width(); ++x) {
       int tx = 0;
       int ty = 0;
-      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) { continue;
-}
+      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) {
+        continue;
+      }
       differences += panel.pixel(x, y) != texels.pixel(tx, ty) ? 1 : 0;
     }
   }
@@ -146,7 +147,8 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
   window.showNormal();
   const QPoint fitted = restored.topLeft() + QPoint(-(160 - clientWidth) / 2, -(128 - panelHeight) / 2);
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == fitted; }))
-      << window.geometry().x() << "," << window.geometry().y() << " instead of " << fitted.x() << "," << fitted.y();
+      << window.geometry().x() << "," << window.geometry().y() << " instead of " << fitted.x() << ","
+      << fitted.y();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.OGLPanel()->size() == QSize(160, 128); }));
   EXPECT_EQ(window.ClientWidth(), 160);
   EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
@@ -335,8 +337,9 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   const QImage panel = apptest::GrabPanel(window);
   int lit = 0;
   for (int y = 0; y < panel.height(); ++y) {
-    for (int x = 0; x < panel.width(); ++x) { lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-}
+    for (int x = 0; x < panel.width(); ++x) {
+      lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
   }
   EXPECT_EQ(lit, 0);
 }
@@ -399,8 +402,9 @@ TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {
       {"VISTREL.OGV\xC3\x9F", false},
       {"", false},
   };
-  for (const auto& test : cases) { EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
-}
+  for (const auto& test : cases) {
+    EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
+  }
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST(ErrorReport, AppendsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
       {"Ends with a letter \xC3\xA9", "Ends with a letter \xC3\xA9."},
       {"", ""},
   };
-  for (const auto& test : cases) { EXPECT_EQ(ErrorReportText(test.Message), test.Text) << test.Message;
-}
+  for (const auto& test : cases) {
+    EXPECT_EQ(ErrorReportText(test.Message), test.Text) << test.Message;
+  }
 }
 
 TEST(ErrorReport, IsCaptionedWithTheApplicationTitle) {

@@ -62,7 +62,8 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
 INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
                          ::testing::Values(PictureCase{"clip.ogv", "clip.ogv", 176, 144, false},
                                            PictureCase{"wide.ogv", "wide", 320, 96, false},
-                                           PictureCase{"any/folder/VISTREL.OGV", "any/folder/VISTREL.OGV", 128, 128, true},
+                                           PictureCase{"any/folder/VISTREL.OGV", "any/folder/VISTREL.OGV", 128,
+                                                       128, true},
                                            PictureCase{"vistrel.ogv", "vistrel.ogv", 96, 96, true},
                                            PictureCase{"vistrel2.ogv", "vistrel2.ogv", 96, 96, false}));
 
@@ -81,8 +82,9 @@ TEST_F(MainWindowTest, PictureStretchesWithAResizedPanel) {
   const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
   QImage doubled(256, 192, QImage::Format_RGB888);
   for (int y = 0; y < 192; ++y) {
-    for (int x = 0; x < 256; ++x) { doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
-}
+    for (int x = 0; x < 256; ++x) {
+      doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
+    }
   }
   ExpectPanelShows(window, doubled);
 }

@@ -15,23 +15,24 @@
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_GLLoader.h"
-#include "timing/VOK_Timer.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowManager.h"
+#include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
 
 using apptest::MainWindowTest;
-using apptest::WindowPlacementTest;
 using apptest::SlowSpec;
 using apptest::StillSpec;
+using apptest::WindowPlacementTest;
 
 bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
   const TVOK_QuadTexCoords turned{{{1, 0}, {1, 1}, {0, 1}, {0, 0}}};
   for (int i = 0; i < 4; ++i) {
-    if (coords[i].S != turned[i].S || coords[i].T != turned[i].T) { return false;
-}
+    if (coords[i].S != turned[i].S || coords[i].T != turned[i].T) {
+      return false;
+    }
   }
   return true;
 }
@@ -39,8 +40,9 @@ bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
 bool IsAllBlack(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
-      if ((image.pixel(x, y) & 0xFFFFFF) != 0) { return false;
-}
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0) {
+        return false;
+      }
     }
   }
   return true;
@@ -85,8 +87,8 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
 
   std::string difference;
-  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), apptest::ExpectedPanel(*window.CurrentVideo(), true),
-                                      difference),
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window),
+                                      apptest::ExpectedPanel(*window.CurrentVideo(), true), difference),
             0)
       << difference;
 }
@@ -104,9 +106,9 @@ TEST_F(WindowPlacementTest, FirstShowingCentresTheFramedWindowOnTheDesktop) {
     return outer.topLeft() == QPoint(desktop.x() + (desktop.width() - outer.width()) / 2,
                                      desktop.y() + (desktop.height() - outer.height()) / 2);
   };
-  EXPECT_TRUE(QTest::qWaitFor(centred)) << "outer " << window.frameGeometry().x() << "," << window.frameGeometry().y()
-                                        << " " << window.frameGeometry().width() << "x"
-                                        << window.frameGeometry().height();
+  EXPECT_TRUE(QTest::qWaitFor(centred))
+      << "outer " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+      << window.frameGeometry().width() << "x" << window.frameGeometry().height();
   EXPECT_EQ(window.OGLPanel()->size(), QSize(320, 240));
 }
 
@@ -178,8 +180,9 @@ template <typename TResult, typename... TArgs>
 struct TCountingEntry<TResult (*)(TArgs...)> {
   static TResult Call(TArgs...) {
     ++GLCalls;
-    if constexpr (!std::is_void_v<TResult>) { return TResult{};
-}
+    if constexpr (!std::is_void_v<TResult>) {
+      return TResult{};
+    }
   }
 };
 

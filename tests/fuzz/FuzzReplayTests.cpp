@@ -30,8 +30,9 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
   if (fs::is_directory(folder)) {
     for (const auto& entry : fs::directory_iterator(folder)) {
-      if (entry.is_regular_file()) { files.push_back(entry.path());
-}
+      if (entry.is_regular_file()) {
+        files.push_back(entry.path());
+      }
     }
   }
   std::sort(files.begin(), files.end());

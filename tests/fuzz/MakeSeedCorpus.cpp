@@ -20,7 +20,8 @@ struct Seed {
 };
 
 ogvmaker::OgvParams Small() {
-  return ogvmaker::OgvParams{.FrameWidth = 32, .FrameHeight = 32, .Frames = 4, .KeyframeInterval = 2, .Quality = 8};
+  return ogvmaker::OgvParams{
+      .FrameWidth = 32, .FrameHeight = 32, .Frames = 4, .KeyframeInterval = 2, .Quality = 8};
 }
 
 std::vector<Seed> Seeds() {

@@ -87,11 +87,9 @@ inline void FixChecksums(std::uint8_t* data, std::size_t size) {
 inline void FixChecksums(std::vector<std::uint8_t>& bytes) { FixChecksums(bytes.data(), bytes.size()); }
 
 // Writes value big-endian into width bytes at offset.
-inline void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value,
-                         int width) {
+inline void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) {
-    bytes.at(offset + static_cast<std::size_t>(i)) =
-        static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    bytes.at(offset + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
   }
 }
 

@@ -47,8 +47,9 @@ bool StartsWith(std::string_view text, std::string_view head) {
 
 std::string UpperAscii(std::string text) {
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') { c = static_cast<char>(c - 'a' + 'A');
-}
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
   }
   return text;
 }
@@ -101,9 +102,11 @@ const RuleSet kWindows{"windows",
                        3};
 
 bool ExpectedAbsolute(const RuleSet& rules, const std::string& path) {
-  if (!rules.FoldsCase) { return !path.empty() && path[0] == '/';
-}
-  const bool letter = path.size() > 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (!rules.FoldsCase) {
+    return !path.empty() && path[0] == '/';
+  }
+  const bool letter =
+      path.size() > 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   return letter && path[1] == ':' && path[2] == '\\';
 }
 
@@ -126,8 +129,9 @@ public:
 
 private:
   void Expect(bool holds, const char* rule) {
-    if (!holds && FViolation.empty()) { FViolation = std::string(FRules.Name) + ": " + rule;
-}
+    if (!holds && FViolation.empty()) {
+      FViolation = std::string(FRules.Name) + ": " + rule;
+    }
   }
 
   void CheckTrailingSeparator(const std::string& path) {
@@ -155,10 +159,8 @@ private:
                                 extension.find_first_of(FRules.NameStops) == std::string::npos &&
                                 extension.find('.', 1) == std::string::npos;
     if (plainExtension) {
-      Expect(FRules.ChangeFileExtension(changed, extension) == changed,
-             "ChangeFileExtension is not idempotent");
-      Expect(EndsWithExtension(FRules.ExtractFileName(changed), extension),
-             "the file name lost the extension");
+      Expect(FRules.ChangeFileExtension(changed, extension) == changed, "ChangeFileExtension is not idempotent");
+      Expect(EndsWithExtension(FRules.ExtractFileName(changed), extension), "the file name lost the extension");
     }
   }
 
@@ -173,8 +175,9 @@ private:
     Expect(FRules.SameFileName(a, b) == FRules.SameFileName(b, a), "SameFileName is not symmetric");
     if (FRules.FoldsCase) {
       Expect(FRules.SameFileName(a, UpperAscii(a)), "SameFileName does not fold ASCII case");
-      if (FRules.SameFileName(a, b)) { Expect(UpperAscii(a) == UpperAscii(b), "SameFileName matched other names");
-}
+      if (FRules.SameFileName(a, b)) {
+        Expect(UpperAscii(a) == UpperAscii(b), "SameFileName matched other names");
+      }
     } else {
       Expect(FRules.SameFileName(a, b) == (a == b), "SameFileName is not exact");
     }
@@ -212,10 +215,12 @@ private:
     };
     const std::string once = normalise(name);
     Expect(EndsWithExtension(once, ext), "a normalised name does not end in .ogv");
-    if (!FRules.IsAbsolutePath(name)) { Expect(StartsWith(once, videos), "a relative name left the videos folder");
-}
-    if (FRules.IsAbsolutePath(videos)) { Expect(normalise(once) == once, "normalising is not idempotent");
-}
+    if (!FRules.IsAbsolutePath(name)) {
+      Expect(StartsWith(once, videos), "a relative name left the videos folder");
+    }
+    if (FRules.IsAbsolutePath(videos)) {
+      Expect(normalise(once) == once, "normalising is not idempotent");
+    }
   }
 
   const RuleSet& FRules;
@@ -228,12 +233,13 @@ std::string CheckVideoName(const Inputs& in) {
   VOK_Utils_InitializationFrom(in.Executable);
   const std::string once = NormaliseVideoName(in.Path);
   std::string violation;
-  if (!EndsWithExtension(once, std::string(kVideoExtension))) { violation = "NormaliseVideoName does not end in .ogv";
+  if (!EndsWithExtension(once, std::string(kVideoExtension))) {
+    violation = "NormaliseVideoName does not end in .ogv";
   } else if (!IsAbsolutePath(in.Path) && !StartsWith(once, VideosFolder())) {
     violation = "NormaliseVideoName left the videos folder";
   } else if (IsAbsolutePath(VideosFolder()) && NormaliseVideoName(once) != once) {
     violation = "NormaliseVideoName is not idempotent";
-}
+  }
   VOK_Utils_Finalization();
   return violation;
 }
@@ -244,8 +250,9 @@ std::string CheckPathRules(const std::uint8_t* data, std::size_t size) {
   const Inputs in = SplitInputs(data, size);
   for (const RuleSet* rules : {&kPosix, &kWindows}) {
     std::string violation = RuleChecker(*rules, in).Run();
-    if (!violation.empty()) { return violation;
-}
+    if (!violation.empty()) {
+      return violation;
+    }
   }
   return CheckVideoName(in);
 }

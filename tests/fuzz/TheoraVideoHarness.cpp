@@ -30,34 +30,45 @@ std::size_t TimesListed(const TVOK_TheoraVideo* video) {
 // What a video that opened, or did not, must look like.
 std::string OpenStateViolation(const TVOK_TheoraVideo& video) {
   if (!video.Loaded()) {
-    if (video.Width() != 0 || video.Height() != 0) { return "a video that did not open has a size";
-}
-    if (video.RGBBuffer() != nullptr) { return "a video that did not open has a buffer";
-}
-    if (TimesListed(&video) != 0) { return "a video that did not open is listed";
-}
-    if (video.CurrentFrame() != -1) { return "a video that did not open has a current frame";
-}
+    if (video.Width() != 0 || video.Height() != 0) {
+      return "a video that did not open has a size";
+    }
+    if (video.RGBBuffer() != nullptr) {
+      return "a video that did not open has a buffer";
+    }
+    if (TimesListed(&video) != 0) {
+      return "a video that did not open is listed";
+    }
+    if (video.CurrentFrame() != -1) {
+      return "a video that did not open has a current frame";
+    }
     return {};
   }
   const std::int64_t bufferSize = std::int64_t{video.Width()} * 3 * std::int64_t{video.Height()};
-  if (video.Width() <= 0 || video.Height() <= 0) { return "a loaded video has no size";
-}
-  if (video.Width() % 16 != 0 || video.Height() % 16 != 0) { return "a frame size is not a multiple of 16";
-}
-  if (bufferSize > std::numeric_limits<std::int32_t>::max()) { return "a frame buffer past 32 bits was opened";
-}
-  if (video.RGBBuffer() == nullptr) { return "a loaded video has no buffer";
-}
-  if (TimesListed(&video) != 1) { return "a loaded video is not listed exactly once";
-}
-  if (!(video.FrameRate() > 0.0) || !std::isfinite(video.FrameRate())) { return "the frame rate is not positive";
-}
+  if (video.Width() <= 0 || video.Height() <= 0) {
+    return "a loaded video has no size";
+  }
+  if (video.Width() % 16 != 0 || video.Height() % 16 != 0) {
+    return "a frame size is not a multiple of 16";
+  }
+  if (bufferSize > std::numeric_limits<std::int32_t>::max()) {
+    return "a frame buffer past 32 bits was opened";
+  }
+  if (video.RGBBuffer() == nullptr) {
+    return "a loaded video has no buffer";
+  }
+  if (TimesListed(&video) != 1) {
+    return "a loaded video is not listed exactly once";
+  }
+  if (!(video.FrameRate() > 0.0) || !std::isfinite(video.FrameRate())) {
+    return "the frame rate is not positive";
+  }
   if (!(video.FrameDuration() > 0.0) || !std::isfinite(video.FrameDuration())) {
     return "the frame duration is not positive";
-}
-  if (video.FrameCount() < -1) { return "the frame count is below -1";
-}
+  }
+  if (video.FrameCount() < -1) {
+    return "the frame count is below -1";
+  }
   return {};
 }
 
@@ -80,22 +91,26 @@ public:
     while (FOutcome.Loops < 2 && FOutcome.Steps < maxSteps) {
       VideoManager->UpdateAll(NextStep(FVideo));
       ++FOutcome.Steps;
-      if (FVideo.PlayTime() == 0.0) { ++FOutcome.Loops;
-}
-      if (!CheckClock()) { return;
-}
+      if (FVideo.PlayTime() == 0.0) {
+        ++FOutcome.Loops;
+      }
+      if (!CheckClock()) {
+        return;
+      }
       ConvertIfNew();
     }
   }
 
   void JumpFar() {
     FVideo.Advance(0.0);
-    if (!CheckClock()) { return;
-}
+    if (!CheckClock()) {
+      return;
+    }
     ConvertIfNew();
     FVideo.Advance(kFarJump);
-    if (!CheckClock()) { return;
-}
+    if (!CheckClock()) {
+      return;
+    }
     ConvertIfNew();
   }
 
@@ -104,8 +119,9 @@ private:
   bool CheckClock() {
     const double playTime = FVideo.PlayTime();
     const double nextFrameTime = FVideo.NextFrameTime();
-    if (std::isnan(playTime) || std::isnan(nextFrameTime)) { return true;
-}
+    if (std::isnan(playTime) || std::isnan(nextFrameTime)) {
+      return true;
+    }
     if (playTime != 0.0 && playTime > nextFrameTime) {
       FOutcome.Violation = "the clock ran past the frame it shows";
       return false;
@@ -126,10 +142,12 @@ private:
 
 double NextStep(const TVOK_TheoraVideo& video) {
   double step = video.NextFrameTime() - video.PlayTime();
-  if (!(step > 0.0) || !std::isfinite(step)) { step = video.FrameDuration();
-}
-  if (!(step > 0.0) || !std::isfinite(step)) { step = 1.0;
-}
+  if (!(step > 0.0) || !std::isfinite(step)) {
+    step = video.FrameDuration();
+  }
+  if (!(step > 0.0) || !std::isfinite(step)) {
+    step = 1.0;
+  }
   return step;
 }
 
@@ -154,8 +172,9 @@ PlayOutcome PlayVideo(TVOK_TheoraVideo& video) {
     Player player(video, outcome);
     player.ConvertIfNew();
     player.PlayTwice();
-    if (outcome.Violation.empty()) { player.JumpFar();
-}
+    if (outcome.Violation.empty()) {
+      player.JumpFar();
+    }
   }
   return outcome;
 }
@@ -163,8 +182,8 @@ PlayOutcome PlayVideo(TVOK_TheoraVideo& video) {
 PlayOutcome PlayBytes(const std::uint8_t* data, std::size_t size) {
   PlayOutcome outcome;
   {
-    VideoHandle video(new TVOK_TheoraVideo(
-        "memory.ogv", MakeMemoryStream(std::vector<std::uint8_t>(data, data + size))));
+    VideoHandle video(
+        new TVOK_TheoraVideo("memory.ogv", MakeMemoryStream(std::vector<std::uint8_t>(data, data + size))));
     outcome = PlayVideo(*video);
   }
   if (outcome.Violation.empty() && !VideoManager->Videos().empty()) {

@@ -63,8 +63,7 @@ protected:
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
-  static Expected OpenFile(const fs::path& path, std::string& error,
-                                     fuzzharness::PlayOutcome& outcome) {
+  static Expected OpenFile(const fs::path& path, std::string& error, fuzzharness::PlayOutcome& outcome) {
     try {
       VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
                                                    : new TVOK_TheoraVideo(path.string()));
@@ -122,10 +121,8 @@ const std::vector<ByteCase>& ByteCases() {
       {"RandomBytes", [] { return hostile::RandomBytes(64 * 1024, 7); }, kRefused},
       {"OggPagesOfRandomPackets", [] { return hostile::OggPagesOfRandomPackets(11); }, kRefused},
       {"ForeignStreamOnly", hostile::ForeignStreamOnly, kRefused},
-      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); },
-       kBasePlays},
-      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); },
-       kBasePlays},
+      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); }, kBasePlays},
+      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); }, kBasePlays},
       {"HeadersOnly", [] { return MakeWith([](auto& s) { s.HeadersOnly = true; }); }, Plays(-1)},
       {"OnlyDuplicateFramesAfterTheFirst",
        [] {
@@ -141,10 +138,10 @@ const std::vector<ByteCase>& ByteCases() {
        [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 65535); }, kRefused},
       {"FrameBufferWrapsTo2MiBIn32Bits",
        [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 4096, 1366); }, kRefused},
-      {"FrameBufferJustPast31Bits",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); }, kRefused},
-      {"FrameWidthZeroMacroblocks",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); }, kRefused},
+      {"FrameBufferJustPast31Bits", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); },
+       kRefused},
+      {"FrameWidthZeroMacroblocks", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); },
+       kRefused},
       // What the identification header parser refuses.
       {"ReservedPixelFormat", [] { return hostile::WithReservedPixelFormat(hostile::BaseFile()); }, kRefused},
       {"PictureWiderThanTheFrame",
@@ -158,8 +155,7 @@ const std::vector<ByteCase>& ByteCases() {
       {"Pixels444", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_444; }); }, kBasePlays},
       // The header parser refuses a zero in either part of the frame rate.
       {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& s) { s.FpsNumerator = 0; }); }, kRefused},
-      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); },
-       kRefused},
+      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); }, kRefused},
       {"ZeroFrameRateBoth",
        [] {
          return MakeWith([](auto& s) {
@@ -186,8 +182,15 @@ const std::vector<ByteCase>& ByteCases() {
        kBasePlays},
       // Damaged data with valid checksums reaches the decoder; with broken ones the page is
       // dropped, and with it its frame.
-      {"DataDamagedChecksumsValid", [] { return DamagedDataPages(true, {0, 1, 2, 3, 4, 5}); }, kBasePlays},
-      {"DataDamagedChecksumsBroken", [] { return DamagedDataPages(false, {1, 3}); },
+      {"DataDamagedChecksumsValid",
+       [] {
+         return DamagedDataPages(true, {0, 1, 2, 3, 4, 5});
+       },
+       kBasePlays},
+      {"DataDamagedChecksumsBroken",
+       [] {
+         return DamagedDataPages(false, {1, 3});
+       },
        Plays(hostile::kBaseFrames - 3)},
       {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); },
        Plays(hostile::kBaseFrames - 2)},
@@ -252,9 +255,7 @@ struct CutFile {
 
 // The small file of the video tests (frame rate 8, one page per frame) and the base file
 // most hostile cases start from.
-ogvmaker::OgvParams SmallFile(int frames) {
-  return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = frames};
-}
+ogvmaker::OgvParams SmallFile(int frames) { return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = frames}; }
 
 // Opens the first Length bytes through a stream that counts its reads and checks the state
 // the rule gives: a refused video holds nothing, is not listed, has no size and read to the
@@ -269,8 +270,8 @@ void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, c
   StreamCounters counters;
   {
     const VideoHandle video(new TVOK_TheoraVideo(
-        "memory.ogv", MakeCountingStream(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)),
-                                         counters)));
+        "memory.ogv",
+        MakeCountingStream(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), counters)));
     if (expected.State == End::Refused) {
       ExpectRefused(*video);
       EXPECT_TRUE(counters.ReachedEnd);
@@ -331,8 +332,13 @@ TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
 TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
   const fs::path folder = FFolder / "folder.ogv";
   fs::create_directory(folder);
-  const fs::path paths[] = {FFolder / "missing.ogv", folder, FFolder / "missing" / "inside.ogv",
-                            "NUL", "CON", "COM1", "\\\\.\\pipe\\vistrel-no-such-pipe"};
+  const fs::path paths[] = {FFolder / "missing.ogv",
+                            folder,
+                            FFolder / "missing" / "inside.ogv",
+                            "NUL",
+                            "CON",
+                            "COM1",
+                            "\\\\.\\pipe\\vistrel-no-such-pipe"};
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     std::string error;
@@ -375,8 +381,9 @@ TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
 }
 
 TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
-  if (geteuid() == 0) { GTEST_SKIP() << "permissions do not deny reading to root";
-}
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not deny reading to root";
+  }
   const fs::path path = Write("locked.ogv", hostile::BaseFile());
   fs::permissions(path, fs::perms::none);
   std::string error;
@@ -422,10 +429,12 @@ protected:
     std::int64_t highest = -1;
     for (int step = 0; step < 10 * kFrames && loops < 2; ++step) {
       VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
-      if (FVideo->PlayTime() == 0.0) { ++loops;
-}
-      if (loops >= 1) { highest = std::max(highest, FVideo->CurrentFrame());
-}
+      if (FVideo->PlayTime() == 0.0) {
+        ++loops;
+      }
+      if (loops >= 1) {
+        highest = std::max(highest, FVideo->CurrentFrame());
+      }
       FVideo->ConvertFrame();
     }
     EXPECT_EQ(loops, 2);
@@ -457,8 +466,9 @@ TEST_F(ChangingFileTest, AShrunkFileLoopsOverWhatIsLeftAndAGrownOneOverAllOfIt) 
 }
 
 TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers) {
-  for (int step = 0; step < 5; ++step) { VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
-}
+  for (int step = 0; step < 5; ++step) {
+    VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+  }
   for (std::size_t size : {std::size_t{0}, EndOfHeaders() - 10, EndOfHeaders()}) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
     Truncate(size);

@@ -49,16 +49,18 @@ Bytes ForeignStreamOnly() {
   spec.StreamBefore = true;
   const Bytes mixed = ogvmaker::MakeOgv(spec);
   const auto pages = Pages(mixed);
-  if (pages.empty()) { throw std::runtime_error("no pages in the maker's file");
-}
+  if (pages.empty()) {
+    throw std::runtime_error("no pages in the maker's file");
+  }
   return KeepStream(mixed, PageSerial(mixed, pages.front()));
 }
 
 Bytes RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
   Bytes bytes(size);
-  for (auto& b : bytes) { b = static_cast<std::uint8_t>(random());
-}
+  for (auto& b : bytes) {
+    b = static_cast<std::uint8_t>(random());
+  }
   return bytes;
 }
 
@@ -82,8 +84,9 @@ Bytes OggPagesOfRandomPackets(unsigned seed) {
     op.packetno = i;
     ogg_stream_packetin(&stream, &op);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page) > 0) { append(page);
-}
+    while (ogg_stream_flush(&stream, &page) > 0) {
+      append(page);
+    }
   }
   ogg_stream_clear(&stream);
   return out;
@@ -93,8 +96,9 @@ void DamageBody(Bytes& bytes, const oggpages::PageSpan& page, bool repairChecksu
   for (std::size_t i = 1; i < page.BodySize; i += 3) {
     bytes.at(page.BodyOffset() + i) ^= 0x5A;
   }
-  if (repairChecksum) { oggpages::SetChecksum(bytes.data(), page);
-}
+  if (repairChecksum) {
+    oggpages::SetChecksum(bytes.data(), page);
+  }
 }
 
 Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t heightMb) {
@@ -125,8 +129,9 @@ Bytes WithReservedPixelFormat(Bytes bytes) {
 namespace {
 
 void PutLittleEndian64(Bytes& bytes, std::size_t offset, std::uint64_t value) {
-  for (std::size_t i = 0; i < 8; ++i) { bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
-}
+  for (std::size_t i = 0; i < 8; ++i) {
+    bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
 }  // namespace

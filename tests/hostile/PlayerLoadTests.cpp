@@ -53,8 +53,9 @@ protected:
   void SetUp() override {
     fs::create_directories(FFolder / "videos");
     VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
-    Application->SetErrorReporter(
-        [this](const std::string& caption, const std::string& text) { FReports.push_back({caption, text}); });
+    Application->SetErrorReporter([this](const std::string& caption, const std::string& text) {
+      FReports.push_back({caption, text});
+    });
   }
 
   void TearDown() override {
@@ -107,13 +108,16 @@ protected:
   // Whether every pixel of the panel, as the X server holds it, is black.
   bool PanelIsBlack() const {
     QWindow* panel = FWindow->PanelDC();
-    const QImage pixels = panel->screen()->grabWindow(panel->winId()).toImage().convertToFormat(QImage::Format_RGB888);
-    if (pixels.isNull()) { return false;
-}
+    const QImage pixels =
+        panel->screen()->grabWindow(panel->winId()).toImage().convertToFormat(QImage::Format_RGB888);
+    if (pixels.isNull()) {
+      return false;
+    }
     for (int y = 0; y < pixels.height(); ++y) {
       for (int x = 0; x < pixels.width(); ++x) {
-        if ((pixels.pixel(x, y) & 0xFFFFFF) != 0) { return false;
-}
+        if ((pixels.pixel(x, y) & 0xFFFFFF) != 0) {
+          return false;
+        }
       }
     }
     return true;

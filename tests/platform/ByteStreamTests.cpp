@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempFolder.h"
 #include "platform/VOK_ByteStream.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -83,8 +83,12 @@ TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
   const std::string unreadable = FFolder.File("locked.ogv");
   WriteBytes(unreadable, CountingBytes(10));
   chmod(unreadable.c_str(), 0);
-  std::vector<std::string> paths = {FFolder.File("missing.ogv"), FFolder.Path().string(), "/dev/null",
-                                    pipe, FFolder.File("missing/inside.ogv"), ""};
+  std::vector<std::string> paths = {FFolder.File("missing.ogv"),
+                                    FFolder.Path().string(),
+                                    "/dev/null",
+                                    pipe,
+                                    FFolder.File("missing/inside.ogv"),
+                                    ""};
   if (geteuid() != 0) {
     paths.push_back(unreadable);  // root reads it anyway
   }

@@ -29,9 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ogvmaker::OgvParams SmallSpec() {
-  return ogvmaker::OgvParams{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4};
-}
+ogvmaker::OgvParams SmallSpec() { return ogvmaker::OgvParams{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4}; }
 
 // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.
 class TempFolderTest : public ::testing::Test {
@@ -165,7 +163,9 @@ bool OpensFor(const std::string& Path, DWORD Access, DWORD* Error = nullptr) {
   const HANDLE handle = CreateFileA(Path.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    if (Error != nullptr) *Error = GetLastError();
+    if (Error != nullptr) {
+      *Error = GetLastError();
+    }
     return false;
   }
   CloseHandle(handle);
@@ -195,8 +195,8 @@ TEST_F(WindowsFileStreamTest, AStreamOpensReadOnlyWhileOthersRead) {
   const std::string path = FPath + "shared.bin";
   ogvmaker::WriteOgv(path, SmallSpec());
   // Another reader that shares reading only: the stream asks for nothing more than reading.
-  const HANDLE reader =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
   std::unique_ptr<TVOK_ByteStream> stream = OpenFileStream(path);
   std::uint8_t bytes[4] = {};
@@ -221,8 +221,16 @@ TEST_F(WindowsFileStreamTest, AFileOthersWriteDoesNotOpen) {
 }
 
 TEST_F(WindowsFileStreamTest, FoldersDevicesAndPipesGiveTheOpenError) {
-  const std::string paths[] = {FPath + "missing.ogv", FPath, FFolder.string(), FPath + "no\\such.ogv", "",
-                               "NUL", "CON", "COM1", "\\\\.\\pipe\\vistrel-no-such-pipe", "C:\\"};
+  const std::string paths[] = {FPath + "missing.ogv",
+                               FPath,
+                               FFolder.string(),
+                               FPath + "no\\such.ogv",
+                               "",
+                               "NUL",
+                               "CON",
+                               "COM1",
+                               "\\\\.\\pipe\\vistrel-no-such-pipe",
+                               "C:\\"};
   for (const std::string& path : paths) {
     try {
       OpenFileStream(path);
@@ -242,13 +250,16 @@ TEST_F(WindowsVideoManagerTest, ANameWithLettersOutsideAsciiOpensThroughTheAFunc
   // non-ASCII one; the core then opens it by its UTF-8 bytes.
   const std::wstring wide = FFolder.wstring() + L"\\videos\\Gr\u00FC\u00DFe \u65E5\u672C.ogv";
   const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec());
-  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written = 0;
   ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
   CloseHandle(file);
 
-  const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5\xE6\x9C\xAC";
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE6\x97\xA5\xE6\x9C\xAC";
   TVOK_TheoraVideo* video = VideoManager->Load(utf8);
   ASSERT_TRUE(video->Loaded());
   EXPECT_EQ(video->FileName(), FPath + "videos\\" + utf8 + ".ogv");
@@ -299,8 +310,8 @@ TEST(WindowsFloatingPoint, TheStartUpMasksEveryExceptionOfX87AndSse) {
   ASSERT_FALSE(FloatingPointExceptionsMasked());
   MaskFloatingPointExceptions();
   EXPECT_TRUE(FloatingPointExceptionsMasked());
-  EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);            // IM DM ZM OM UM PM
-  EXPECT_EQ(_mm_getcsr() & 0x1F80u, 0x1F80u);          // the same six in MXCSR
+  EXPECT_EQ(X87ControlWord() & 0x3F, 0x3F);    // IM DM ZM OM UM PM
+  EXPECT_EQ(_mm_getcsr() & 0x1F80u, 0x1F80u);  // the same six in MXCSR
   volatile double zero = 0.0;
   volatile long double extendedZero = 0.0L;
   EXPECT_TRUE(std::isinf(1.0 / zero));

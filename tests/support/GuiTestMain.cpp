@@ -32,8 +32,9 @@ void KeepLoadedLibrariesUntilExit() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
         if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-          if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) { dlclose(handle);
-}
+          if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+            dlclose(handle);
+          }
         }
         return 0;
       },
@@ -52,8 +53,9 @@ void StartUnits() {
 // false when the server named is not up.
 bool UseFixtureXServer() {
   const char* folder = std::getenv("VISTREL_TEST_X_SERVER");
-  if (folder == nullptr || *folder == '\0') { return true;
-}
+  if (folder == nullptr || *folder == '\0') {
+    return true;
+  }
   const std::filesystem::path state(folder);
   std::string display;
   std::ifstream(state / "display") >> display;
@@ -76,10 +78,12 @@ bool UseFixtureXServer() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // The names are all there is to list: no application object, so no display.
-  if (GTEST_FLAG_GET(list_tests)) { return RUN_ALL_TESTS();
-}
-  if (!UseFixtureXServer()) { return 1;
-}
+  if (GTEST_FLAG_GET(list_tests)) {
+    return RUN_ALL_TESTS();
+  }
+  if (!UseFixtureXServer()) {
+    return 1;
+  }
 #ifdef VISTREL_TEST_SCALE_FACTOR
   // Qt reads the scale when its application object starts.
   setenv("QT_SCALE_FACTOR", VISTREL_TEST_SCALE_FACTOR, 1);

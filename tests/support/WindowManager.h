@@ -25,8 +25,9 @@ inline bool UnderWindowManager() { return !WindowManager().empty(); }
 
 // Waits until the window manager has framed a shown window (at once without one).
 inline bool WaitUntilFramed(const QWidget& window) {
-  if (!UnderWindowManager()) { return true;
-}
+  if (!UnderWindowManager()) {
+    return true;
+  }
   return QTest::qWaitFor([&window] {
     const QWindow* native = window.windowHandle();
     return native != nullptr && !native->frameMargins().isNull();
@@ -36,15 +37,17 @@ inline bool WaitUntilFramed(const QWidget& window) {
 // Waits until a shown main window is framed and centred by its outer size (at once
 // without a window manager).
 inline bool WaitUntilCentred(const TFrmMain& window) {
-  if (!UnderWindowManager()) { return true;
-}
+  if (!UnderWindowManager()) {
+    return true;
+  }
   return WaitUntilFramed(window) && QTest::qWaitFor([&window] { return !window.CentringWaitsForFrame(); });
 }
 
 // Gives a shown window this outer geometry and waits until the window system has it.
 inline bool PlaceOuter(QWidget& window, const QRect& outer) {
-  if (!WaitUntilFramed(window)) { return false;
-}
+  if (!WaitUntilFramed(window)) {
+    return false;
+  }
   const QSize frame = window.frameGeometry().size() - window.size();
   window.resize(outer.size() - frame);
   window.move(outer.topLeft());

@@ -55,7 +55,7 @@ TEST(TimeToTextTest, NegativeAndOutOfRangeTimesHaveDefinedTexts) {
       {kNaN, "00:00:000"},
       // Minutes beyond 32 bits saturate; 2^51 + 0.5 still has its fraction.
       {0x1p51 + 0.5, "2147483647:08:500"},
-      {kInf, "2147483647:07:000"},   // whole part saturated to 2^63 - 1
+      {kInf, "2147483647:07:000"},    // whole part saturated to 2^63 - 1
       {-kInf, "-2147483648:-8:000"},  // and to -2^63
       {1e300, "2147483647:07:000"},
   };
@@ -70,8 +70,15 @@ TEST(PadNumberTest, ZerosInFrontUpToTheWidth) {
     std::uint8_t Digits;
     const char* Text;
   } cases[] = {
-      {5, 2, "05"},     {0, 3, "000"},   {123, 2, "123"}, {59, 2, "59"},  {7, 0, "7"},
-      {-5, 3, "0-5"},   {-5, 2, "-5"},   {-50, 2, "-50"}, {42, 6, "000042"},
+      {5, 2, "05"},
+      {0, 3, "000"},
+      {123, 2, "123"},
+      {59, 2, "59"},
+      {7, 0, "7"},
+      {-5, 3, "0-5"},
+      {-5, 2, "-5"},
+      {-50, 2, "-50"},
+      {42, 6, "000042"},
       {std::numeric_limits<std::int32_t>::min(), 12, "0-2147483648"},
       {std::numeric_limits<std::int32_t>::max(), 255, nullptr},
   };

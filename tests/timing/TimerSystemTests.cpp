@@ -18,8 +18,8 @@ constexpr std::int64_t kSecond = kNanosecondFrequency;
 // Callbacks are plain procedures, so what they see is recorded here.
 struct FiredCall {
   const TVOK_TimerEvent* event;
-  int update;                // the update during which the callback ran
-  long double elapsedSeen;   // the record's Elapsed when the callback was entered
+  int update;               // the update during which the callback ran
+  long double elapsedSeen;  // the record's Elapsed when the callback was entered
 };
 
 struct CallbackLog {
@@ -89,8 +89,8 @@ protected:
 TEST_F(TimerSystemTest, WithoutEventsMeasuresExactlyAsThePlainTimer) {
   FakeCounter plainCounter;
   TVOK_Timer plain(plainCounter.Source());
-  const std::int64_t steps[] = {0, 30 * kMillisecond, 5 * kSecond, kSecond, 350 * kMillisecond,
-                                0, 0, 99 * kMillisecond, kMillisecond};
+  const std::int64_t steps[] = {0, 30 * kMillisecond, 5 * kSecond, kSecond, 350 * kMillisecond, 0,
+                                0, 99 * kMillisecond, kMillisecond};
   for (const std::int64_t ticks : steps) {
     Step(ticks);
     ::Step(plain, plainCounter, ticks);
@@ -138,14 +138,14 @@ struct FiringCase {
 
 void PrintTo(const FiringCase& c, std::ostream* os) { *os << c.name; }
 
-class TimerEventFiringTest : public TimerSystemTest,
-                             public ::testing::WithParamInterface<FiringCase> {};
+class TimerEventFiringTest : public TimerSystemTest, public ::testing::WithParamInterface<FiringCase> {};
 
 const FiringCase kFiringCases[] = {
-    {"HalfSecondFiresOnTheThirdStepOfAFifth", 0.5L,
-     {200 * kMillisecond, 200 * kMillisecond, 200 * kMillisecond, 200 * kMillisecond}, {3}},
-    {"ClampedFiveSecondStepsFireTwoSecondsOnTheSecond", 2.0L,
-     {5 * kSecond, 5 * kSecond, 5 * kSecond}, {2}},
+    {"HalfSecondFiresOnTheThirdStepOfAFifth",
+     0.5L,
+     {200 * kMillisecond, 200 * kMillisecond, 200 * kMillisecond, 200 * kMillisecond},
+     {3}},
+    {"ClampedFiveSecondStepsFireTwoSecondsOnTheSecond", 2.0L, {5 * kSecond, 5 * kSecond, 5 * kSecond}, {2}},
     {"IntervalZeroFiresOnTheFirstUpdateEvenWithoutTime", 0.0L, {0, 0}, {1}},
     {"IntervalZeroFiresOnTheFirstUpdate", 0.0L, {10 * kMillisecond, 10 * kMillisecond}, {1}},
     {"ReachingTheIntervalExactlyFires", 1.0L, {kSecond}, {1}},

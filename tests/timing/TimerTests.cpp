@@ -180,8 +180,7 @@ TEST_P(TimerClampedSecondTest, ClosesNineSlotsAndTheTenthAtTheNextUpdate) {
   EXPECT_LT(timer.SlotTime(), 0.0011L);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TimerClampedSecondTest,
-                         ::testing::Values(kSecond, 5 * kSecond),
+INSTANTIATE_TEST_SUITE_P(Steps, TimerClampedSecondTest, ::testing::Values(kSecond, 5 * kSecond),
                          [](const auto& info) {
                            return "Step" + std::to_string(info.param / kSecond) + "Seconds";
                          });

@@ -33,9 +33,9 @@ using ogvmaker::MakeOgv;
 using ogvmaker::OgvParams;
 
 struct DecodedFrame {
-  int Result = 0;             // th_decode_packetin's result
+  int Result = 0;              // th_decode_packetin's result
   long long FrameNumber = -1;  // th_granule_frame of the granule position it reported
-  int Marker = -1;            // ReadFrameMarker of the decoded picture (after a 0 result)
+  int Marker = -1;             // ReadFrameMarker of the decoded picture (after a 0 result)
 };
 
 // Decodes one Theora stream's packets with libtheora's decoder.
@@ -57,8 +57,9 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
   int headers = 0;
   for (; next < packets.size() && headers < 3; ++next) {
     ogg_packet op = AsOggPacket(packets[next], static_cast<long long>(next));
-    if (th_decode_headerin(&info, &comment, &setup, &op) <= 0) { break;
-}
+    if (th_decode_headerin(&info, &comment, &setup, &op) <= 0) {
+      break;
+    }
     ++headers;
   }
   out.HeadersOk = headers == 3;
@@ -74,7 +75,8 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
       if (frame.Result == 0) {
         th_ycbcr_buffer ycbcr;
         th_decode_ycbcr_out(dec, ycbcr);
-        frame.Marker = ogvmaker::ReadFrameMarker(ycbcr[0], static_cast<int>(info.pic_x), static_cast<int>(info.pic_y));
+        frame.Marker =
+            ogvmaker::ReadFrameMarker(ycbcr[0], static_cast<int>(info.pic_x), static_cast<int>(info.pic_y));
       }
       out.Frames.push_back(frame);
     }
@@ -89,9 +91,10 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
 int DataPacketCount(const std::vector<OggPacket>& packets) {
   int count = 0;
   for (const OggPacket& p : packets) {
-    if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) { ++count;
-}
-}
+    if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) {
+      ++count;
+    }
+  }
   return count;
 }
 
@@ -137,16 +140,16 @@ TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OgvMakerBasic,
-                         ::testing::Values(BasicCase{"Defaults", {}},
-                                           BasicCase{"Ntsc", {.FrameWidth = 96, .FrameHeight = 64,
-                                                              .FpsNumerator = 30000, .FpsDenominator = 1001,
-                                                              .Frames = 5}},
-                                           BasicCase{"OneFrame", {.FrameHeight = 16, .FpsNumerator = 25,
-                                                                  .Frames = 1}},
-                                           BasicCase{"Wide", {.FrameWidth = 160, .FrameHeight = 32,
-                                                              .FpsNumerator = 24, .Frames = 3}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OgvMakerBasic,
+    ::testing::Values(
+        BasicCase{"Defaults", {}},
+        BasicCase{
+            "Ntsc",
+            {.FrameWidth = 96, .FrameHeight = 64, .FpsNumerator = 30000, .FpsDenominator = 1001, .Frames = 5}},
+        BasicCase{"OneFrame", {.FrameHeight = 16, .FpsNumerator = 25, .Frames = 1}},
+        BasicCase{"Wide", {.FrameWidth = 160, .FrameHeight = 32, .FpsNumerator = 24, .Frames = 3}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMaker, DefaultsAre64x48At30FpsTenFrames) {
   const OggFile parsed = ReadOgg(MakeOgv(OgvParams{}));
@@ -168,9 +171,10 @@ constexpr int kOtherSerial = 0x41550001;
 
 std::size_t FirstNonBosPage(const OggFile& parsed) {
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
-    if (!parsed.Pages[i].Bos) { return i;
-}
-}
+    if (!parsed.Pages[i].Bos) {
+      return i;
+    }
+  }
   return parsed.Pages.size();
 }
 
@@ -178,16 +182,18 @@ std::size_t FirstNonBosPage(const OggFile& parsed) {
 std::vector<std::size_t> PageIndices(const OggFile& parsed, int serial) {
   std::vector<std::size_t> indices;
   for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
-    if (parsed.Pages[i].Serial == serial) { indices.push_back(i);
-}
-}
+    if (parsed.Pages[i].Serial == serial) {
+      indices.push_back(i);
+    }
+  }
   return indices;
 }
 
 void ExpectStartPagesFirst(const OggFile& parsed) {
   const std::size_t first = FirstNonBosPage(parsed);
-  for (std::size_t i = first; i < parsed.Pages.size(); ++i) { EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
-}
+  for (std::size_t i = first; i < parsed.Pages.size(); ++i) {
+    EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
+  }
 }
 
 void ExpectAllFramesAndMarkers(const DecodedStream& decoded, int frames, int markerOffset) {
@@ -358,16 +364,18 @@ TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
   ExpectAllFramesAndMarkers(decoded, 4, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, OgvMakerPicture,
-                         ::testing::Values(PictureCase{"Format422", {.PixelFormat = TH_PF_422, .Frames = 4}},
-                                           PictureCase{"Format444", {.PixelFormat = TH_PF_444, .Frames = 4}},
-                                           PictureCase{"Inset", {.FrameWidth = 96, .PicX = 8, .PicY = 16,
-                                                                 .PicWidth = 80, .PicHeight = 24, .Frames = 4}},
-                                           PictureCase{"OddOffset", {.FrameWidth = 80, .PicX = 3, .PicY = 5,
-                                                                     .PicWidth = 70, .PicHeight = 37, .Frames = 4}},
-                                           PictureCase{"RestOfFrame", {.FrameWidth = 80, .FrameHeight = 32, .PicX = 16,
-                                                                       .PixelFormat = TH_PF_444, .Frames = 4}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Regions, OgvMakerPicture,
+    ::testing::Values(
+        PictureCase{"Format422", {.PixelFormat = TH_PF_422, .Frames = 4}},
+        PictureCase{"Format444", {.PixelFormat = TH_PF_444, .Frames = 4}},
+        PictureCase{"Inset",
+                    {.FrameWidth = 96, .PicX = 8, .PicY = 16, .PicWidth = 80, .PicHeight = 24, .Frames = 4}},
+        PictureCase{"OddOffset",
+                    {.FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 4}},
+        PictureCase{"RestOfFrame",
+                    {.FrameWidth = 80, .FrameHeight = 32, .PicX = 16, .PixelFormat = TH_PF_444, .Frames = 4}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
   // Offsets of the rate fields in the identification header (big-endian).
@@ -378,8 +386,8 @@ TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
   struct Case {
     std::uint32_t Num, Den;
   };
-  for (const Case& c : {Case{30000, 1001}, Case{0, 1}, Case{1, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 1},
-                        Case{1, 0xFFFFFFFFu}}) {
+  for (const Case& c :
+       {Case{30000, 1001}, Case{0, 1}, Case{1, 0}, Case{0, 0}, Case{0xFFFFFFFFu, 1}, Case{1, 0xFFFFFFFFu}}) {
     OgvParams spec{.FpsNumerator = c.Num, .FpsDenominator = c.Den, .Frames = 2};
     const OggFile parsed = ReadOgg(MakeOgv(spec));
     const auto& packets = parsed.Packets.at(kTheoraSerial);
@@ -427,7 +435,8 @@ TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
 }
 
 TEST(OgvMakerEncoding, MarkersSurviveTheLowestQuality) {
-  OgvParams spec{.FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 6, .Quality = 0};
+  OgvParams spec{
+      .FrameWidth = 80, .PicX = 3, .PicY = 5, .PicWidth = 70, .PicHeight = 37, .Frames = 6, .Quality = 0};
   ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 6, 0);
 }
 
@@ -438,7 +447,7 @@ TEST(OgvMakerEncoding, ExhaustiveMarkersSurviveEveryQualityAndFormat) {
       SCOPED_TRACE("quality " + std::to_string(quality) + " format " + std::to_string(format));
       ExpectAllFramesAndMarkers(DecodeTheora(ReadOgg(MakeOgv(spec)).Packets.at(kTheoraSerial)), 8, 0);
     }
-}
+  }
 }
 
 TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
@@ -452,8 +461,9 @@ TEST(OgvMakerEncoding, PagedOutputCarriesTheSamePackets) {
   ASSERT_EQ(a.Packets.size(), b.Packets.size());
   for (const auto& [serial, packets] : a.Packets) {
     ASSERT_EQ(packets.size(), b.Packets.at(serial).size());
-    for (std::size_t i = 0; i < packets.size(); ++i) { EXPECT_EQ(packets[i].Bytes, b.Packets.at(serial)[i].Bytes);
-}
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+      EXPECT_EQ(packets[i].Bytes, b.Packets.at(serial)[i].Bytes);
+    }
   }
   ExpectStartPagesFirst(b);
 }
@@ -462,8 +472,8 @@ TEST(OgvMakerEncoding, RefusesBadSizes) {
   struct Case {
     std::uint32_t Width, Height, PicX, PicWidth;
   };
-  for (const Case& c : {Case{60, 48, 0, 0}, Case{64, 0, 0, 0}, Case{64, 48, 0, 65}, Case{64, 48, 64, 0},
-                        Case{64, 48, 8, 60}}) {
+  for (const Case& c :
+       {Case{60, 48, 0, 0}, Case{64, 0, 0, 0}, Case{64, 48, 0, 65}, Case{64, 48, 64, 0}, Case{64, 48, 8, 60}}) {
     OgvParams spec{.FrameWidth = c.Width, .FrameHeight = c.Height, .PicX = c.PicX, .PicWidth = c.PicWidth};
     EXPECT_THROW(MakeOgv(spec), std::invalid_argument) << c.Width << "x" << c.Height;
   }
@@ -481,12 +491,14 @@ TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
 // --- Command line -------------------------------------------------------------------------------
 
 class MkOgvCommand : public ::testing::Test {
- protected:
+protected:
   // std::system hands the line to sh on POSIX and to cmd.exe on Windows, which drops the
   // outermost pair of quotes of a line that starts with one.
   int Run(const std::string& arguments) const {
-    const std::string tool = std::filesystem::absolute(std::filesystem::path(VISTREL_MKOGV).make_preferred()).string();
-    const std::string command = Quoted(tool) + " " + arguments + " >" + Quoted((FDir / "out.txt").string()) + " 2>&1";
+    const std::string tool =
+        std::filesystem::absolute(std::filesystem::path(VISTREL_MKOGV).make_preferred()).string();
+    const std::string command =
+        Quoted(tool) + " " + arguments + " >" + Quoted((FDir / "out.txt").string()) + " 2>&1";
 #ifdef _WIN32
     return std::system(('"' + command + '"').c_str());
 #else
@@ -513,7 +525,7 @@ class MkOgvCommand : public ::testing::Test {
 
 TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
   ASSERT_EQ(Run(Path("a.ogv") + " --size 96x64 --picture 8,0,80,64 --format 422 --fps 30000/1001 --frames 6"
-                               " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
+                                " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
             0)
       << Out();
   OgvParams spec{
@@ -545,9 +557,9 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
 }
 
 TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {
-  for (const char* args : {"", "--frames 3", "x.ogv --size 64", "x.ogv --size 64x", "x.ogv --format 411",
-                           "x.ogv --fps 30", "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus",
-                           "x.ogv y.ogv", "x.ogv --picture 1,2,3"}) {
+  for (const char* args :
+       {"", "--frames 3", "x.ogv --size 64", "x.ogv --size 64x", "x.ogv --format 411", "x.ogv --fps 30",
+        "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus", "x.ogv y.ogv", "x.ogv --picture 1,2,3"}) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_EQ(Out().rfind("usage: vistrel-mkogv OUT.ogv", 0), 0u) << args;
   }
@@ -592,16 +604,18 @@ TEST(OgvMakerPattern, PlaneSizesFollowTheFormat) {
 TEST(OgvMakerPattern, RefusesSpecsWhosePlanesItCannotDraw) {
   OgvParams outside{.PicX = 200, .PicWidth = 64};
   const OgvParams odd{.FrameWidth = 65};
-  for (const OgvParams& spec : {outside, odd}) { EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
-}
+  for (const OgvParams& spec : {outside, odd}) {
+    EXPECT_THROW(ogvmaker::PatternFrame(spec, 0), std::invalid_argument);
+  }
 }
 
 TEST(OgvMakerPattern, EveryTwoByTwoBlockAndEveryFrameDiffers) {
   OgvParams spec;
   const ogvmaker::Planes a = ogvmaker::PatternFrame(spec, 0);
   std::map<std::pair<int, int>, int> seen;
-  for (int i = 0; i < a.ChromaWidth * a.ChromaHeight; ++i) { ++seen[{a.Cb[i], a.Cr[i]}];
-}
+  for (int i = 0; i < a.ChromaWidth * a.ChromaHeight; ++i) {
+    ++seen[{a.Cb[i], a.Cr[i]}];
+  }
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(a.ChromaWidth * a.ChromaHeight));
   const ogvmaker::Planes b = ogvmaker::PatternFrame(spec, 1);
   EXPECT_NE(a.Y, b.Y);
@@ -631,9 +645,10 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
   EXPECT_EQ(ogvmaker::ReadFrameMarker(none), -1);
   // One flipped cell breaks the parity.
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) { planes.Y[y * 64 + x] = planes.Y[y * 64 + x] > 128 ? 16 : 235;
-}
-}
+    for (int x = 0; x < 8; ++x) {
+      planes.Y[y * 64 + x] = planes.Y[y * 64 + x] > 128 ? 16 : 235;
+    }
+  }
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, 64, 48)), -1);
 }
 

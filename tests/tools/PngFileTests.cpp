@@ -41,8 +41,9 @@ std::vector<Chunk> ReadChunks(const Bytes& file) {
   std::size_t at = 8;
   while (at + 12 <= file.size()) {
     const std::uint32_t length = BigEndian(file, at);
-    if (at + 12 + length > file.size()) { break;
-}
+    if (at + 12 + length > file.size()) {
+      break;
+    }
     Chunk chunk;
     chunk.Type.assign(file.begin() + static_cast<long>(at + 4), file.begin() + static_cast<long>(at + 8));
     chunk.Data.assign(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(at + 8 + length));
@@ -57,8 +58,9 @@ std::vector<Chunk> ReadChunks(const Bytes& file) {
 int PaethPredictor(int a, int b, int c) {
   const int p = a + b - c;
   const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) { return a;
-}
+  if (pa <= pb && pa <= pc) {
+    return a;
+  }
   return pb <= pc ? b : c;
 }
 
@@ -66,13 +68,15 @@ int PaethPredictor(int a, int b, int c) {
 Bytes DecodeRgba(const std::vector<Chunk>& chunks, std::uint32_t width, std::uint32_t height) {
   Bytes packed;
   for (const Chunk& chunk : chunks) {
-    if (chunk.Type == "IDAT") { packed.insert(packed.end(), chunk.Data.begin(), chunk.Data.end());
-}
+    if (chunk.Type == "IDAT") {
+      packed.insert(packed.end(), chunk.Data.begin(), chunk.Data.end());
+    }
   }
   const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
   Bytes raw(height * (rowBytes + 1));
   uLongf size = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || size != raw.size()) {
+  if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      size != raw.size()) {
     return {};
   }
   Bytes pixels(height * rowBytes);
@@ -86,8 +90,9 @@ Bytes DecodeRgba(const std::vector<Chunk>& chunks, std::uint32_t width, std::uin
       const int b = above ? above[i] : 0;
       const int c = (above && i >= 4) ? above[i - 4] : 0;
       const int predictions[] = {0, a, b, (a + b) / 2, PaethPredictor(a, b, c)};
-      if (filter > 4) { return {};
-}
+      if (filter > 4) {
+        return {};
+      }
       out[i] = static_cast<std::uint8_t>(in[i] + predictions[filter]);
     }
   }
@@ -112,8 +117,9 @@ TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), file.begin()));
   const std::vector<Chunk> chunks = ReadChunks(file);
   ASSERT_GE(chunks.size(), 4u);
-  for (const Chunk& chunk : chunks) { EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
-}
+  for (const Chunk& chunk : chunks) {
+    EXPECT_TRUE(chunk.CrcMatches) << chunk.Type;
+  }
 
   ASSERT_EQ(chunks.front().Type, "IHDR");
   const Bytes& header = chunks.front().Data;
@@ -130,8 +136,9 @@ TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   // gAMA and pHYs belong before the image data.
   bool gamma = false, resolution = false, data = false;
   for (const Chunk& chunk : chunks) {
-    if (chunk.Type == "IDAT") { data = true;
-}
+    if (chunk.Type == "IDAT") {
+      data = true;
+    }
     if (chunk.Type == "gAMA") {
       EXPECT_FALSE(data);
       ASSERT_EQ(chunk.Data.size(), 4u);
@@ -188,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"VistrelIcon64.png", 64, 64, [] { return pictures::DrawIconAt(64); }},
                       PictureCase{"VistrelIcon128.png", 128, 128, [] { return pictures::DrawIconAt(128); }},
                       PictureCase{"VistrelIcon256.png", 256, 256, [] { return pictures::DrawIconAt(256); }}),
-                         [](const auto& info) {
-                           return std::string(info.param.File).substr(0, std::string(info.param.File).find('.'));
-                         });
+    [](const auto& info) {
+      return std::string(info.param.File).substr(0, std::string(info.param.File).find('.'));
+    });
 
 // Every size the picture tool draws for the icon theme has its committed file above.
 TEST(ThemeIcons, EverySizeIsCommitted) {

@@ -67,8 +67,9 @@ std::string ReadFile(const fs::path& Path) {
 std::vector<std::string> Lines(const std::string& Text) {
   std::vector<std::string> lines;
   std::istringstream in(Text);
-  for (std::string line; std::getline(in, line);) { lines.push_back(line);
-}
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -77,9 +78,9 @@ protected:
   // Runs the probe in the test's folder, so relative paths are relative to it.
   ProbeResult Probe(const std::string& Arguments) const {
     const fs::path out = FFolder / ".stdout", err = FFolder / ".stderr";
-    const std::string command = ShellLine(kChangeFolder + Quoted(FFolder.Path().string()) + " && " + Quoted(ProbePath()) +
-                                          " " + Arguments + " >" + Quoted(out.string()) + " 2>" +
-                                          Quoted(err.string()));
+    const std::string command =
+        ShellLine(kChangeFolder + Quoted(FFolder.Path().string()) + " && " + Quoted(ProbePath()) + " " +
+                  Arguments + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()));
     ProbeResult result;
     result.Status = ExitCode(std::system(command.c_str()));
     result.Out = ReadText(out);
@@ -93,8 +94,9 @@ protected:
 
   std::vector<std::string> FramesWritten(const std::string& Dir) const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(FFolder / Dir)) { names.push_back(entry.path().filename().string());
-}
+    for (const auto& entry : fs::directory_iterator(FFolder / Dir)) {
+      names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -160,10 +162,10 @@ TEST_F(ProbeTest, UsageErrorsExitWithTwo) {
   Make("clip.ogv", SmallSpec(3));
   for (const char* arguments :
        {"", "info", "info clip.ogv extra", "list clip.ogv", "frames clip.ogv", "frames clip.ogv out --first",
-        "frames clip.ogv out --first -1", "frames clip.ogv out --count x", "frames clip.ogv out --count 1 --count 2",
-        "frames clip.ogv out --repeat 2", "bench clip.ogv --repeat 0", "bench clip.ogv --first 1",
-        "bench clip.ogv --repeat 2x", "--frobnicate", "-h", "--help extra", "--version --help",
-        "bench clip.ogv --version"}) {
+        "frames clip.ogv out --first -1", "frames clip.ogv out --count x",
+        "frames clip.ogv out --count 1 --count 2", "frames clip.ogv out --repeat 2", "bench clip.ogv --repeat 0",
+        "bench clip.ogv --first 1", "bench clip.ogv --repeat 2x", "--frobnicate", "-h", "--help extra",
+        "--version --help", "bench clip.ogv --version"}) {
     const ProbeResult result = Probe(arguments);
     EXPECT_EQ(result.Status, 2) << arguments;
     EXPECT_NE(result.Err.find("usage: vistrel-probe"), std::string::npos) << arguments;
@@ -234,8 +236,9 @@ TEST_F(ProbeTest, FramesWritesEveryAcceptedFrameOnceAsTopDownPpm) {
   const std::vector<CoreFrame> core = CoreFrames(FFolder / "clip.ogv");
   ASSERT_EQ(core.size(), 37u);
   std::vector<std::string> expectedNames;
-  for (const CoreFrame& frame : core) { expectedNames.push_back(FrameName(frame.Number));
-}
+  for (const CoreFrame& frame : core) {
+    expectedNames.push_back(FrameName(frame.Number));
+  }
   EXPECT_EQ(FramesWritten("out"), expectedNames);
 
   const std::string header = "P6\n64 48\n255\n";

@@ -128,17 +128,17 @@ TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
   EXPECT_EQ(FInfo.pixel_fmt, TH_PF_420);
   ASSERT_EQ(DataPackets(), 300u);
   // No zero-length (repeated-frame) packets: every frame is drawn anew.
-  for (int frame = 0; frame < 300; ++frame) { EXPECT_FALSE(DataPacket(frame).Bytes.empty()) << frame;
-}
+  for (int frame = 0; frame < 300; ++frame) {
+    EXPECT_FALSE(DataPacket(frame).Bytes.empty()) << frame;
+  }
 }
 
 TEST_F(SampleFile, StripTellsTheFrameNumber) {
   // Frames after each keyframe, including a carry into the top bits past frame 255.
   const std::map<int, int> ranges = {{0, 5}, {150, 153}};
   for (const auto& [first, last] : ranges) {
-    DecodeFrames(first, last, [](int frame, const th_img_plane& luma) {
-      EXPECT_EQ(ReadStoredStrip(luma), frame);
-    });
+    DecodeFrames(first, last,
+                 [](int frame, const th_img_plane& luma) { EXPECT_EQ(ReadStoredStrip(luma), frame); });
   }
 }
 
@@ -188,12 +188,14 @@ TEST(SampleDrawing, LoopsWithoutAJump) {
     int count = 0;
     for (int y = sample::kStripCell; y < sample::kSide; ++y) {
       for (int x = 0; x < sample::kSide; ++x) {
-        if (y >= 440 && x < 200) { continue;  // the frame counter
-}
+        if (y >= 440 && x < 200) {
+          continue;  // the frame counter
+        }
         const pictures::Rgba& a = first.At(x, y);
         const pictures::Rgba& b = other.At(x, y);
-        if (std::abs(a.R - b.R) > 32 || std::abs(a.G - b.G) > 32 || std::abs(a.B - b.B) > 32) { ++count;
-}
+        if (std::abs(a.R - b.R) > 32 || std::abs(a.G - b.G) > 32 || std::abs(a.B - b.B) > 32) {
+          ++count;
+        }
       }
     }
     return count;

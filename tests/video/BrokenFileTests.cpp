@@ -48,7 +48,10 @@ TEST_F(BrokenFileTest, DataThatIsNotOggIsRefused) {
     byte = static_cast<std::uint8_t>(random());
   }
   const std::vector<std::vector<std::uint8_t>> inputs = {
-      {}, {'O', 'g', 'g', 'S'}, noise, std::vector<std::uint8_t>(9000, 0),
+      {},
+      {'O', 'g', 'g', 'S'},
+      noise,
+      std::vector<std::uint8_t>(9000, 0),
   };
   for (const std::vector<std::uint8_t>& input : inputs) {
     SCOPED_TRACE(input.size());

@@ -29,8 +29,7 @@ std::ostream& operator<<(std::ostream& Stream, const Rgb& Pixel) {
 Rgb ExactPixel(int Y, int Cb, int Cr) {
   const auto clamp = [](int Value) { return std::clamp(Value, 0, 255); };
   const int luma = (1164 * (Y - 16)) / 1000;
-  return {clamp(luma + (1596 * (Cr - 128)) / 1000),
-          clamp(luma - (813 * (Cr - 128) + 391 * (Cb - 128)) / 1000),
+  return {clamp(luma + (1596 * (Cr - 128)) / 1000), clamp(luma - (813 * (Cr - 128) + 391 * (Cb - 128)) / 1000),
           clamp(luma + (2018 * (Cb - 128)) / 1000)};
 }
 
@@ -69,7 +68,7 @@ TEST(ClampByteTest, KeepsBytesAndSaturatesTheRest) {
   const struct {
     std::int32_t In;
     int Out;
-  } cases[] = {{-1, 0},   {0, 0},     {1, 1},     {128, 128},         {255, 255},
+  } cases[] = {{-1, 0},    {0, 0},    {1, 1},        {128, 128},     {255, 255},
                {256, 255}, {-256, 0}, {100000, 255}, {INT32_MIN, 0}, {INT32_MAX, 255}};
   for (const auto& c : cases) {
     EXPECT_EQ(ClampByte(c.In), c.Out) << c.In;
@@ -115,11 +114,17 @@ TEST_P(ConversionPathTest, KnownPixels) {
     int Y, Cb, Cr;
     Rgb Expected;
   } cases[] = {
-      {16, 128, 128, {0, 0, 0}},      {126, 128, 128, {128, 128, 128}}, {235, 128, 128, {254, 254, 254}},
-      {0, 128, 128, {0, 0, 0}},       {255, 128, 128, {255, 255, 255}}, {81, 90, 240, {253, 0, 0}},
-      {145, 54, 34, {0, 255, 1}},     {41, 240, 110, {1, 0, 255}},
+      {16, 128, 128, {0, 0, 0}},
+      {126, 128, 128, {128, 128, 128}},
+      {235, 128, 128, {254, 254, 254}},
+      {0, 128, 128, {0, 0, 0}},
+      {255, 128, 128, {255, 255, 255}},
+      {81, 90, 240, {253, 0, 0}},
+      {145, 54, 34, {0, 255, 1}},
+      {41, 240, 110, {1, 0, 255}},
       // Luma 126 (term 128) shows the green term: +21 and -21.
-      {126, 224, 56, {14, 149, 255}}, {126, 32, 200, {242, 107, 0}},
+      {126, 224, 56, {14, 149, 255}},
+      {126, 32, 200, {242, 107, 0}},
   };
   for (const auto& c : cases) {
     // 40 x 2 pixels of one colour: whole SIMD blocks and the scalar tail alike.
@@ -155,8 +160,9 @@ TEST_P(ConversionPathTest, FourPixelsOfABlockShareOneChromaPair) {
   // must show it, and no pixel may show a neighbour's.
   constexpr int kWidth = 64, kHeight = 4;
   TestPlanes planes({kWidth, kHeight}, {kWidth / 2, kHeight / 2}, [](int Plane, int Row, int Column) {
-    if (Plane == 0) { return std::uint8_t{126};
-}
+    if (Plane == 0) {
+      return std::uint8_t{126};
+    }
     return static_cast<std::uint8_t>(Plane == 1 ? 40 + Column * 5 + Row * 3 : 200 - Column * 4 - Row * 7);
   });
   const auto out = Convert(GetParam(), planes.Planes(), kWidth, kHeight);
@@ -174,9 +180,9 @@ TEST_P(ConversionPathTest, FourPixelsOfABlockShareOneChromaPair) {
 
 struct FrameCase {
   const char* Name;
-  int Width, Height;           // luma plane
+  int Width, Height;  // luma plane
   int ChromaWidth, ChromaHeight;
-  int OutWidth, OutHeight;     // buffer
+  int OutWidth, OutHeight;  // buffer
   int Padding;
   bool BottomUp;
 };
@@ -191,15 +197,17 @@ std::vector<std::uint8_t> ExpectedFrame(const th_img_plane* Planes, int OutWidth
     const th_img_plane& plane = Planes[P];
     const int row = plane.height < Planes[0].height ? R / 2 : R;
     const int column = plane.width < Planes[0].width ? C / 2 : C;
-    if (row >= plane.height || column >= plane.width) { return -1;
-}
+    if (row >= plane.height || column >= plane.width) {
+      return -1;
+    }
     return int{plane.data[static_cast<std::ptrdiff_t>(row) * plane.stride + column]};
   };
   for (int r = 0; r < std::min(Planes[0].height, OutHeight); ++r) {
     for (int c = 0; c < std::min(Planes[0].width, OutWidth); ++c) {
       const int cb = sample(1, r, c), cr = sample(2, r, c);
-      if (cb < 0 || cr < 0) { continue;
-}
+      if (cb < 0 || cr < 0) {
+        continue;
+      }
       const Rgb pixel = ExactPixel(sample(0, r, c), cb, cr);
       std::uint8_t* at = &out[(static_cast<std::size_t>(OutHeight - 1 - r) * OutWidth + c) * 3];
       at[0] = static_cast<std::uint8_t>(pixel.R);
@@ -212,7 +220,8 @@ std::vector<std::uint8_t> ExpectedFrame(const th_img_plane* Planes, int OutWidth
 
 TestPlanes::Sampler RandomSamples(unsigned Seed) {
   return [Seed](int Plane, int Row, int Column) {
-    std::uint32_t h = Seed * 0x9E3779B9u ^ static_cast<std::uint32_t>(Plane * 0x85EBCA6B + Row * 0xC2B2AE35u + Column * 0x27D4EB2Fu);
+    std::uint32_t h = Seed * 0x9E3779B9u ^
+                      static_cast<std::uint32_t>(Plane * 0x85EBCA6B + Row * 0xC2B2AE35u + Column * 0x27D4EB2Fu);
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -246,16 +255,18 @@ const FrameCase kFrames[] = {
 
 class WholeFrameTest : public ::testing::TestWithParam<std::tuple<TVOK_ConversionPath, FrameCase>> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    PathsAndFormats, WholeFrameTest, ::testing::Combine(::testing::ValuesIn(kAllPaths), ::testing::ValuesIn(kFrames)),
-    [](const auto& Info) {
-      return std::string(ConversionPathName(std::get<0>(Info.param))) + "_" + std::get<1>(Info.param).Name;
-    });
+INSTANTIATE_TEST_SUITE_P(PathsAndFormats, WholeFrameTest,
+                         ::testing::Combine(::testing::ValuesIn(kAllPaths), ::testing::ValuesIn(kFrames)),
+                         [](const auto& Info) {
+                           return std::string(ConversionPathName(std::get<0>(Info.param))) + "_" +
+                                  std::get<1>(Info.param).Name;
+                         });
 
 TEST_P(WholeFrameTest, MatchesExactArithmeticAndWritesOnlyTheCoveredRegion) {
   const auto& [path, frame] = GetParam();
-  if (!ConversionPathSupported(path)) { GTEST_SKIP();
-}
+  if (!ConversionPathSupported(path)) {
+    GTEST_SKIP();
+  }
   TestPlanes planes({frame.Width, frame.Height, frame.Padding, frame.BottomUp},
                     {frame.ChromaWidth, frame.ChromaHeight, frame.Padding / 2, frame.BottomUp}, RandomSamples(7));
   const auto out = Convert(path, planes.Planes(), frame.OutWidth, frame.OutHeight);
@@ -266,7 +277,8 @@ TEST(ConversionTest, ChromaPlanesOfDifferentShapesEachUseTheirOwnGeometry) {
   // Cb halved both ways, Cr full size: not a Theora layout, but still in bounds and right.
   TestPlanes planes({48, 6}, {24, 3}, {48, 6}, RandomSamples(3));
   for (const TVOK_ConversionPath path : kAllPaths) {
-    EXPECT_EQ(Convert(path, planes.Planes(), 48, 6), ExpectedFrame(planes.Planes(), 48, 6)) << ConversionPathName(path);
+    EXPECT_EQ(Convert(path, planes.Planes(), 48, 6), ExpectedFrame(planes.Planes(), 48, 6))
+        << ConversionPathName(path);
   }
 }
 
@@ -274,9 +286,9 @@ TEST(ConversionTest, UnusablePlanesOrBufferWriteNothing) {
   TestPlanes planes({32, 4}, {16, 2}, RandomSamples(5));
   const std::vector<std::uint8_t> untouched(32 * 4 * 3, 0x5A);
   for (int p = 0; p < 3; ++p) {
-    for (const auto breakPlane : {+[](th_img_plane& Plane) { Plane.data = nullptr; },
-                                  +[](th_img_plane& Plane) { Plane.width = 0; },
-                                  +[](th_img_plane& Plane) { Plane.height = -4; }}) {
+    for (const auto breakPlane :
+         {+[](th_img_plane& Plane) { Plane.data = nullptr; }, +[](th_img_plane& Plane) { Plane.width = 0; },
+          +[](th_img_plane& Plane) { Plane.height = -4; }}) {
       th_img_plane broken[3] = {planes.Planes()[0], planes.Planes()[1], planes.Planes()[2]};
       breakPlane(broken[p]);
       EXPECT_EQ(Convert(TVOK_ConversionPath::Table, broken, 32, 4), untouched) << "plane " << p;
@@ -326,8 +338,9 @@ TEST(ConversionCacheTest, LaterFrameWithOtherGeometryStaysInBounds) {
   TestPlanes smaller({30, 10, 50}, {15, 5, 7}, RandomSamples(4));
   TestPlanes larger({96, 48, 0, true}, {48, 24, 0, true}, RandomSamples(5));
   for (const TVOK_ConversionPath path : kAllPaths) {
-    if (!ConversionPathSupported(path)) { continue;
-}
+    if (!ConversionPathSupported(path)) {
+      continue;
+    }
     TVOK_ConversionCache cache;
     std::vector<std::uint8_t> out(64 * 32 * 3, 0x5A);
     YCbCrToRGBWith(path, cache, first.Planes(), out.data(), 64, 32);
@@ -348,10 +361,10 @@ TEST(ConversionDispatchTest, YCbCrToRGBUsesASupportedPathWithTheTablePathsBytes)
   EXPECT_NE(FastestConversionPath(), TVOK_ConversionPath::Table);
   EXPECT_NE(FastestConversionPath(), TVOK_ConversionPath::Portable);
   // The widest SIMD the processor has.
-  const TVOK_ConversionPath widest =
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? TVOK_ConversionPath::AVX512
-      : __builtin_cpu_supports("avx2")                                           ? TVOK_ConversionPath::AVX2
-                                                                                 : TVOK_ConversionPath::SSE2;
+  const TVOK_ConversionPath widest = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")
+                                         ? TVOK_ConversionPath::AVX512
+                                     : __builtin_cpu_supports("avx2") ? TVOK_ConversionPath::AVX2
+                                                                      : TVOK_ConversionPath::SSE2;
   EXPECT_EQ(FastestConversionPath(), widest);
 #endif
   TestPlanes planes({200, 20, 8, true}, {100, 10, 4, true}, RandomSamples(9));
@@ -369,7 +382,8 @@ TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   for (const th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444}) {
     ogvmaker::OgvParams spec{.FrameWidth = 96, .FrameHeight = 64, .PixelFormat = format, .Frames = 2};
-    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
+    const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(
+        new TVOK_TheoraVideo("decoded.ogv", MakeMemoryStream(ogvmaker::MakeOgv(spec))));
     ASSERT_TRUE(video->Loaded());
     video->ConvertFrame();
     const th_img_plane* planes = video->YCbCr();
@@ -380,7 +394,8 @@ TEST(DecodedFrameTest, EveryPixelFormatAndPathMatchesExactArithmetic) {
     EXPECT_EQ(converted, expected) << "format " << format;
     for (const TVOK_ConversionPath path : kAllPaths) {
       if (ConversionPathSupported(path)) {
-        EXPECT_EQ(Convert(path, planes, 96, 64), expected) << "format " << format << " " << ConversionPathName(path);
+        EXPECT_EQ(Convert(path, planes, 96, 64), expected)
+            << "format " << format << " " << ConversionPathName(path);
       }
     }
   }
@@ -397,12 +412,14 @@ void ExpectFastPathsMatchTableForEveryCr(TestPlanes& Planes, int Width, int Heig
     Planes.SetAll(2, static_cast<std::uint8_t>(cr));
     const auto table = Convert(TVOK_ConversionPath::Table, Planes.Planes(), Width, Height);
     for (const TVOK_ConversionPath path : kFastPaths) {
-      if (!ConversionPathSupported(path)) { continue;
-}
+      if (!ConversionPathSupported(path)) {
+        continue;
+      }
       const auto fast = Convert(path, Planes.Planes(), Width, Height);
       const auto mismatch = std::mismatch(fast.begin(), fast.end(), table.begin());
-      ASSERT_TRUE(mismatch.first == fast.end()) << ConversionPathName(path) << ": Cr " << cr
-                                                << ", first difference at byte " << (mismatch.first - fast.begin());
+      ASSERT_TRUE(mismatch.first == fast.end())
+          << ConversionPathName(path) << ": Cr " << cr << ", first difference at byte "
+          << (mismatch.first - fast.begin());
     }
   }
 }
@@ -419,8 +436,9 @@ TEST(FastPathExhaustiveTest, ExhaustiveAllTriplesHalvedChroma) {
   // Chroma 256 x 64, column = Cb; the four luma samples of the block at chroma row b take
   // 4b .. 4b + 3, so each Cb meets every Y'.
   TestPlanes planes({512, 128}, {256, 64}, [](int Plane, int Row, int Column) {
-    if (Plane == 0) { return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
-}
+    if (Plane == 0) {
+      return static_cast<std::uint8_t>(4 * (Row / 2) + 2 * (Row % 2) + Column % 2);
+    }
     return static_cast<std::uint8_t>(Column);
   });
   ExpectFastPathsMatchTableForEveryCr(planes, 512, 128);

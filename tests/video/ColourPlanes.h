@@ -13,8 +13,8 @@
 
 struct TestPlaneSpec {
   int Width = 0, Height = 0;
-  int Padding = 0;              // stride = Width + Padding
-  bool BottomUp = false;        // negative stride, as libtheora hands its planes out
+  int Padding = 0;        // stride = Width + Padding
+  bool BottomUp = false;  // negative stride, as libtheora hands its planes out
 };
 
 class TestPlanes {
@@ -24,8 +24,7 @@ public:
   TestPlanes(const TestPlaneSpec& Luma, const TestPlaneSpec& Chroma, const Sampler& Sample)
       : TestPlanes(Luma, Chroma, Chroma, Sample) {}
 
-  TestPlanes(const TestPlaneSpec& Luma, const TestPlaneSpec& Cb, const TestPlaneSpec& Cr,
-             const Sampler& Sample) {
+  TestPlanes(const TestPlaneSpec& Luma, const TestPlaneSpec& Cb, const TestPlaneSpec& Cr, const Sampler& Sample) {
     const TestPlaneSpec specs[3] = {Luma, Cb, Cr};
     for (int p = 0; p < 3; ++p) {
       Fill(p, specs[p], Sample);
@@ -50,8 +49,7 @@ private:
   void Fill(int Plane, const TestPlaneSpec& Spec, const Sampler& Sample) {
     const int stride = Spec.Width + Spec.Padding;
     // The last row ends at its last sample: no slack after it to hide an over-read.
-    const std::size_t size =
-        Spec.Height > 0 ? static_cast<std::size_t>(Spec.Height - 1) * stride + Spec.Width : 0;
+    const std::size_t size = Spec.Height > 0 ? static_cast<std::size_t>(Spec.Height - 1) * stride + Spec.Width : 0;
     FStorage[Plane].assign(size, 0xA5);
     std::uint8_t* first = FStorage[Plane].data();
     int rowStep = stride;

@@ -29,11 +29,18 @@ struct PairCase {
 
 TEST(WindowsPathRulesTest, AbsoluteMeansDriveColonBackslashAndMore) {
   const TruthCase cases[] = {
-      {"C:\\", false},        // a bare drive root is three characters
-      {"C:\\a", true},        {"c:\\videos\\clip.ogv", true},
-      {"\\\\server\\share", false}, {"C:/videos", false},  {"C:videos", false},
-      {"1:\\videos", false},  {"", false},                 {"videos\\clip", false},
-      {"z:\\x", true},        {"@:\\x", false},            {"[:\\x", false},
+      {"C:\\", false},  // a bare drive root is three characters
+      {"C:\\a", true},
+      {"c:\\videos\\clip.ogv", true},
+      {"\\\\server\\share", false},
+      {"C:/videos", false},
+      {"C:videos", false},
+      {"1:\\videos", false},
+      {"", false},
+      {"videos\\clip", false},
+      {"z:\\x", true},
+      {"@:\\x", false},
+      {"[:\\x", false},
   };
   for (const TruthCase& c : cases) {
     EXPECT_EQ(Win::IsAbsolutePath(c.Path), c.Expected) << '"' << c.Path << '"';
@@ -42,9 +49,13 @@ TEST(WindowsPathRulesTest, AbsoluteMeansDriveColonBackslashAndMore) {
 
 TEST(WindowsPathRulesTest, TrailingSeparator) {
   const MappingCase cases[] = {
-      {"", ""},                    {"C:", "C:"},           {"C:\\", "C:\\"},
-      {"abc", "abc"},              {"C:\\videos", "C:\\videos\\"},
-      {"C:\\videos\\", "C:\\videos\\"}, {"C:\\videos/", "C:\\videos\\"},
+      {"", ""},
+      {"C:", "C:"},
+      {"C:\\", "C:\\"},
+      {"abc", "abc"},
+      {"C:\\videos", "C:\\videos\\"},
+      {"C:\\videos\\", "C:\\videos\\"},
+      {"C:\\videos/", "C:\\videos\\"},
       {"abcd", "abcd\\"},
   };
   for (const MappingCase& c : cases) {
@@ -73,12 +84,9 @@ TEST(WindowsPathRulesTest, MakeAbsoluteJoinsWithoutNormalising) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"clip", "C:\\v\\", "C:\\v\\clip"},
-      {"D:\\x.ogv", "C:\\v\\", "D:\\x.ogv"},
-      {"clip", "", "C:\\app\\clip"},
-      {"..\\x", "C:\\v\\", "C:\\v\\..\\x"},
-      {"C:/x", "C:\\v\\", "C:\\v\\C:/x"},
-      {"a\\\\b", "C:\\v\\", "C:\\v\\a\\\\b"},
+      {"clip", "C:\\v\\", "C:\\v\\clip"}, {"D:\\x.ogv", "C:\\v\\", "D:\\x.ogv"},
+      {"clip", "", "C:\\app\\clip"},      {"..\\x", "C:\\v\\", "C:\\v\\..\\x"},
+      {"C:/x", "C:\\v\\", "C:\\v\\C:/x"}, {"a\\\\b", "C:\\v\\", "C:\\v\\a\\\\b"},
       {"C:\\", "C:\\v\\", "C:\\v\\C:\\"},
   };
   for (const Case& c : cases) {
@@ -88,9 +96,12 @@ TEST(WindowsPathRulesTest, MakeAbsoluteJoinsWithoutNormalising) {
 
 TEST(WindowsPathRulesTest, ExtensionAfterTheLastDotBackslashOrColon) {
   const MappingCase cases[] = {
-      {"C:\\v\\clip", "C:\\v\\clip.ogv"},         {"C:\\v\\clip.avi", "C:\\v\\clip.ogv"},
-      {"C:\\v.d\\clip", "C:\\v.d\\clip.ogv"},     {"C:clip", "C:clip.ogv"},
-      {"C:\\v\\clip.tar.gz", "C:\\v\\clip.tar.ogv"}, {"C:\\v\\clip.", "C:\\v\\clip.ogv"},
+      {"C:\\v\\clip", "C:\\v\\clip.ogv"},
+      {"C:\\v\\clip.avi", "C:\\v\\clip.ogv"},
+      {"C:\\v.d\\clip", "C:\\v.d\\clip.ogv"},
+      {"C:clip", "C:clip.ogv"},
+      {"C:\\v\\clip.tar.gz", "C:\\v\\clip.tar.ogv"},
+      {"C:\\v\\clip.", "C:\\v\\clip.ogv"},
       {"C:\\v\\clip.ogv", "C:\\v\\clip.ogv"},
   };
   for (const MappingCase& c : cases) {
@@ -144,13 +155,18 @@ TEST(PosixPathRulesTest, MakeAbsoluteAndExtension) {
   EXPECT_EQ(Posix::MakeAbsolutePath("/x/clip.ogv", "/v/", "/app/"), "/x/clip.ogv");
   EXPECT_EQ(Posix::MakeAbsolutePath("../x", "/v/", "/app/"), "/v/../x");
   const MappingCase extensions[] = {
-      {"/v/clip", "/v/clip.ogv"},     {"/v/clip.avi", "/v/clip.ogv"},
-      {"/v.d/clip", "/v.d/clip.ogv"}, {"/v/clip.ogv", "/v/clip.ogv"},
-      {"/v/a\\b.c", "/v/a\\b.ogv"},   {"/v/.hidden", "/v/.ogv"},
+      {"/v/clip", "/v/clip.ogv"},
+      {"/v/clip.avi", "/v/clip.ogv"},
+      {"/v.d/clip", "/v.d/clip.ogv"},
+      {"/v/clip.ogv", "/v/clip.ogv"},
+      {"/v/a\\b.c", "/v/a\\b.ogv"},
+      {"/v/.hidden", "/v/.ogv"},
       {"clip", "clip.ogv"},
       // Another spelling of the same extension names another file here: kept as it is.
-      {"/v/CLIP.OGV", "/v/CLIP.OGV"}, {"/v/clip.Ogv", "/v/clip.Ogv"},
-      {"/v/CLIP.OGG", "/v/CLIP.ogv"}, {"/v.OGV/clip", "/v.OGV/clip.ogv"},
+      {"/v/CLIP.OGV", "/v/CLIP.OGV"},
+      {"/v/clip.Ogv", "/v/clip.Ogv"},
+      {"/v/CLIP.OGG", "/v/CLIP.ogv"},
+      {"/v.OGV/clip", "/v.OGV/clip.ogv"},
   };
   for (const MappingCase& c : extensions) {
     EXPECT_EQ(Posix::ChangeFileExtension(c.Input, ".ogv"), c.Expected) << c.Input;

@@ -17,10 +17,10 @@ private:
 struct ReleaseCase {
   const char* Name;
   int AddRefs;
-  int Releases;       // plain releases, in order
-  bool ForceAtEnd;    // one forced release after them
+  int Releases;     // plain releases, in order
+  bool ForceAtEnd;  // one forced release after them
   bool Destroyed;
-  int RefCountLeft;   // when still alive
+  int RefCountLeft;  // when still alive
 };
 
 const ReleaseCase kReleaseCases[] = {

@@ -219,11 +219,14 @@ TEST_F(TheoraVideoTest, SizeIsTheEncodedFrameNotThePictureRegion) {
     std::uint32_t FrameWidth, FrameHeight, PicX, PicY, PicWidth, PicHeight;
   };
   const Case cases[] = {
-      {64, 48, 0, 0, 0, 0}, {96, 64, 4, 6, 70, 40}, {80, 32, 0, 0, 66, 18}, {176, 144, 1, 1, 174, 142},
+      {64, 48, 0, 0, 0, 0},
+      {96, 64, 4, 6, 70, 40},
+      {80, 32, 0, 0, 66, 18},
+      {176, 144, 1, 1, 174, 142},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.FrameWidth << "x" << c.FrameHeight << " picture "
-                                    << c.PicWidth << "x" << c.PicHeight);
+    SCOPED_TRACE(testing::Message() << c.FrameWidth << "x" << c.FrameHeight << " picture " << c.PicWidth << "x"
+                                    << c.PicHeight);
     OgvParams spec = SmallSpec(3);
     spec.FrameWidth = c.FrameWidth;
     spec.FrameHeight = c.FrameHeight;
@@ -258,7 +261,8 @@ TEST_F(TheoraVideoTest, EveryPixelFormatPlays) {
 TEST_F(TheoraVideoTest, ConversionFillsTheBuffer) {
   VideoHandle video = Open(SmallSpec(2));
   ASSERT_TRUE(video->Loaded());
-  const std::size_t size = static_cast<std::size_t>(video->Width()) * 3 * static_cast<std::size_t>(video->Height());
+  const std::size_t size =
+      static_cast<std::size_t>(video->Width()) * 3 * static_cast<std::size_t>(video->Height());
   const std::vector<std::uint8_t> before(video->RGBBuffer(), video->RGBBuffer() + size);
   EXPECT_EQ(before, std::vector<std::uint8_t>(size, 0));  // never uninitialised
   video->ConvertFrame();
@@ -328,8 +332,9 @@ TEST_F(TheoraVideoTest, FrameRatesAtTheLimitsStayFinite) {
     bool Loaded;
   };
   const Case cases[] = {
-      {0, 1, false}, {1, 0, false}, {0, 0, false},  // the header parser refuses these
-      {0xFFFFFFFFu, 1, true}, {1, 0xFFFFFFFFu, true}, {0xFFFFFFFFu, 0xFFFFFFFFu, true}, {30000, 1001, true},
+      {0, 1, false},          {1, 0, false},          {0, 0, false},  // the header parser refuses these
+      {0xFFFFFFFFu, 1, true}, {1, 0xFFFFFFFFu, true}, {0xFFFFFFFFu, 0xFFFFFFFFu, true},
+      {30000, 1001, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Numerator << "/" << c.Denominator);

@@ -76,7 +76,8 @@ TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
   CountFramesOnOpen = true;
   const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
   ASSERT_TRUE(video->Loaded());
-  const std::string hint = VideoHintText((std::filesystem::path("some") / "folder" / "shown name.ogv").string(), *video);
+  const std::string hint =
+      VideoHintText((std::filesystem::path("some") / "folder" / "shown name.ogv").string(), *video);
   EXPECT_EQ(hint.substr(0, hint.find('\r')), "Filename: shown name.ogv");
   EXPECT_EQ(hint.find('\n'), std::string::npos);
 }

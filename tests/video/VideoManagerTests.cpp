@@ -203,8 +203,8 @@ TEST_F(VideoManagerTest, TheFrameSizeLimitRefusesLargerFramesAtTheOpen) {
     bool Loaded;
   };
   const Case cases[] = {
-      {"clip", 64, true}, {"clip", 63, false}, {"clip", 48, false}, {"tall", 64, true}, {"tall", 63, false},
-      {"tall", kNoFrameSizeLimit, true},
+      {"clip", 64, true}, {"clip", 63, false}, {"clip", 48, false},
+      {"tall", 64, true}, {"tall", 63, false}, {"tall", kNoFrameSizeLimit, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Name << " under " << c.Limit);

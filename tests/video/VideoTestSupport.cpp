@@ -44,7 +44,9 @@ using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
 int OpenDescriptorCount() {
   const auto query = reinterpret_cast<QuerySystemInformation>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (query == nullptr) throw std::runtime_error("NtQuerySystemInformation is missing");
+  if (query == nullptr) {
+    throw std::runtime_error("NtQuerySystemInformation is missing");
+  }
   std::vector<std::uint64_t> buffer(1 << 14);  // 8-byte aligned
   for (;;) {
     ULONG needed = 0;
@@ -54,14 +56,18 @@ int OpenDescriptorCount() {
       buffer.resize(buffer.size() * 2);
       continue;
     }
-    if (status != 0) throw std::runtime_error("the handle table cannot be read");
+    if (status != 0) {
+      throw std::runtime_error("the handle table cannot be read");
+    }
     break;
   }
   const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
   const ULONG_PTR self = GetCurrentProcessId();
   int count = 0;
   for (ULONG_PTR i = 0; i < table->Count; ++i) {
-    if (table->Entries[i].ProcessId == self) ++count;
+    if (table->Entries[i].ProcessId == self) {
+      ++count;
+    }
   }
   return count;
 }
@@ -101,9 +107,7 @@ VideoHandle VideoTest::OpenBytes(std::vector<std::uint8_t> Bytes, StreamCounters
   return VideoHandle(new TVOK_TheoraVideo("memory.ogv", MakeCountingStream(std::move(Bytes), counters)));
 }
 
-void AdvanceToNextFrame(TVOK_TheoraVideo& Video) {
-  Video.Advance(Video.NextFrameTime() - Video.PlayTime());
-}
+void AdvanceToNextFrame(TVOK_TheoraVideo& Video) { Video.Advance(Video.NextFrameTime() - Video.PlayTime()); }
 
 int MarkerOfCurrentFrame(TVOK_TheoraVideo& Video, int PicX, int PicY) {
   Video.ConvertFrame();

@@ -24,8 +24,9 @@ template <typename T>
 T ParseNumber(std::string_view text) {
   T value{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) { throw UsageError{};
-}
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw UsageError{};
+  }
   return value;
 }
 
@@ -36,22 +37,27 @@ std::vector<T> ParseList(std::string_view text, char separator, std::size_t coun
   for (;;) {
     const std::size_t at = text.find(separator);
     values.push_back(ParseNumber<T>(text.substr(0, at)));
-    if (at == std::string_view::npos) { break;
-}
+    if (at == std::string_view::npos) {
+      break;
+    }
     text.remove_prefix(at + 1);
   }
-  if (count != 0 && values.size() != count) { throw UsageError{};
-}
+  if (count != 0 && values.size() != count) {
+    throw UsageError{};
+  }
   return values;
 }
 
 th_pixel_fmt ParseFormat(std::string_view text) {
-  if (text == "420") { return TH_PF_420;
-}
-  if (text == "422") { return TH_PF_422;
-}
-  if (text == "444") { return TH_PF_444;
-}
+  if (text == "420") {
+    return TH_PF_420;
+  }
+  if (text == "422") {
+    return TH_PF_422;
+  }
+  if (text == "444") {
+    return TH_PF_444;
+  }
   throw UsageError{};
 }
 
@@ -66,8 +72,9 @@ Arguments ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::string_view {
-      if (i + 1 >= argc) { throw UsageError{};
-}
+      if (i + 1 >= argc) {
+        throw UsageError{};
+      }
       return argv[++i];
     };
     if (arg == "--size") {
@@ -116,8 +123,9 @@ Arguments ParseArguments(int argc, char** argv) {
       throw UsageError{};
     }
   }
-  if (args.Output.empty()) { throw UsageError{};
-}
+  if (args.Output.empty()) {
+    throw UsageError{};
+  }
   return args;
 }
 

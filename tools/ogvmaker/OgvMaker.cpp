@@ -46,17 +46,17 @@ using EncoderPtr = std::unique_ptr<th_enc_ctx, EncoderDeleter>;
 
 OwnedPacket CopyPacket(const ogg_packet& op) {
   OwnedPacket p;
-  if (op.bytes > 0) { p.Bytes.assign(op.packet, op.packet + op.bytes);
-}
+  if (op.bytes > 0) {
+    p.Bytes.assign(op.packet, op.packet + op.bytes);
+  }
   p.GranulePos = op.granulepos;
   return p;
 }
 
 void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value, int width) {
   for (int i = 0; i < width; ++i) {
-    bytes.at(offset + static_cast<std::size_t>(i)) =
-        static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
-}
+    bytes.at(offset + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+  }
 }
 
 std::uint32_t PicWidthOf(const OgvParams& spec) {
@@ -72,41 +72,46 @@ void ValidatePicture(const OgvParams& spec) {
   auto fail = Fail;
   if (spec.FrameWidth == 0 || spec.FrameHeight == 0 || spec.FrameWidth % 16 != 0 || spec.FrameHeight % 16 != 0) {
     fail("frame size must be a positive multiple of 16");
-}
+  }
   if (spec.FrameWidth > 0xFFFF0 || spec.FrameHeight > 0xFFFF0 || spec.HeaderFrameWidth > 0xFFFF0 ||
       spec.HeaderFrameHeight > 0xFFFF0) {
     fail("frame size too large");
-}
-  if (spec.PicX > 255 || spec.PicY > 255) { fail("picture offset must be at most 255");
-}
+  }
+  if (spec.PicX > 255 || spec.PicY > 255) {
+    fail("picture offset must be at most 255");
+  }
   if (static_cast<std::uint64_t>(spec.PicX) + PicWidthOf(spec) > spec.FrameWidth ||
       static_cast<std::uint64_t>(spec.PicY) + PicHeightOf(spec) > spec.FrameHeight || PicWidthOf(spec) == 0 ||
       PicHeightOf(spec) == 0) {
     fail("picture region must lie inside the frame");
-}
+  }
   if (spec.PixelFormat != TH_PF_420 && spec.PixelFormat != TH_PF_422 && spec.PixelFormat != TH_PF_444) {
     fail("pixel format must be 4:2:0, 4:2:2 or 4:4:4");
-}
+  }
 }
 
 void Validate(const OgvParams& spec) {
   ValidatePicture(spec);
   auto fail = Fail;
-  if (spec.Frames < 0) { fail("frame count must not be negative");
-}
-  if (spec.KeyframeInterval < 1) { fail("keyframe interval must be at least 1");
-}
-  if (spec.Quality < 0 || spec.Quality > 63) { fail("quality must be 0..63");
-}
+  if (spec.Frames < 0) {
+    fail("frame count must not be negative");
+  }
+  if (spec.KeyframeInterval < 1) {
+    fail("keyframe interval must be at least 1");
+  }
+  if (spec.Quality < 0 || spec.Quality > 63) {
+    fail("quality must be 0..63");
+  }
   for (int d : spec.DuplicateFrames) {
-    if (d < 1 || d >= spec.Frames) { fail("duplicate frame index out of range (1..Frames-1)");
-}
-}
+    if (d < 1 || d >= spec.Frames) {
+      fail("duplicate frame index out of range (1..Frames-1)");
+    }
+  }
 }
 
 // One Theora logical stream's packets: three headers, then one packet per frame index.
 class TheoraStreamEncoder {
- public:
+public:
   explicit TheoraStreamEncoder(const OgvParams& spec) : FSpec(spec) {
     th_info info;
     th_info_init(&info);
@@ -128,18 +133,19 @@ class TheoraStreamEncoder {
     info.keyframe_granule_shift = 6;
     while ((1 << info.keyframe_granule_shift) < spec.KeyframeInterval && info.keyframe_granule_shift < 31) {
       ++info.keyframe_granule_shift;
-}
+    }
     FEncoder.reset(th_encode_alloc(&info));
     th_info_clear(&info);
-    if (!FEncoder) { throw std::invalid_argument("ogvmaker: the encoder refused the stream parameters");
-}
+    if (!FEncoder) {
+      throw std::invalid_argument("ogvmaker: the encoder refused the stream parameters");
+    }
 
     ogg_uint32_t keyint = static_cast<ogg_uint32_t>(spec.KeyframeInterval);
     th_encode_ctl(FEncoder.get(), TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &keyint, sizeof keyint);
     int maxSpeed = 0;
     if (th_encode_ctl(FEncoder.get(), TH_ENCCTL_GET_SPLEVEL_MAX, &maxSpeed, sizeof maxSpeed) == 0) {
       th_encode_ctl(FEncoder.get(), TH_ENCCTL_SET_SPLEVEL, &maxSpeed, sizeof maxSpeed);
-}
+    }
   }
 
   std::vector<OwnedPacket> Headers() {
@@ -148,11 +154,13 @@ class TheoraStreamEncoder {
     std::vector<OwnedPacket> headers;
     ogg_packet op;
     int r;
-    while ((r = th_encode_flushheader(FEncoder.get(), &comment, &op)) > 0) { headers.push_back(CopyPacket(op));
-}
+    while ((r = th_encode_flushheader(FEncoder.get(), &comment, &op)) > 0) {
+      headers.push_back(CopyPacket(op));
+    }
     th_comment_clear(&comment);
-    if (r < 0 || headers.size() != 3) { throw std::runtime_error("ogvmaker: the encoder gave no headers");
-}
+    if (r < 0 || headers.size() != 3) {
+      throw std::runtime_error("ogvmaker: the encoder gave no headers");
+    }
     PatchIdentification(headers[0].Bytes);
     return headers;
   }
@@ -160,29 +168,31 @@ class TheoraStreamEncoder {
   // All data packets; a duplicate index yields a zero-length packet repeating the frame before.
   std::vector<OwnedPacket> DataPackets() {
     std::vector<bool> isDup(static_cast<std::size_t>(FSpec.Frames), false);
-    for (int d : FSpec.DuplicateFrames) { isDup[static_cast<std::size_t>(d)] = true;
-}
+    for (int d : FSpec.DuplicateFrames) {
+      isDup[static_cast<std::size_t>(d)] = true;
+    }
     std::vector<OwnedPacket> packets;
     for (int i = 0; i < FSpec.Frames; ++i) {
-      if (isDup[static_cast<std::size_t>(i)]) { continue;
-}
+      if (isDup[static_cast<std::size_t>(i)]) {
+        continue;
+      }
       int dups = 0;
-      while (i + 1 + dups < FSpec.Frames && isDup[static_cast<std::size_t>(i + 1 + dups)]) { ++dups;
-}
+      while (i + 1 + dups < FSpec.Frames && isDup[static_cast<std::size_t>(i + 1 + dups)]) {
+        ++dups;
+      }
       EncodeFrame(i, dups, packets);
     }
     if (static_cast<int>(packets.size()) != FSpec.Frames) {
       throw std::runtime_error("ogvmaker: the encoder gave an unexpected number of packets");
-}
+    }
     return packets;
   }
 
- private:
+private:
   void EncodeFrame(int index, int dups, std::vector<OwnedPacket>& out) {
-    if (dups > 0 &&
-        th_encode_ctl(FEncoder.get(), TH_ENCCTL_SET_DUP_COUNT, &dups, sizeof dups) != 0) {
+    if (dups > 0 && th_encode_ctl(FEncoder.get(), TH_ENCCTL_SET_DUP_COUNT, &dups, sizeof dups) != 0) {
       throw std::invalid_argument("ogvmaker: a run of duplicates must be shorter than the keyframe interval");
-}
+    }
     Planes planes = PatternFrame(FSpec, index);
     th_ycbcr_buffer buffer;
     auto setPlane = [](th_img_plane& plane, int w, int h, std::vector<std::uint8_t>& data) {
@@ -196,19 +206,22 @@ class TheoraStreamEncoder {
     setPlane(buffer[2], planes.ChromaWidth, planes.ChromaHeight, planes.Cr);
     if (th_encode_ycbcr_in(FEncoder.get(), buffer) != 0) {
       throw std::runtime_error("ogvmaker: the encoder refused a frame");
-}
+    }
     ogg_packet op;
-    while (th_encode_packetout(FEncoder.get(), 0, &op) > 0) { out.push_back(CopyPacket(op));
-}
+    while (th_encode_packetout(FEncoder.get(), 0, &op) > 0) {
+      out.push_back(CopyPacket(op));
+    }
   }
 
   void PatchIdentification(std::vector<std::uint8_t>& ident) const {
     PutBigEndian(ident, kIdentFpsNumerator, FSpec.FpsNumerator, 4);
     PutBigEndian(ident, kIdentFpsDenominator, FSpec.FpsDenominator, 4);
-    if (FSpec.HeaderFrameWidth != 0) { PutBigEndian(ident, kIdentFrameMbWidth, FSpec.HeaderFrameWidth / 16, 2);
-}
-    if (FSpec.HeaderFrameHeight != 0) { PutBigEndian(ident, kIdentFrameMbHeight, FSpec.HeaderFrameHeight / 16, 2);
-}
+    if (FSpec.HeaderFrameWidth != 0) {
+      PutBigEndian(ident, kIdentFrameMbWidth, FSpec.HeaderFrameWidth / 16, 2);
+    }
+    if (FSpec.HeaderFrameHeight != 0) {
+      PutBigEndian(ident, kIdentFrameMbHeight, FSpec.HeaderFrameHeight / 16, 2);
+    }
   }
 
   OgvParams FSpec;
@@ -218,11 +231,11 @@ class TheoraStreamEncoder {
 // A stand-in audio stream: a Vorbis-style identification packet that a Theora decoder refuses,
 // then small data packets.
 OwnedPacket OtherIdentification() {
-  static const std::uint8_t kIdent[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0,  // version 0
-                                        1,                                               // channels
-                                        0x44, 0xAC, 0, 0,                                // 44100 Hz
-                                        0, 0, 0, 0, 0x00, 0xFA, 0, 0, 0, 0, 0, 0,        // bit rates
-                                        0xB8, 0x01};                                     // blocks, framing
+  static const std::uint8_t kIdent[] = {0x01, 'v',  'o', 'r', 'b',  'i',  's', 0, 0, 0, 0,     // version 0
+                                        1,                                                     // channels
+                                        0x44, 0xAC, 0,   0,                                    // 44100 Hz
+                                        0,    0,    0,   0,   0x00, 0xFA, 0,   0, 0, 0, 0, 0,  // bit rates
+                                        0xB8, 0x01};                                           // blocks, framing
   OwnedPacket p;
   p.Bytes.assign(std::begin(kIdent), std::end(kIdent));
   return p;
@@ -233,13 +246,13 @@ OwnedPacket OtherData(int index) {
   p.Bytes.resize(24);
   for (std::size_t i = 0; i < p.Bytes.size(); ++i) {
     p.Bytes[i] = static_cast<std::uint8_t>((index * 31 + static_cast<int>(i) * 7) & 0xFE);
-}
+  }
   p.GranulePos = static_cast<ogg_int64_t>(index + 1) * 1024;
   return p;
 }
 
 class OggMuxStream {
- public:
+public:
   OggMuxStream(int serial, bool onePacketPerPage) : FOnePacketPerPage(onePacketPerPage) {
     ogg_stream_init(&FState, serial);
   }
@@ -258,17 +271,19 @@ class OggMuxStream {
       Flush(out);
     } else {
       ogg_page page;
-      while (ogg_stream_pageout(&FState, &page) > 0) { Append(page, out);
-}
+      while (ogg_stream_pageout(&FState, &page) > 0) {
+        Append(page, out);
+      }
     }
   }
   void Flush(std::vector<std::uint8_t>& out) {
     ogg_page page;
-    while (ogg_stream_flush(&FState, &page) > 0) { Append(page, out);
-}
+    while (ogg_stream_flush(&FState, &page) > 0) {
+      Append(page, out);
+    }
   }
 
- private:
+private:
   void In(const OwnedPacket& p, bool last) {
     ogg_packet op{};
     op.packet = const_cast<unsigned char*>(p.Bytes.data());
@@ -277,8 +292,9 @@ class OggMuxStream {
     op.e_o_s = last ? 1 : 0;
     op.granulepos = p.GranulePos;
     op.packetno = FPacketNo++;
-    if (op.packet == nullptr) { op.packet = &FEmpty;  // libogg copies from the pointer even for 0 bytes
-}
+    if (op.packet == nullptr) {
+      op.packet = &FEmpty;  // libogg copies from the pointer even for 0 bytes
+    }
     ogg_stream_packetin(&FState, &op);
   }
   static void Append(const ogg_page& page, std::vector<std::uint8_t>& out) {
@@ -300,7 +316,7 @@ void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
   if (PicWidthOf(spec) < static_cast<std::uint32_t>(markerWidth) ||
       PicHeightOf(spec) < static_cast<std::uint32_t>(markerHeight)) {
     return;
-}
+  }
   const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
   int ones = 0;
   for (int bit = 0; bit < kMarkerBits; ++bit) {
@@ -314,7 +330,7 @@ void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
     const int cx = x0 + (bit % kMarkerColumns) * kMarkerCell, cy = y0 + (bit / kMarkerColumns) * kMarkerCell;
     for (int y = cy; y < cy + kMarkerCell; ++y) {
       std::fill_n(planes.Y.begin() + y * planes.Width + cx, kMarkerCell, on ? kMarkerLight : kMarkerDark);
-}
+    }
   }
 }
 
@@ -338,9 +354,10 @@ Planes PatternFrame(const OgvParams& spec, int frame) {
       const int t = (x * 2 + y * 3 + f * 5) % 440;
       planes.Y[static_cast<std::size_t>(y * planes.Width + x)] = Clamp8(16 + (t < 220 ? t : 439 - t));
     }
-}
+  }
 
-  const std::size_t chromaSize = static_cast<std::size_t>(planes.ChromaWidth) * static_cast<std::size_t>(planes.ChromaHeight);
+  const std::size_t chromaSize =
+      static_cast<std::size_t>(planes.ChromaWidth) * static_cast<std::size_t>(planes.ChromaHeight);
   planes.Cb.resize(chromaSize);
   planes.Cr.resize(chromaSize);
   for (int cy = 0; cy < planes.ChromaHeight; ++cy) {
@@ -351,7 +368,7 @@ Planes PatternFrame(const OgvParams& spec, int frame) {
       planes.Cb[i] = Clamp8(16 + (bx * 7 + f * 3) % 225);
       planes.Cr[i] = Clamp8(16 + (by * 7 + f * 5) % 225);
     }
-}
+  }
   DrawMarker(spec, frame, planes);
   return planes;
 }
@@ -362,7 +379,7 @@ int ReadFrameMarker(const th_img_plane& luma, int picX, int picY) {
   if (luma.data == nullptr || picX < 0 || picY < 0 || luma.width - picX < kMarkerColumns * kMarkerCell ||
       luma.height - picY < kMarkerRows * kMarkerCell) {
     return -1;
-}
+  }
   int value = 0, ones = 0;
   for (int bit = 0; bit < kMarkerBits; ++bit) {
     const int cx = picX + (bit % kMarkerColumns) * kMarkerCell, cy = picY + (bit / kMarkerColumns) * kMarkerCell;
@@ -371,17 +388,21 @@ int ReadFrameMarker(const th_img_plane& luma, int picX, int picY) {
     for (int y = cy + 2; y < cy + kMarkerCell - 2; ++y) {
       for (int x = cx + 2; x < cx + kMarkerCell - 2; ++x) {
         sum += luma.data[static_cast<std::ptrdiff_t>(y) * luma.stride + x];
-}
-}
+      }
+    }
     const int mean = sum / ((kMarkerCell - 4) * (kMarkerCell - 4));
     bool on;
-    if (mean >= 160) { on = true;
-    } else if (mean <= 96) { on = false;
-    } else { return -1;
-}
+    if (mean >= 160) {
+      on = true;
+    } else if (mean <= 96) {
+      on = false;
+    } else {
+      return -1;
+    }
     ones += on ? 1 : 0;
-    if (on && bit < kMarkerBits - 1) { value |= 1 << bit;
-}
+    if (on && bit < kMarkerBits - 1) {
+      value |= 1 << bit;
+    }
   }
   return ones % 2 == 1 ? value : -1;
 }
@@ -392,8 +413,9 @@ std::vector<std::uint8_t> MakeOgv(const OgvParams& spec) {
 
   OgvParams first = spec;
   first.Frames = dataFrames;
-  if (spec.HeadersOnly) { first.DuplicateFrames.clear();
-}
+  if (spec.HeadersOnly) {
+    first.DuplicateFrames.clear();
+  }
   TheoraStreamEncoder theora(first);
   const std::vector<OwnedPacket> theoraHeaders = theora.Headers();
   const std::vector<OwnedPacket> theoraData = theora.DataPackets();
@@ -411,62 +433,75 @@ std::vector<std::uint8_t> MakeOgv(const OgvParams& spec) {
   const bool perPage = spec.OnePacketPerPage;
   OggMuxStream mainStream(kTheoraSerial, perPage);
   std::unique_ptr<OggMuxStream> otherStream, secondStream;
-  if (spec.StreamBefore) { otherStream = std::make_unique<OggMuxStream>(kOtherSerial, perPage);
-}
-  if (spec.SecondTheora) { secondStream = std::make_unique<OggMuxStream>(kSecondTheoraSerial, perPage);
-}
+  if (spec.StreamBefore) {
+    otherStream = std::make_unique<OggMuxStream>(kOtherSerial, perPage);
+  }
+  if (spec.SecondTheora) {
+    secondStream = std::make_unique<OggMuxStream>(kSecondTheoraSerial, perPage);
+  }
 
   std::vector<std::uint8_t> out;
   // Every start page first, the foreign stream's leading.
-  if (otherStream) { otherStream->Header(OtherIdentification(), out);
-}
+  if (otherStream) {
+    otherStream->Header(OtherIdentification(), out);
+  }
   mainStream.Header(theoraHeaders[0], out);
-  if (secondStream) { secondStream->Header(secondHeaders[0], out);
-}
+  if (secondStream) {
+    secondStream->Header(secondHeaders[0], out);
+  }
   for (std::size_t h = 1; h < theoraHeaders.size(); ++h) {
     mainStream.Header(theoraHeaders[h], out);
-    if (secondStream) { secondStream->Header(secondHeaders[h], out);
-}
+    if (secondStream) {
+      secondStream->Header(secondHeaders[h], out);
+    }
   }
   for (std::size_t i = 0; i < theoraData.size(); ++i) {
     const bool last = i + 1 == theoraData.size();
     mainStream.Data(theoraData[i], last, out);
-    if (secondStream) { secondStream->Data(secondData[i], last, out);
-}
-    if (otherStream) { otherStream->Data(OtherData(static_cast<int>(i)), false, out);
-}
+    if (secondStream) {
+      secondStream->Data(secondData[i], last, out);
+    }
+    if (otherStream) {
+      otherStream->Data(OtherData(static_cast<int>(i)), false, out);
+    }
   }
-  if (otherStream) { otherStream->Data(OtherData(static_cast<int>(theoraData.size())), true, out);
-}
+  if (otherStream) {
+    otherStream->Data(OtherData(static_cast<int>(theoraData.size())), true, out);
+  }
   mainStream.Flush(out);
-  if (secondStream) { secondStream->Flush(out);
-}
+  if (secondStream) {
+    secondStream->Flush(out);
+  }
 
   if (spec.Chained) {
     // The second link starts after every stream of the first one has ended.
     OggMuxStream link(kChainedTheoraSerial, perPage);
-    for (const OwnedPacket& header : secondHeaders) { link.Header(header, out);
-}
-    for (std::size_t i = 0; i < secondData.size(); ++i) { link.Data(secondData[i], i + 1 == secondData.size(), out);
-}
+    for (const OwnedPacket& header : secondHeaders) {
+      link.Header(header, out);
+    }
+    for (std::size_t i = 0; i < secondData.size(); ++i) {
+      link.Data(secondData[i], i + 1 == secondData.size(), out);
+    }
     link.Flush(out);
   }
 
   if (spec.CutAfter >= 0 && static_cast<unsigned long long>(spec.CutAfter) < out.size()) {
     out.resize(static_cast<std::size_t>(spec.CutAfter));
-}
+  }
   return out;
 }
 
 void WriteOgv(const std::string& path, const OgvParams& spec) {
   const std::vector<std::uint8_t> bytes = MakeOgv(spec);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) { throw std::runtime_error("ogvmaker: cannot create " + path);
-}
+  if (!file) {
+    throw std::runtime_error("ogvmaker: cannot create " + path);
+  }
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) { throw std::runtime_error("ogvmaker: cannot write " + path);
-}
+  if (!file) {
+    throw std::runtime_error("ogvmaker: cannot write " + path);
+  }
 }
 
 }  // namespace ogvmaker

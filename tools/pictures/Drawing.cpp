@@ -14,22 +14,25 @@ Affine Affine::Inverse() const {
 }
 
 Affine Affine::After(const Affine& first) const {
-  return {A * first.A + B * first.D,     A * first.B + B * first.E, A * first.C + B * first.F + C,
-          D * first.A + E * first.D,     D * first.B + E * first.E, D * first.C + E * first.F + F};
+  return {A * first.A + B * first.D, A * first.B + B * first.E, A * first.C + B * first.F + C,
+          D * first.A + E * first.D, D * first.B + E * first.E, D * first.C + E * first.F + F};
 }
 
 double SineOfTurns(double turns) {
   double r = turns - std::floor(turns + 0.5);  // [-0.5, 0.5)
-  if (r > 0.25) { r = 0.5 - r;
-}
-  if (r < -0.25) { r = -0.5 - r;
-}
+  if (r > 0.25) {
+    r = 0.5 - r;
+  }
+  if (r < -0.25) {
+    r = -0.5 - r;
+  }
   const double x = 2.0 * std::numbers::pi * r;  // [-pi/2, pi/2]
   const double x2 = x * x;
   // Taylor series to x^17, by Horner's rule.
   double sum = 1.0;
-  for (int n = 17; n >= 3; n -= 2) { sum = 1.0 - sum * x2 / (static_cast<double>(n) * (n - 1));
-}
+  for (int n = 17; n >= 3; n -= 2) {
+    sum = 1.0 - sum * x2 / (static_cast<double>(n) * (n - 1));
+  }
   return x * sum;
 }
 
@@ -39,12 +42,14 @@ Affine Affine::Rotation(double degrees) {
 }
 
 Canvas::Canvas(int width, int height, Rgba fill)
-    : FWidth(width), FHeight(height),
+    : FWidth(width),
+      FHeight(height),
       FPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
 void Canvas::Cover(int x, int y, Rgba colour, int covered, int samples) {
-  if (covered <= 0) { return;
-}
+  if (covered <= 0) {
+    return;
+  }
   Rgba& pixel = At(x, y);
   if (covered >= samples) {
     pixel = colour;
@@ -55,14 +60,14 @@ void Canvas::Cover(int x, int y, Rgba colour, int covered, int samples) {
   const auto mix = [&](std::uint8_t over, std::uint8_t under) {
     return static_cast<std::uint8_t>((over * covered + under * kept + samples / 2) / samples);
   };
-  pixel = {mix(colour.R, pixel.R), mix(colour.G, pixel.G), mix(colour.B, pixel.B),
-           mix(colour.A, pixel.A)};
+  pixel = {mix(colour.R, pixel.R), mix(colour.G, pixel.G), mix(colour.B, pixel.B), mix(colour.A, pixel.A)};
 }
 
 Painter::Box Painter::PixelDesignBox(int x, int y) const {
   Box box{1e300, 1e300, -1e300, -1e300};
   for (int corner = 0; corner < 4; ++corner) {
-    const Point p = FPixelToDesign.Apply({static_cast<double>(x + (corner & 1)), static_cast<double>(y + (corner >> 1))});
+    const Point p =
+        FPixelToDesign.Apply({static_cast<double>(x + (corner & 1)), static_cast<double>(y + (corner >> 1))});
     box.Left = std::min(box.Left, p.X), box.Right = std::max(box.Right, p.X);
     box.Top = std::min(box.Top, p.Y), box.Bottom = std::max(box.Bottom, p.Y);
   }
@@ -70,19 +75,24 @@ Painter::Box Painter::PixelDesignBox(int x, int y) const {
 }
 
 Painter::Painter(Canvas& canvas, const Affine& designToPixel, int samplesPerAxis)
-    : FCanvas(canvas), FDesignToPixel(designToPixel), FPixelToDesign(designToPixel.Inverse()),
+    : FCanvas(canvas),
+      FDesignToPixel(designToPixel),
+      FPixelToDesign(designToPixel.Inverse()),
       FSamplesPerAxis(std::max(1, samplesPerAxis)) {}
 
 template <typename Inside>
 void Painter::FillShape(const Box& designBox, const Inside& inside, Rgba colour) {
-  FillShape(designBox, [](const Box&) { return Reach::Edge; }, inside, colour);
+  FillShape(
+      designBox, [](const Box&) { return Reach::Edge; }, inside, colour);
 }
 
 template <typename Prepare, typename Inside>
 void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Inside& inside, Rgba colour) {
   // The pixel rectangle that holds the design box's four mapped corners.
-  const Point corners[] = {{designBox.Left, designBox.Top}, {designBox.Right, designBox.Top},
-                           {designBox.Left, designBox.Bottom}, {designBox.Right, designBox.Bottom}};
+  const Point corners[] = {{designBox.Left, designBox.Top},
+                           {designBox.Right, designBox.Top},
+                           {designBox.Left, designBox.Bottom},
+                           {designBox.Right, designBox.Bottom}};
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (const Point& corner : corners) {
     const Point p = FDesignToPixel.Apply(corner);
@@ -97,8 +107,9 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const Reach reach = prepare(PixelDesignBox(x, y));
-      if (reach == Reach::None) { continue;
-}
+      if (reach == Reach::None) {
+        continue;
+      }
       if (reach == Reach::Whole) {
         FCanvas.Cover(x, y, colour, 1, 1);
         continue;
@@ -107,8 +118,9 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
       for (int sy = 0; sy < n; ++sy) {
         for (int sx = 0; sx < n; ++sx) {
           const Point sample{x + (sx + 0.5) / n, y + (sy + 0.5) / n};
-          if (inside(FPixelToDesign.Apply(sample))) { ++covered;
-}
+          if (inside(FPixelToDesign.Apply(sample))) {
+            ++covered;
+          }
         }
       }
       FCanvas.Cover(x, y, colour, covered, n * n);
@@ -117,37 +129,44 @@ void Painter::FillShape(const Box& designBox, const Prepare& prepare, const Insi
 }
 
 void Painter::FillPolygon(const std::vector<Point>& points, Rgba colour) {
-  if (points.size() < 3) { return;
-}
+  if (points.size() < 3) {
+    return;
+  }
   Box box{points[0].X, points[0].Y, points[0].X, points[0].Y};
   for (const Point& p : points) {
     box.Left = std::min(box.Left, p.X), box.Right = std::max(box.Right, p.X);
     box.Top = std::min(box.Top, p.Y), box.Bottom = std::max(box.Bottom, p.Y);
   }
   // Even-odd rule by counting edge crossings of a ray towards +x.
-  FillShape(box, [&](Point q) {
-    bool in = false;
-    for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      const Point& a = points[i];
-      const Point& b = points[j];
-      if ((a.Y > q.Y) != (b.Y > q.Y) && q.X < (b.X - a.X) * (q.Y - a.Y) / (b.Y - a.Y) + a.X) { in = !in;
-}
-    }
-    return in;
-  }, colour);
+  FillShape(
+      box,
+      [&](Point q) {
+        bool in = false;
+        for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+          const Point& a = points[i];
+          const Point& b = points[j];
+          if ((a.Y > q.Y) != (b.Y > q.Y) && q.X < (b.X - a.X) * (q.Y - a.Y) / (b.Y - a.Y) + a.X) {
+            in = !in;
+          }
+        }
+        return in;
+      },
+      colour);
 }
 
 void Painter::FillEllipse(const Affine& unitToDesign, Rgba colour) {
   // The design box of the mapped unit disc: half-extents from the transform's rows.
   const double halfX = std::sqrt(unitToDesign.A * unitToDesign.A + unitToDesign.B * unitToDesign.B);
   const double halfY = std::sqrt(unitToDesign.D * unitToDesign.D + unitToDesign.E * unitToDesign.E);
-  const Box box{unitToDesign.C - halfX, unitToDesign.F - halfY, unitToDesign.C + halfX,
-                unitToDesign.F + halfY};
+  const Box box{unitToDesign.C - halfX, unitToDesign.F - halfY, unitToDesign.C + halfX, unitToDesign.F + halfY};
   const Affine designToUnit = unitToDesign.Inverse();
-  FillShape(box, [&](Point q) {
-    const Point u = designToUnit.Apply(q);
-    return u.X * u.X + u.Y * u.Y <= 1.0;
-  }, colour);
+  FillShape(
+      box,
+      [&](Point q) {
+        const Point u = designToUnit.Apply(q);
+        return u.X * u.X + u.Y * u.Y <= 1.0;
+      },
+      colour);
 }
 
 void Painter::FillEllipse(Point centre, double radiusX, double radiusY, Rgba colour) {
@@ -155,8 +174,9 @@ void Painter::FillEllipse(Point centre, double radiusX, double radiusY, Rgba col
 }
 
 void Painter::StrokePolyline(const std::vector<Point>& points, double width, Rgba colour) {
-  if (points.empty()) { return;
-}
+  if (points.empty()) {
+    return;
+  }
   const double half = width / 2.0;
   const double limit = half * half;
   struct Segment {
@@ -197,34 +217,41 @@ void Painter::StrokePolyline(const std::vector<Point>& points, double width, Rgb
       bandTop = pixel.Top, bandBottom = pixel.Bottom;
       band.clear();
       for (const Segment& segment : segments) {
-        if (segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) { band.push_back(&segment);
-}
+        if (segment.Reach.Top <= pixel.Bottom && pixel.Top <= segment.Reach.Bottom) {
+          band.push_back(&segment);
+        }
       }
     }
     near.clear();
     for (const Segment* segment : band) {
-      if (segment->Reach.Left <= pixel.Right && pixel.Left <= segment->Reach.Right) { near.push_back(segment);
-}
+      if (segment->Reach.Left <= pixel.Right && pixel.Left <= segment->Reach.Right) {
+        near.push_back(segment);
+      }
     }
-    if (near.empty()) { return Reach::None;
-}
+    if (near.empty()) {
+      return Reach::None;
+    }
     const Point centre{(pixel.Left + pixel.Right) / 2.0, (pixel.Top + pixel.Bottom) / 2.0};
     const double w = pixel.Right - pixel.Left, h = pixel.Bottom - pixel.Top;
     const double corner = std::sqrt(w * w + h * h) / 2.0;
     double nearest = 1e300;
-    for (const Segment* segment : near) { nearest = std::min(nearest, distanceSquared(*segment, centre));
-}
+    for (const Segment* segment : near) {
+      nearest = std::min(nearest, distanceSquared(*segment, centre));
+    }
     const double distance = std::sqrt(nearest);
-    if (distance + corner <= half) { return Reach::Whole;
-}
-    if (distance - corner > half) { return Reach::None;
-}
+    if (distance + corner <= half) {
+      return Reach::Whole;
+    }
+    if (distance - corner > half) {
+      return Reach::None;
+    }
     return Reach::Edge;
   };
   const auto inside = [&](Point q) {
     for (const Segment* segment : near) {
-      if (distanceSquared(*segment, q) <= limit) { return true;
-}
+      if (distanceSquared(*segment, q) <= limit) {
+        return true;
+      }
     }
     return false;
   };

@@ -20,8 +20,9 @@ constexpr Rgba kSea = Opaque(58, 142, 214);
 constexpr Rgba kTransparent{0, 0, 0, 0};
 
 std::vector<Point> Mapped(const Affine& transform, std::vector<Point> points) {
-  for (Point& p : points) { p = transform.Apply(p);
-}
+  for (Point& p : points) {
+    p = transform.Apply(p);
+  }
   return points;
 }
 
@@ -34,10 +35,10 @@ void InkedPolygon(Painter& painter, const std::vector<Point>& points, double out
   painter.FillPolygon(points, fill);
 }
 
-void InkedEllipse(Painter& painter, const Affine& fishToDesign, Point centre, double rx, double ry,
-                  double degrees, double outline, Rgba fill) {
-  const Affine place = fishToDesign.After(Affine::Translation(centre.X, centre.Y))
-                           .After(Affine::Rotation(degrees));
+void InkedEllipse(Painter& painter, const Affine& fishToDesign, Point centre, double rx, double ry, double degrees,
+                  double outline, Rgba fill) {
+  const Affine place =
+      fishToDesign.After(Affine::Translation(centre.X, centre.Y)).After(Affine::Rotation(degrees));
   painter.FillEllipse(place.After(Affine::Scaling(rx + outline, ry + outline)), kInk);
   painter.FillEllipse(place.After(Affine::Scaling(rx, ry)), fill);
 }
@@ -51,31 +52,32 @@ void DrawFish(Painter& painter, const FishPose& pose) {
   // squashed lengthways while it turns about keeps its outline.
   const Point unitY = fish.Apply({0.0, 1.0});
   const Point origin = fish.Apply({0.0, 0.0});
-  const double designUnit = std::sqrt((unitY.X - origin.X) * (unitY.X - origin.X) + (unitY.Y - origin.Y) * (unitY.Y - origin.Y));
+  const double designUnit =
+      std::sqrt((unitY.X - origin.X) * (unitY.X - origin.X) + (unitY.Y - origin.Y) * (unitY.Y - origin.Y));
 
   const Affine tailSwing = fish.After(Affine::Translation(-0.78, 0.0))
                                .After(Affine::Rotation(pose.TailDegrees))
                                .After(Affine::Translation(0.78, 0.0));
-  InkedPolygon(painter,
-               Mapped(tailSwing, {{-0.7, -0.14}, {-1.38, -0.6}, {-1.2, 0.0}, {-1.38, 0.6}, {-0.7, 0.14}}),
+  InkedPolygon(painter, Mapped(tailSwing, {{-0.7, -0.14}, {-1.38, -0.6}, {-1.2, 0.0}, {-1.38, 0.6}, {-0.7, 0.14}}),
                o * designUnit, kFin);
-  InkedPolygon(painter,
-               Mapped(fish, {{-0.5, -0.4}, {-0.22, -0.78}, {0.1, -0.86}, {0.22, -0.72}, {0.36, -0.42}}),
+  InkedPolygon(painter, Mapped(fish, {{-0.5, -0.4}, {-0.22, -0.78}, {0.1, -0.86}, {0.22, -0.72}, {0.36, -0.42}}),
                o * designUnit, kFin);
-  InkedPolygon(painter, Mapped(fish, {{-0.32, 0.44}, {-0.16, 0.74}, {0.04, 0.72}, {0.1, 0.44}}),
-               o * designUnit, kFin);
+  InkedPolygon(painter, Mapped(fish, {{-0.32, 0.44}, {-0.16, 0.74}, {0.04, 0.72}, {0.1, 0.44}}), o * designUnit,
+               kFin);
 
   InkedEllipse(painter, fish, {0.0, 0.0}, 0.95, 0.55, 0.0, o, kBody);
   // Two clownfish bands, inked along their sides.
-  if (pose.Details) { InkedEllipse(painter, fish, {-0.36, 0.0}, 0.11, 0.48, 0.0, o * 0.7, kStripe);
-}
+  if (pose.Details) {
+    InkedEllipse(painter, fish, {-0.36, 0.0}, 0.11, 0.48, 0.0, o * 0.7, kStripe);
+  }
   InkedEllipse(painter, fish, {0.3, 0.0}, 0.1, 0.5, 0.0, o * 0.7, kStripe);
   InkedEllipse(painter, fish, {-0.02, 0.22}, 0.18, 0.08, -24.0, o * 0.7, kFin);
 
   InkedEllipse(painter, fish, {0.6, -0.16}, 0.16, 0.16, 0.0, o * 0.8, kEyeWhite);
   painter.FillEllipse(fish.After(Affine{0.085, 0.0, 0.64, 0.0, 0.085, -0.15}), kInk);
-  if (pose.Details) { painter.FillEllipse(fish.After(Affine{0.03, 0.0, 0.61, 0.0, 0.03, -0.19}), kEyeWhite);
-}
+  if (pose.Details) {
+    painter.FillEllipse(fish.After(Affine{0.03, 0.0, 0.61, 0.0, 0.03, -0.19}), kEyeWhite);
+  }
   painter.StrokePolyline(Mapped(fish, {{0.92, 0.16}, {0.78, 0.2}}), o * designUnit, kInk);
 }
 
@@ -101,10 +103,12 @@ void DrawFilmFrame(Painter& painter, const FilmFrame& film) {
     const double centreX = -halfW + pitch * (i + 0.5);
     const double holeLeft = centreX - film.HoleWidth / 2.0, holeRight = centreX + film.HoleWidth / 2.0;
     const double topCentre = -halfH + film.Band / 2.0, bottomCentre = halfH - film.Band / 2.0;
-    painter.FillPolygon(rectangle(holeLeft, topCentre - film.HoleHeight / 2.0, holeRight,
-                                  topCentre + film.HoleHeight / 2.0), kTransparent);
-    painter.FillPolygon(rectangle(holeLeft, bottomCentre - film.HoleHeight / 2.0, holeRight,
-                                  bottomCentre + film.HoleHeight / 2.0), kTransparent);
+    painter.FillPolygon(
+        rectangle(holeLeft, topCentre - film.HoleHeight / 2.0, holeRight, topCentre + film.HoleHeight / 2.0),
+        kTransparent);
+    painter.FillPolygon(
+        rectangle(holeLeft, bottomCentre - film.HoleHeight / 2.0, holeRight, bottomCentre + film.HoleHeight / 2.0),
+        kTransparent);
   }
 }
 
@@ -113,7 +117,8 @@ Canvas DrawAboutPicture() {
   Painter painter(canvas, Affine{});
   DrawFilmFrame(painter, FilmFrame{{60.0, 45.0}, 100.0, 62.0, -10.0, 11.0, 6.0, 5.0, 9});
   FishPose pose;
-  pose.FishToDesign = Affine::Translation(62.0, 46.0).After(Affine::Rotation(-6.0)).After(Affine::Scaling(33.0, 33.0));
+  pose.FishToDesign =
+      Affine::Translation(62.0, 46.0).After(Affine::Rotation(-6.0)).After(Affine::Scaling(33.0, 33.0));
   pose.TailDegrees = 8.0;
   pose.Outline = 0.075;
   DrawFish(painter, pose);
@@ -128,7 +133,8 @@ Canvas DrawIconAt(int size) {
   Painter painter(canvas, Affine::Scaling(scale, scale));
   DrawFilmFrame(painter, FilmFrame{{16.0, 16.0}, 30.0, 22.0, -10.0, 5.0, 3.0, 2.2, 5});
   FishPose pose;
-  pose.FishToDesign = Affine::Translation(17.5, 16.5).After(Affine::Rotation(-6.0)).After(Affine::Scaling(10.5, 10.5));
+  pose.FishToDesign =
+      Affine::Translation(17.5, 16.5).After(Affine::Rotation(-6.0)).After(Affine::Scaling(10.5, 10.5));
   pose.TailDegrees = 8.0;
   pose.Outline = 0.1;
   pose.Details = size >= 64;

@@ -12,8 +12,9 @@ namespace pictures {
 namespace {
 
 void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) { out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
 }
 
 void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
@@ -22,8 +23,7 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::
   out.insert(out.end(), type.begin(), type.end());
   out.insert(out.end(), data.begin(), data.end());
   // The CRC covers the chunk type and its data, not the length.
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.data() + typeStart,
-                          static_cast<uInt>(out.size() - typeStart));
+  const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.data() + typeStart, static_cast<uInt>(out.size() - typeStart));
   PutBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
@@ -82,8 +82,9 @@ void WritePng(const std::string& path, const Canvas& canvas) {
   const std::vector<std::uint8_t> bytes = EncodePng(canvas);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) { throw std::runtime_error("cannot write " + path);
-}
+  if (!file) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 }  // namespace pictures

@@ -11,8 +11,8 @@
 
 namespace pictures {
 
-inline constexpr std::uint32_t kPngGamma = 45455;             // 1/2.2 in units of 1/100000
-inline constexpr std::uint32_t kPngPixelsPerMetre = 2835;     // 72 dots per inch
+inline constexpr std::uint32_t kPngGamma = 45455;          // 1/2.2 in units of 1/100000
+inline constexpr std::uint32_t kPngPixelsPerMetre = 2835;  // 72 dots per inch
 
 std::vector<std::uint8_t> EncodePng(const Canvas& canvas);
 // Throws std::runtime_error when the file cannot be written.

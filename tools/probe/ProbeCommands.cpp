@@ -159,9 +159,9 @@ void ProbeFrames(const std::string& File, const std::string& Dir, std::int64_t F
   const TVideoHolder video = OpenVideo(File);
   MakeFolder(Dir);
   // [First, End): End saturates instead of overflowing for huge counts.
-  const std::int64_t end =
-      Count && *Count < std::numeric_limits<std::int64_t>::max() - First ? First + *Count
-                                                                         : std::numeric_limits<std::int64_t>::max();
+  const std::int64_t end = Count && *Count < std::numeric_limits<std::int64_t>::max() - First
+                               ? First + *Count
+                               : std::numeric_limits<std::int64_t>::max();
   double decodeSeconds = 0;
   WalkFrames(*video, decodeSeconds, [&] {
     const std::int64_t frame = video->CurrentFrame();

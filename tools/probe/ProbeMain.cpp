@@ -57,8 +57,9 @@ public:
     std::optional<std::int64_t> value;
     for (auto& [name, text] : FPairs) {
       if (name == Name) {
-        if (value) { throw TUsageError{};
-}
+        if (value) {
+          throw TUsageError{};
+        }
         value = ParseCount(text, Minimum);
         name = {};
       }
@@ -68,8 +69,9 @@ public:
 
   void ExpectAllTaken() const {
     for (const auto& [name, text] : FPairs) {
-      if (!name.empty()) { throw TUsageError{};
-}
+      if (!name.empty()) {
+        throw TUsageError{};
+      }
     }
   }
 
@@ -95,8 +97,9 @@ void Run(const std::vector<std::string_view>& Args) {
     TOptions options(Args, 2);
     const std::int64_t repeat = options.Take("--repeat", 1).value_or(1);
     options.ExpectAllTaken();
-    if (repeat > 1000000) { throw TUsageError{};
-}
+    if (repeat > 1000000) {
+      throw TUsageError{};
+    }
     ProbeBench(file, static_cast<int>(repeat), std::cout);
   } else {
     throw TUsageError{};

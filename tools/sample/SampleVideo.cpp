@@ -50,11 +50,13 @@ void DrawBackground(Canvas& canvas, double t) {
   };
   constexpr std::array<Shaft, 3> kShafts = {{{90.0, 34.0, 0.0}, {250.0, 48.0, 0.3}, {380.0, 28.0, 0.6}}};
   std::array<double, kShafts.size()> sway{};
-  for (std::size_t i = 0; i < kShafts.size(); ++i) { sway[i] = 16.0 * Wave(t, 1, kShafts[i].Offset);
-}
+  for (std::size_t i = 0; i < kShafts.size(); ++i) {
+    sway[i] = 16.0 * Wave(t, 1, kShafts[i].Offset);
+  }
   std::array<double, kSide> sandTop{};
-  for (int x = 0; x < kSide; ++x) { sandTop[static_cast<std::size_t>(x)] = SandTop(x);
-}
+  for (int x = 0; x < kSide; ++x) {
+    sandTop[static_cast<std::size_t>(x)] = SandTop(x);
+  }
 
   for (int y = kStripCell; y < kSide; ++y) {
     const double depth = (y - kStripCell) / double(kSide - kStripCell);
@@ -68,8 +70,9 @@ void DrawBackground(Canvas& canvas, double t) {
       double light = 0.0;
       for (std::size_t i = 0; i < kShafts.size(); ++i) {
         const double distance = std::abs(x - (kShafts[i].X + 0.35 * y + sway[i])) / kShafts[i].Width;
-        if (distance < 1.0) { light += 16.0 * (1.0 - distance) * (1.0 - depth);
-}
+        if (distance < 1.0) {
+          light += 16.0 * (1.0 - distance) * (1.0 - depth);
+        }
       }
       canvas.At(x, y) = Opaque(ToByte(86 - 70 * depth + light), ToByte(178 - 118 * depth + light),
                                ToByte(226 - 102 * depth + light));
@@ -113,11 +116,22 @@ struct Bubble {
   double Offset;
 };
 
-constexpr std::array<Bubble, 16> kBubbles = {{
-    {70.0, 7.0, 1, 0.05}, {96.0, 4.0, 2, 0.45}, {150.0, 9.0, 1, 0.7},  {182.0, 5.0, 3, 0.2},
-    {214.0, 6.0, 2, 0.9}, {262.0, 4.5, 3, 0.6}, {300.0, 8.0, 1, 0.33}, {318.0, 5.0, 2, 0.12},
-    {352.0, 6.5, 2, 0.55}, {396.0, 4.0, 3, 0.85}, {402.0, 8.5, 1, 0.5}, {430.0, 5.5, 2, 0.27},
-    {28.0, 5.0, 2, 0.66},  {240.0, 7.5, 1, 0.95}, {128.0, 4.0, 3, 0.4}, {456.0, 6.0, 1, 0.18}}};
+constexpr std::array<Bubble, 16> kBubbles = {{{70.0, 7.0, 1, 0.05},
+                                              {96.0, 4.0, 2, 0.45},
+                                              {150.0, 9.0, 1, 0.7},
+                                              {182.0, 5.0, 3, 0.2},
+                                              {214.0, 6.0, 2, 0.9},
+                                              {262.0, 4.5, 3, 0.6},
+                                              {300.0, 8.0, 1, 0.33},
+                                              {318.0, 5.0, 2, 0.12},
+                                              {352.0, 6.5, 2, 0.55},
+                                              {396.0, 4.0, 3, 0.85},
+                                              {402.0, 8.5, 1, 0.5},
+                                              {430.0, 5.5, 2, 0.27},
+                                              {28.0, 5.0, 2, 0.66},
+                                              {240.0, 7.5, 1, 0.95},
+                                              {128.0, 4.0, 3, 0.4},
+                                              {456.0, 6.0, 1, 0.18}}};
 
 // A bubble rises from the sea bed to the surface `Cycles` times per loop; it swells from
 // nothing as it leaves the bed and shrinks away at the surface, so the wrap is invisible.
@@ -125,12 +139,14 @@ void DrawBubble(Painter& painter, const Bubble& bubble, double t) {
   const double travelled = Fraction(bubble.Cycles * t + bubble.Offset);
   const double size = std::min({1.0, travelled * 10.0, (1.0 - travelled) * 10.0});
   const double radius = bubble.Radius * size;
-  if (radius < 0.5) { return;
-}
+  if (radius < 0.5) {
+    return;
+  }
   const Point centre{bubble.X + 7.0 * Wave(t, 4, bubble.Offset), 420.0 - travelled * 400.0};
   std::vector<Point> ring;
   for (int i = 0; i <= 24; ++i) {
-    ring.push_back({centre.X + radius * pictures::CosineOfTurns(i / 24.0), centre.Y + radius * pictures::SineOfTurns(i / 24.0)});
+    ring.push_back({centre.X + radius * pictures::CosineOfTurns(i / 24.0),
+                    centre.Y + radius * pictures::SineOfTurns(i / 24.0)});
   }
   painter.StrokePolyline(ring, std::max(1.2, radius * 0.28), Opaque(214, 240, 255));
   painter.FillEllipse({centre.X - radius * 0.38, centre.Y - radius * 0.38}, radius * 0.24, radius * 0.24,
@@ -241,8 +257,9 @@ public:
     info.keyframe_granule_shift = 8;  // room for the keyframe interval below
     FContext = th_encode_alloc(&info);
     th_info_clear(&info);
-    if (FContext == nullptr) { throw std::runtime_error("libtheora refused the encoder settings");
-}
+    if (FContext == nullptr) {
+      throw std::runtime_error("libtheora refused the encoder settings");
+    }
     int interval = kKeyframeInterval;
     th_encode_ctl(FContext, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &interval, sizeof(interval));
     ogg_stream_init(&FStream, kSerialNumber);
@@ -266,8 +283,9 @@ public:
     bool first = true;
     while (th_encode_flushheader(FContext, &comment, &packet) > 0) {
       ogg_stream_packetin(&FStream, &packet);
-      if (first) { Flush();
-}
+      if (first) {
+        Flush();
+      }
       first = false;
     }
     Flush();
@@ -285,17 +303,20 @@ public:
     plane(buffer[0], kSide, planes.Y);
     plane(buffer[1], kSide / 2, planes.Cb);
     plane(buffer[2], kSide / 2, planes.Cr);
-    if (th_encode_ycbcr_in(FContext, buffer) != 0) { throw std::runtime_error("libtheora refused a frame");
-}
+    if (th_encode_ycbcr_in(FContext, buffer) != 0) {
+      throw std::runtime_error("libtheora refused a frame");
+    }
     ogg_packet packet;
     while (th_encode_packetout(FContext, last ? 1 : 0, &packet) > 0) {
       ogg_stream_packetin(&FStream, &packet);
       ogg_page page;
-      while (ogg_stream_pageout(&FStream, &page) > 0) { Append(page);
-}
+      while (ogg_stream_pageout(&FStream, &page) > 0) {
+        Append(page);
+      }
     }
-    if (last) { Flush();
-}
+    if (last) {
+      Flush();
+    }
   }
 
   std::vector<std::uint8_t> TakeBytes() { return std::move(FBytes); }
@@ -303,8 +324,9 @@ public:
 private:
   void Flush() {
     ogg_page page;
-    while (ogg_stream_flush(&FStream, &page) > 0) { Append(page);
-}
+    while (ogg_stream_flush(&FStream, &page) > 0) {
+      Append(page);
+    }
   }
   void Append(const ogg_page& page) {
     FBytes.insert(FBytes.end(), page.header, page.header + page.header_len);
@@ -326,11 +348,13 @@ Canvas DrawUprightFrame(int frame) {
   Painter painter(canvas, Affine{}, kSamplesPerAxis);
   DrawRocks(painter);
   DrawSeaweed(painter, t);
-  for (std::size_t i = 0; i < kBubbles.size(); i += 2) { DrawBubble(painter, kBubbles[i], t);
-}
+  for (std::size_t i = 0; i < kBubbles.size(); i += 2) {
+    DrawBubble(painter, kBubbles[i], t);
+  }
   DrawSwimmingFish(painter, t);
-  for (std::size_t i = 1; i < kBubbles.size(); i += 2) { DrawBubble(painter, kBubbles[i], t);
-}
+  for (std::size_t i = 1; i < kBubbles.size(); i += 2) {
+    DrawBubble(painter, kBubbles[i], t);
+  }
   DrawTitle(painter, t);
   DrawFrameCounter(painter, frame);
   DrawFrameNumberStrip(canvas, frame);
@@ -342,8 +366,9 @@ Canvas TurnCounterClockwise(const Canvas& upright) {
   Canvas turned(h, w);
   // Stored (x, y) shows at upright (w - 1 - y, x) once the player turns it clockwise.
   for (int y = 0; y < w; ++y) {
-    for (int x = 0; x < h; ++x) { turned.At(x, y) = upright.At(w - 1 - y, x);
-}
+    for (int x = 0; x < h; ++x) {
+      turned.At(x, y) = upright.At(w - 1 - y, x);
+    }
   }
   return turned;
 }
@@ -361,8 +386,9 @@ void WriteSampleVideo(const std::string& path) {
   const std::vector<std::uint8_t> bytes = MakeSampleVideo();
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) { throw std::runtime_error("cannot write " + path);
-}
+  if (!file) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 }  // namespace sample

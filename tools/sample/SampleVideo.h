@@ -23,7 +23,7 @@ inline constexpr std::uint32_t kFpsNumerator = 30000;
 inline constexpr std::uint32_t kFpsDenominator = 1001;
 inline constexpr int kStripCell = 16;
 inline constexpr int kStripBits = 16;
-inline constexpr int kQuality = 32;             // libtheora's 0..63
+inline constexpr int kQuality = 32;  // libtheora's 0..63
 inline constexpr int kKeyframeInterval = 150;
 inline constexpr int kSerialNumber = 0x56495354;
 
