@@ -76,7 +76,7 @@ bool TVOK_TheoraVideo::Open() {
     FFrameCount = -1;
     FDuration = 0.0;
   }
-  Rewind();
+  PlayFromStart();  // the decoder set up above has decoded nothing yet
   FManager = VideoManager.get();
   FManager->Add(this);
   FLoaded = true;
@@ -268,14 +268,20 @@ void TVOK_TheoraVideo::Rewind() {
   if (!FStream) {
     return;  // a video that failed to open holds no data to go back to
   }
-  RestartData();
-  FPlayTime = 0.0;
-  FNextFrameTime = -1.0;
   if (FDecoder != nullptr) {
     th_decode_free(FDecoder);
   }
   FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
   FDecoderHasFrame = false;
+  PlayFromStart();
+}
+
+// Plays again from the first byte with the decoder as it is: one that has decoded
+// nothing yet, just set up by the open or by Rewind.
+void TVOK_TheoraVideo::PlayFromStart() {
+  RestartData();
+  FPlayTime = 0.0;
+  FNextFrameTime = -1.0;
   const TRestoreOnExit restoreRewinding(FRewinding);
   FRewinding = true;
   DecodeToPlayTime();

@@ -72,6 +72,7 @@ private:
   std::int32_t ReadChunk();
   std::int64_t CountFrames();
   void RestartData();
+  void PlayFromStart();
   void DecodeToPlayTime();
   void StopWithoutFrame();
   int PacketOut();
