@@ -195,6 +195,7 @@ private:
   void ShowOpenedVideo(const std::string& VideoFile);
   void FitWindowToVideo(int W, int H);
   void FitRestoredPlacement(int W, int H);
+  QPoint FittedTopLeft(QPoint TopLeft, QSize Client, int W, int H) const;
   void TakeRestoredPlacement();
   void SetHint(const std::string& Hint);
   void SetProgressMax(std::int32_t Max);

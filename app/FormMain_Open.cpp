@@ -82,10 +82,16 @@ void TFrmMain::FitWindowToVideo(int W, int H) {
     return;
   }
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen));
-  move(x() - (W - ClientWidth()) / 2, y());
-  move(x(), y() - (H - (ClientHeight() - FInfoPanel->height())) / 2);
+  move(FittedTopLeft(pos(), QSize(ClientWidth(), ClientHeight()), W, H));
   SetClientWidth(W);
   SetClientHeight(H + FInfoPanel->height());
+}
+
+// Where a window whose top left is TopLeft and whose client area is Client goes when its
+// panel becomes W x H, so that it keeps its centre.
+QPoint TFrmMain::FittedTopLeft(QPoint TopLeft, QSize Client, int W, int H) const {
+  return {TopLeft.x() - (W - Client.width()) / 2,
+          TopLeft.y() - (H - (Client.height() - FInfoPanel->height())) / 2};
 }
 
 // The window system changes a window's state asynchronously: leaving the maximised state
@@ -97,11 +103,9 @@ void TFrmMain::FitRestoredPlacement(int W, int H) {
   if (!restored.isValid()) {
     restored = geometry();
   }
-  const int clientWidth = restored.width();
-  const int clientHeight = restored.height() - MenuBarHeight(restored.width());
-  const int left = restored.x() - (W - clientWidth) / 2;
-  const int top = restored.y() - (H - (clientHeight - FInfoPanel->height())) / 2;
-  FRestoredPlacement = QRect(left, top, W, H + FInfoPanel->height() + MenuBarHeight(W));
+  const QSize client(restored.width(), restored.height() - MenuBarHeight(restored.width()));
+  FRestoredPlacement = QRect(FittedTopLeft(restored.topLeft(), client, W, H),
+                             QSize(W, H + FInfoPanel->height() + MenuBarHeight(W)));
 }
 
 void TFrmMain::changeEvent(QEvent* event) {

@@ -11,16 +11,16 @@ namespace {
 // it is held, but not for writing, so the data cannot change under the decoder.
 class TVOK_FileStream final : public TVOK_ByteStream {
 public:
-  explicit TVOK_FileStream(HANDLE handle) : FHandle(handle) {}
+  explicit TVOK_FileStream(HANDLE Handle) : FHandle(Handle) {}
   ~TVOK_FileStream() override { CloseHandle(FHandle); }
   TVOK_FileStream(const TVOK_FileStream&) = delete;
   TVOK_FileStream& operator=(const TVOK_FileStream&) = delete;
 
-  std::size_t Read(void* buffer, std::size_t count) override {
+  std::size_t Read(void* Buffer, std::size_t Count) override {
     // ReadFile takes a 32-bit count; the decoder asks for 4096 bytes at a time anyway.
-    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD));
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(Count, MAXDWORD));
     DWORD got = 0;
-    if (!ReadFile(FHandle, buffer, wanted, &got, nullptr)) {
+    if (!ReadFile(FHandle, Buffer, wanted, &got, nullptr)) {
       return 0;  // a read error ends the data like the end of the file does
     }
     return got;
@@ -38,12 +38,12 @@ private:
 // Folders (which CreateFileA does not open without backup semantics anyway), devices,
 // consoles and pipes are refused: only a file on a disk has a beginning to go back to
 // and an end that comes.
-bool IsDiskFile(HANDLE handle) {
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+bool IsDiskFile(HANDLE Handle) {
+  if (GetFileType(Handle) != FILE_TYPE_DISK) {
     return false;
   }
   BY_HANDLE_FILE_INFORMATION information{};
-  return GetFileInformationByHandle(handle, &information) != 0 &&
+  return GetFileInformationByHandle(Handle, &information) != 0 &&
          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -51,15 +51,15 @@ bool IsDiskFile(HANDLE handle) {
 
 // The name goes to the A function as it stands: the program's manifest makes UTF-8 the
 // active code page, so byte strings carry any letter.
-std::unique_ptr<TVOK_ByteStream> OpenFileStream(const std::string& path) {
-  const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+std::unique_ptr<TVOK_ByteStream> OpenFileStream(const std::string& Path) {
+  const HANDLE handle = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    throw EFOpenError(path);
+    throw EFOpenError(Path);
   }
   if (!IsDiskFile(handle)) {
     CloseHandle(handle);
-    throw EFOpenError(path);
+    throw EFOpenError(Path);
   }
   return std::make_unique<TVOK_FileStream>(handle);
 }

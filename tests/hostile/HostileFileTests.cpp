@@ -325,41 +325,25 @@ TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
 
 // ----- Things that are not regular files, or cannot be read: the open error.
 
+TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
+  const fs::path folder = FFolder / "folder.ogv";
+  fs::create_directory(folder);
+  std::vector<fs::path> paths = {FFolder / "missing.ogv", folder};
 #ifdef _WIN32
-// Devices, pipes and folders by their Windows names. (Windows holds an open video's file
-// share-deny-write, so the file cannot change under it: the tests of a changing file
-// below are for POSIX only.)
-TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
-  const fs::path folder = FFolder / "folder.ogv";
-  fs::create_directory(folder);
-  const fs::path paths[] = {FFolder / "missing.ogv",
-                            folder,
-                            FFolder / "missing" / "inside.ogv",
-                            "NUL",
-                            "CON",
-                            "COM1",
-                            "\\\\.\\pipe\\vistrel-no-such-pipe"};
-  for (const fs::path& path : paths) {
-    SCOPED_TRACE(path.string());
-    std::string error;
-    fuzzharness::PlayOutcome outcome;
-    EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
-    EXPECT_EQ(error, "Cannot open file " + path.string());
-    EXPECT_TRUE(VideoManager->Videos().empty());
-  }
-}
+  // Devices, pipes and folders by their Windows names. (Windows holds an open video's file
+  // share-deny-write, so the file cannot change under it: the tests of a changing file
+  // below are for POSIX only.)
+  paths.insert(paths.end(),
+               {FFolder / "missing" / "inside.ogv", "NUL", "CON", "COM1", "\\\\.\\pipe\\vistrel-no-such-pipe"});
 #else
-TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
-  const fs::path folder = FFolder / "folder.ogv";
-  fs::create_directory(folder);
   const fs::path fifo = FFolder / "fifo.ogv";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const fs::path toZero = FFolder / "zero.ogv";
   fs::create_symlink("/dev/zero", toZero);
   const fs::path dangling = FFolder / "dangling.ogv";
   fs::create_symlink(FFolder / "nowhere.ogv", dangling);
-
-  const fs::path paths[] = {FFolder / "missing.ogv", folder, fifo, toZero, dangling, "/dev/null", "/dev/zero"};
+  paths.insert(paths.end(), {fifo, toZero, dangling, "/dev/null", "/dev/zero"});
+#endif
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     std::string error;
@@ -369,6 +353,8 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
     EXPECT_TRUE(VideoManager->Videos().empty());
   }
 }
+
+#ifndef _WIN32
 
 TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
   const fs::path target = Write("target.ogv", hostile::BaseFile());

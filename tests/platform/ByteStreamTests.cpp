@@ -73,25 +73,27 @@ TEST_F(ByteStreamTest, EmptyFileEndsAtOnce) {
   EXPECT_EQ(stream->Read(&byte, 1), 0u);
 }
 
-#ifndef _WIN32
 // Anything that is not a readable regular file is refused with the same message,
-// without hanging (a pipe nobody writes to) or touching a device. (The Windows build
-// has its own devices and pipes: see tests/windows.)
+// without hanging (a pipe nobody writes to) or touching a device.
 TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
+  const std::string folder = FFolder.Path().string();
+  std::vector<std::string> paths = {FFolder.File("missing.ogv"), folder, FFolder.File("missing/inside.ogv"), ""};
+#ifdef _WIN32
+  // The folder with its trailing backslash, devices, a pipe and a drive's root by their
+  // Windows names.
+  paths.insert(paths.end(), {folder + "\\", folder + "\\no\\such.ogv", "NUL", "CON", "COM1",
+                             "\\\\.\\pipe\\vistrel-no-such-pipe", "C:\\"});
+#else
   const std::string pipe = FFolder.File("pipe.ogv");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  paths.insert(paths.end(), {"/dev/null", pipe});
   const std::string unreadable = FFolder.File("locked.ogv");
   WriteBytes(unreadable, CountingBytes(10));
   chmod(unreadable.c_str(), 0);
-  std::vector<std::string> paths = {FFolder.File("missing.ogv"),
-                                    FFolder.Path().string(),
-                                    "/dev/null",
-                                    pipe,
-                                    FFolder.File("missing/inside.ogv"),
-                                    ""};
   if (geteuid() != 0) {
     paths.push_back(unreadable);  // root reads it anyway
   }
+#endif
   for (const std::string& path : paths) {
     try {
       OpenFileStream(path);
@@ -101,8 +103,6 @@ TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
     }
   }
 }
-
-#endif
 
 TEST(EFOpenErrorTest, MessageIsTheFixedTextAndThePath) {
   EXPECT_STREQ(EFOpenError("/v/clip.ogv").what(), "Cannot open file /v/clip.ogv");

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,8 +19,10 @@
 #include "platform/VOK_ExecutablePath.h"
 #include "platform/VOK_FloatingPoint.h"
 #include "platform/VOK_PerformanceCounter.h"
+#include "tests/support/TempFolder.h"
 #include "timing/VOK_Timer.h"
 #include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
@@ -34,19 +35,9 @@ ogvmaker::OgvParams SmallSpec() { return ogvmaker::OgvParams{.FrameWidth = 64, .
 // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.
 class TempFolderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::random_device random;
-    FFolder = fs::temp_directory_path() / ("vistrel-windows-" + std::to_string(random()));
-    ASSERT_TRUE(fs::create_directories(FFolder));
-    FPath = FFolder.string() + "\\";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(FFolder, ignored);
-  }
-
-  fs::path FFolder;
-  std::string FPath;  // FFolder with a trailing backslash
+  const TempFolder FTemp{"vistrel-windows"};
+  const fs::path FFolder = FTemp.Path();
+  const std::string FPath = FFolder.string() + "\\";  // FFolder with a trailing backslash
 };
 
 // ----- Paths: the Windows rules are the live ones.
@@ -87,7 +78,6 @@ TEST(WindowsLivePathRules, TheApplicationFolderIsTheModulesFolderWithABackslash)
 class WindowsVideoManagerTest : public TempFolderTest {
 protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
     VOK_Utils_InitializationFrom(FPath + "vistrel.exe");
     fs::create_directories(FFolder / "videos");
     fs::create_directories(FFolder / "elsewhere");
@@ -100,7 +90,6 @@ protected:
     VideoManager.reset();
     CountFramesOnOpen = false;
     VOK_Utils_Initialization();
-    TempFolderTest::TearDown();
   }
 };
 
@@ -179,14 +168,14 @@ TEST_F(WindowsFileStreamTest, AnOpenVideoHoldsItsFileShareDenyWrite) {
   ogvmaker::WriteOgv(path, SmallSpec());
   ASSERT_TRUE(OpensFor(path, GENERIC_WRITE));
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
-  auto* video = new TVOK_TheoraVideo(path);
+  TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
   ASSERT_TRUE(video->Loaded());
   DWORD error = 0;
   EXPECT_FALSE(OpensFor(path, GENERIC_WRITE, &error));
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   EXPECT_TRUE(OpensFor(path, GENERIC_READ));
   EXPECT_FALSE(DeleteFileA(path.c_str()));
-  video->Release(false);
+  video.reset();
   VideoManager.reset();
   EXPECT_TRUE(OpensFor(path, GENERIC_WRITE));  // given back with the video
 }
@@ -218,27 +207,6 @@ TEST_F(WindowsFileStreamTest, AFileOthersWriteDoesNotOpen) {
   EXPECT_THROW(OpenFileStream(path), EFOpenError);
   CloseHandle(writer);
   EXPECT_NO_THROW(OpenFileStream(path));
-}
-
-TEST_F(WindowsFileStreamTest, FoldersDevicesAndPipesGiveTheOpenError) {
-  const std::string paths[] = {FPath + "missing.ogv",
-                               FPath,
-                               FFolder.string(),
-                               FPath + "no\\such.ogv",
-                               "",
-                               "NUL",
-                               "CON",
-                               "COM1",
-                               "\\\\.\\pipe\\vistrel-no-such-pipe",
-                               "C:\\"};
-  for (const std::string& path : paths) {
-    try {
-      OpenFileStream(path);
-      ADD_FAILURE() << "opened " << path;
-    } catch (const EFOpenError& error) {
-      EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
-    }
-  }
 }
 
 // ----- Byte strings: the manifest makes UTF-8 the active code page.

@@ -183,35 +183,26 @@ TEST_F(TheoraVideoTest, AnotherStreamFirstIsIgnored) {
   EXPECT_EQ(FramesOfOneLoop(*video), expected);
 }
 
+// Of a file with a second Theora stream beside the first, or of a chained file (a second
+// link whose stream starts after the first one ended), only the first stream plays.
 TEST_F(TheoraVideoTest, OfTwoTheoraStreamsTheFirstPlays) {
-  OgvParams spec = SmallSpec(6);
-  spec.SecondTheora = true;
-  VideoHandle video = Open(spec);
-  ASSERT_TRUE(video->Loaded());
-  EXPECT_EQ(video->FrameCount(), 5);
-  for (int frame = 0; frame < 6; ++frame) {
-    EXPECT_EQ(video->CurrentFrame(), frame);
-    EXPECT_EQ(MarkerOfCurrentFrame(*video), frame);  // the second stream would read 1000 + frame
-    AdvanceToNextFrame(*video);
+  OgvParams second = SmallSpec(6);
+  second.SecondTheora = true;
+  OgvParams chained = SmallSpec(5);
+  chained.Chained = true;
+  for (const OgvParams& spec : {second, chained}) {
+    SCOPED_TRACE(spec.Chained ? "chained" : "second stream");
+    VideoHandle video = Open(spec);
+    ASSERT_TRUE(video->Loaded());
+    EXPECT_EQ(video->FrameCount(), spec.Frames - 1);
+    for (int frame = 0; frame < spec.Frames; ++frame) {
+      EXPECT_EQ(video->CurrentFrame(), frame);
+      EXPECT_EQ(MarkerOfCurrentFrame(*video), frame);  // the other stream would read 1000 + frame
+      AdvanceToNextFrame(*video);
+    }
+    EXPECT_EQ(video->PlayTime(), 0.0);  // looped after the first stream's last frame
+    EXPECT_EQ(video->CurrentFrame(), 0);
   }
-  EXPECT_EQ(video->PlayTime(), 0.0);  // looped after the first stream's last frame
-}
-
-// A chained file: the second link's stream starts after the first one ended, and is not
-// the stream that was kept.
-TEST_F(TheoraVideoTest, OfAChainedFileTheFirstLinkPlays) {
-  OgvParams spec = SmallSpec(5);
-  spec.Chained = true;
-  VideoHandle video = Open(spec);
-  ASSERT_TRUE(video->Loaded());
-  EXPECT_EQ(video->FrameCount(), 4);
-  for (int frame = 0; frame < 5; ++frame) {
-    EXPECT_EQ(video->CurrentFrame(), frame);
-    EXPECT_EQ(MarkerOfCurrentFrame(*video), frame);  // the second link would read 1000 + frame
-    AdvanceToNextFrame(*video);
-  }
-  EXPECT_EQ(video->PlayTime(), 0.0);
-  EXPECT_EQ(video->CurrentFrame(), 0);
 }
 
 TEST_F(TheoraVideoTest, SizeIsTheEncodedFrameNotThePictureRegion) {

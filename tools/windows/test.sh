@@ -8,6 +8,7 @@
 # built here if it is missing. Any failure fails the stage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tools/setup/deps.sh
 windows=${1:-build-windows}
 linux=${2:-build}
 
@@ -17,7 +18,7 @@ windows=$(cd "$windows" && pwd)
 if [ ! -f "$linux/build.ninja" ]; then
   cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$linux" -j "${VISTREL_JOBS:-$(nproc)}" --target vistrel-probe vistrel-mkogv >/dev/null
+cmake --build "$linux" -j "${VISTREL_JOBS:-$(vistrel_jobs)}" --target vistrel-probe vistrel-mkogv >/dev/null
 
 failed=()
 passed=0
