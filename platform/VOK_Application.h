@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The application object: owns Qt's application, holds the program's title and the
-// time a tooltip stays up, and shows the standard error report.
+// The application object: the platform's application, the program's title and the time
+// a tooltip stays up, the standard error report, the handler policy and the message loop.
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
-class QApplication;
-class QObject;
+class TVOK_Object;
 
 class TVOK_Application {
 public:
@@ -18,8 +17,9 @@ public:
 
   static constexpr int kDefaultHintHidePause = 2500;  // milliseconds
 
-  // Creates Qt's application object. The program reads no command line of its own, so
-  // only the program name is handed on.
+  // Sets up the platform's application (on Qt, its application object; the program
+  // reads no command line, so only the program name is handed on) and the application
+  // icon.
   explicit TVOK_Application(const char* ProgramName);
   ~TVOK_Application();
 
@@ -43,17 +43,22 @@ public:
   // An empty reporter restores the message box.
   TErrorReporter SetErrorReporter(TErrorReporter Reporter);
 
-  // Runs the message loop until the main window closes; returns Qt's exit code.
+  // The handler policy: runs Handler with Sender; what it raises is shown in the
+  // standard error report ("An unknown error occurred" for what is not an exception
+  // object), and the program goes on. Every event handler runs through here.
+  void Dispatch(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender);
+
+  // Runs the message loop until the main form closes; returns the exit code.
   int Run();
+  // Handles the messages that are waiting, then returns (for tests and modal waits).
+  void ProcessMessages();
+
+  // The platform's side: Qt's application, or the hidden application window on Windows.
+  struct TNative;
+  TNative& Native() const { return *FNative; }
 
 private:
-  class TToolTipFilter;
-
-  int FArgc = 1;
-  char* FArgv[2] = {nullptr, nullptr};
-  std::string FProgramName;
-  std::unique_ptr<QApplication> FQtApplication;
-  std::unique_ptr<TToolTipFilter> FToolTipFilter;
+  std::unique_ptr<TNative> FNative;
   std::string FTitle;
   int FHintHidePause = kDefaultHintHidePause;
   TErrorReporter FErrorReporter;

@@ -10,8 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-class QOpenGLContext;
-class QSurface;
+#include "platform/VOK_GLSurface.h"
 
 // The entry points, under their own names.
 struct TVOK_GLEntryPoints {
@@ -59,14 +58,15 @@ public:
 // infinity and an invalid operation a NaN. Throws std::runtime_error if they cannot be.
 void VOK_GLLoader_Initialization();
 
-// Binds GLU's entry points. OpenGL and GLU come from the system libraries the program is
-// linked with, so the names only say which libraries are meant; returns true.
+// Loads the OpenGL and GLU libraries ("OpenGL32.dll" and "GLU32.dll") and binds GLU's
+// entry points; false if either is missing. Where the program is linked with the
+// system's libraries (Linux), the names only say which libraries are meant.
 bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULibraryName);
 
-// Makes Context current on Surface and, when LoadAllEntryPoints is true, resolves every
-// OpenGL entry point through it. Throws EGLLoaderAssertion for a null surface or context,
+// Makes Context current on DC and, when LoadAllEntryPoints is true, resolves every OpenGL
+// entry point through it. Throws EGLLoaderAssertion for a null device or rendering context,
 // a context that cannot be made current, or an entry point that does not resolve.
-void MakeGLContextCurrent(QSurface* Surface, QOpenGLContext* Context, bool LoadAllEntryPoints);
+void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoints);
 
 // The entry points resolved so far (null until resolved).
 const TVOK_GLEntryPoints& GL();

@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The class library the player's two windows are built from: forms, panels, labels, a
+// progress bar, a main menu, a window timer, an open-file dialog, an image, bevels and a
+// push button. It holds only what the two forms use. Each platform has its sibling
+// (VOK_Forms-qt.cpp, VOK_Forms-win.cpp); the forms themselves are written once against
+// this header.
+//
+// Coordinates and sizes are in the layout's units, pixels at 96 dots per inch; the
+// platform scales them when the screen's setting differs. Positions of controls are
+// relative to their parent's client area; a form's Left, Top, Width and Height are its
+// outer frame on the desktop, its ClientWidth and ClientHeight the area inside the frame
+// and below the menu bar.
+//
+// Every event handler is called by the platform through the application object
+// (TVOK_Application::Dispatch), which catches what it raises and shows it in the
+// standard error report.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TVOK_Container;
+class TVOK_Form;
+class TVOK_MenuItem;
+
+// What a handler is given as its Sender.
+class TVOK_Object {
+public:
+  TVOK_Object() = default;
+  virtual ~TVOK_Object() = default;
+  TVOK_Object(const TVOK_Object&) = delete;
+  TVOK_Object& operator=(const TVOK_Object&) = delete;
+};
+
+using TVOK_NotifyEvent = std::function<void(TVOK_Object* Sender)>;
+
+struct TVOK_Point {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const TVOK_Point&, const TVOK_Point&) = default;
+};
+
+struct TVOK_Size {
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TVOK_Size&, const TVOK_Size&) = default;
+};
+
+struct TVOK_Rect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TVOK_Rect&, const TVOK_Rect&) = default;
+};
+
+// The system colours the layouts name, and the two fixed ones.
+enum class TVOK_Color { Black, Blue, BtnFace, BtnHighlight, WindowText };
+
+enum class TVOK_Cursor { Default, HandPoint };
+
+// A control's font: a family name and a character height in pixels at 96 dots per inch,
+// as the layouts give them (a negative height, the character height without the internal
+// leading, as Windows takes it).
+struct TVOK_Font {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;
+  bool Bold = false;
+  TVOK_Color Color = TVOK_Color::WindowText;
+};
+
+// The native side of a component: a widget on Qt, a window handle on Windows. Defined by
+// each platform's sibling.
+struct TVOK_Native;
+
+// ---------------------------------------------------------------------------------------
+// Controls
+
+// A control placed in a form or a panel.
+class TVOK_Control : public TVOK_Object {
+public:
+  ~TVOK_Control() override;
+
+  TVOK_Rect BoundsRect() const;
+  int Left() const { return BoundsRect().Left; }
+  int Top() const { return BoundsRect().Top; }
+  int Width() const { return BoundsRect().Width; }
+  int Height() const { return BoundsRect().Height; }
+  void SetBounds(int Left, int Top, int Width, int Height);
+  void SetBounds(const TVOK_Rect& Bounds) { SetBounds(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height); }
+
+  bool Visible() const;
+  void SetVisible(bool Visible);
+
+  // The tooltip text; a control with none shows its parent's (ShowHint of the layouts).
+  // Lines are separated by a carriage return alone.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Hint);
+
+  void SetFont(const TVOK_Font& Font);
+  void SetColor(TVOK_Color Color);
+  void SetCursor(TVOK_Cursor Cursor);
+
+  // Runs when the control is clicked with the left button (pressed and released on it).
+  TVOK_NotifyEvent OnClick;
+
+  // The platform's side, for the platform's own code and its tests.
+  TVOK_Native& Native() const { return *FNative; }
+
+protected:
+  explicit TVOK_Control(std::unique_ptr<TVOK_Native> Native);
+
+private:
+  std::unique_ptr<TVOK_Native> FNative;
+  std::string FHint;
+};
+
+// A control that holds others: a form or a panel.
+class TVOK_Container : public TVOK_Control {
+public:
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+protected:
+  using TVOK_Control::TVOK_Control;
+};
+
+// A plain panel without a bevel, in the colour given.
+class TVOK_Panel : public TVOK_Container {
+public:
+  explicit TVOK_Panel(TVOK_Container& Parent);
+};
+
+// A panel whose own window OpenGL draws into. OnPaint runs when the window system asks
+// for the panel to be drawn again (uncovered, first shown).
+class TVOK_OpenGLPanel : public TVOK_Container {
+public:
+  explicit TVOK_OpenGLPanel(TVOK_Container& Parent);
+  // The panel's size in device pixels: its size in the layout's units, scaled.
+  int PixelWidth() const;
+  int PixelHeight() const;
+  TVOK_NotifyEvent OnPaint;
+};
+
+enum class TVOK_Alignment { LeftJustify, RightJustify };
+enum class TVOK_TextLayout { Top, Center };
+
+// A line of text. With AutoSize (the default) it takes the size of its caption, and a
+// right-justified label keeps its right edge when it does.
+class TVOK_Label : public TVOK_Control {
+public:
+  explicit TVOK_Label(TVOK_Container& Parent);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Caption);
+  void SetAlignment(TVOK_Alignment Alignment);
+  void SetLayout(TVOK_TextLayout Layout);
+  void SetAutoSize(bool AutoSize);
+
+private:
+  std::string FCaption;
+};
+
+// A smooth progress bar. A position outside the range shows at the nearer end; a range
+// whose maximum is not above its minimum is taken as Min to Min + 1.
+class TVOK_ProgressBar : public TVOK_Control {
+public:
+  explicit TVOK_ProgressBar(TVOK_Container& Parent);
+  std::int32_t Min() const;
+  std::int32_t Max() const;
+  std::int32_t Position() const;
+  void SetRange(std::int32_t Min, std::int32_t Max);
+  void SetPosition(std::int32_t Position);
+};
+
+// A sunken line along the top of its bounds.
+class TVOK_Bevel : public TVOK_Control {
+public:
+  explicit TVOK_Bevel(TVOK_Container& Parent);
+};
+
+// A picture from the executable's resources, at its own size (AutoSize).
+class TVOK_Image : public TVOK_Control {
+public:
+  explicit TVOK_Image(TVOK_Container& Parent);
+  // Loads the PNG picture stored under Name ("AboutPicture"); false if there is none or
+  // it cannot be decoded, and the image stays empty.
+  bool LoadPicture(const std::string& Name);
+};
+
+// A push button: it takes the keyboard focus, and Enter or the space bar press it while it
+// has it. It is neither the form's default nor its cancel button.
+class TVOK_Button : public TVOK_Control {
+public:
+  explicit TVOK_Button(TVOK_Container& Parent);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Caption);
+  void SetFocus();
+  bool Focused() const;
+  // As the user's click: runs OnClick.
+  void Click();
+
+private:
+  std::string FCaption;
+};
+
+// ---------------------------------------------------------------------------------------
+// Forms
+
+enum class TVOK_BorderStyle {
+  Sizeable,    // a main window: caption, system menu, minimise and maximise boxes
+  ToolWindow,  // a small caption that holds only a close box; not resizable
+};
+
+enum class TVOK_WindowState { Normal, Minimized, Maximized };
+
+enum class TVOK_ModalResult { None, Cancel };
+
+// A top-level window. The first form created is the application's main form: closing it
+// ends the message loop.
+class TVOK_Form : public TVOK_Container {
+public:
+  explicit TVOK_Form(TVOK_BorderStyle BorderStyle);
+  ~TVOK_Form() override;
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Caption);
+
+  // The outer frame on the desktop (BoundsRect of the control); moving keeps the size.
+  void SetLeft(int Left);
+  void SetTop(int Top);
+  void SetClientWidth(int Width);
+  void SetClientHeight(int Height);
+
+  TVOK_WindowState WindowState() const;
+  void SetWindowState(TVOK_WindowState State);
+
+  // The placement the window has in the normal state, or is given back when it is
+  // restored: its outer frame and its client size.
+  TVOK_Rect NormalBounds() const;
+  TVOK_Size NormalClientSize() const;
+  // Gives the normal placement an outer top-left corner and a client size. A window in the
+  // normal state takes it at once (OnResize runs before this returns); a maximised one
+  // stays maximised and takes it when it is restored.
+  void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
+
+  // Centred on the desktop, by the outer size, when first shown (poDesktopCenter).
+  void SetCentredOnDesktop(bool Centred);
+
+  void Show();
+  void Close();
+  // Shows the form modally over the others and runs a message loop until ModalResult is
+  // set or the form is closed; the form is then hidden, not destroyed.
+  TVOK_ModalResult ShowModal();
+  void SetModalResult(TVOK_ModalResult Result);
+
+  // The form's creation (run by the form that calls Created) and its client area's
+  // resizing, also while it is hidden.
+  TVOK_NotifyEvent OnCreate;
+  TVOK_NotifyEvent OnResize;
+
+protected:
+  // Runs OnCreate through the application's handler policy. A form calls it at the end of
+  // its constructor, once its components exist.
+  void Created();
+
+private:
+  std::string FCaption;
+};
+
+// ---------------------------------------------------------------------------------------
+// Menu, timer, dialog
+
+// The menu bar of a form. Items are added in order; an item captioned "-" is a separator.
+class TVOK_MainMenu : public TVOK_Object {
+public:
+  explicit TVOK_MainMenu(TVOK_Form& Owner);
+  ~TVOK_MainMenu() override;
+  TVOK_Native& Native() const { return *FNative; }
+
+private:
+  std::unique_ptr<TVOK_Native> FNative;
+};
+
+class TVOK_MenuItem : public TVOK_Object {
+public:
+  // A top-level item of the menu bar.
+  TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption);
+  // An item of the drop-down menu of Parent.
+  TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption);
+  ~TVOK_MenuItem() override;
+
+  const std::string& Caption() const { return FCaption; }
+  // As the user's choice of the item: runs OnClick.
+  void Click();
+  TVOK_NotifyEvent OnClick;
+  TVOK_Native& Native() const { return *FNative; }
+
+private:
+  std::string FCaption;
+  std::unique_ptr<TVOK_Native> FNative;
+};
+
+// A window timer: its firings are messages of the GUI thread, delivered by whatever
+// message loop runs, modal ones included. Enabled from creation.
+class TVOK_WindowTimer : public TVOK_Object {
+public:
+  explicit TVOK_WindowTimer(TVOK_Form& Owner);
+  ~TVOK_WindowTimer() override;
+
+  unsigned Interval() const;  // milliseconds
+  void SetInterval(unsigned Milliseconds);
+  bool Enabled() const;
+  void SetEnabled(bool Enabled);
+  TVOK_NotifyEvent OnTimer;
+  TVOK_Native& Native() const { return *FNative; }
+
+private:
+  std::unique_ptr<TVOK_Native> FNative;
+};
+
+// The platform's open-file dialog, with its default options: a typed name need not exist.
+class TVOK_OpenDialog : public TVOK_Object {
+public:
+  explicit TVOK_OpenDialog(TVOK_Form& Owner);
+  ~TVOK_OpenDialog() override;
+
+  // "Description|pattern" pairs, joined by "|": "Theora (*.ogv)|*.ogv".
+  void SetFilter(const std::string& Filter);
+  const std::string& InitialDir() const { return FInitialDir; }
+  void SetInitialDir(const std::string& Folder);
+  // Runs the dialog modally; true when the user confirmed a file, whose full path is
+  // then FileName.
+  bool Execute();
+  const std::string& FileName() const { return FFileName; }
+  TVOK_Native& Native() const { return *FNative; }
+
+private:
+  std::string FInitialDir;
+  std::string FFileName;
+  std::unique_ptr<TVOK_Native> FNative;
+};
