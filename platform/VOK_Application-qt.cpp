@@ -10,11 +10,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-#include <utility>
-
 #include "platform/VOK_Application-qt.h"
-
-TVOK_Application* Application = nullptr;
 
 namespace {
 
@@ -65,50 +61,14 @@ TVOK_Application::~TVOK_Application() {
   FNative->QtApplication.reset();
 }
 
-void TVOK_Application::SetTitle(const std::string& Title) { FTitle = Title; }
-
-void TVOK_Application::SetHintHidePause(int Milliseconds) { FHintHidePause = Milliseconds; }
-
-void TVOK_Application::ShowException(const std::exception& Error) { ShowErrorMessage(Error.what()); }
-
-void TVOK_Application::ShowErrorMessage(const std::string& Message) {
-  const std::string text = ErrorReportText(Message);
-  if (FErrorReporter) {
-    FErrorReporter(FTitle, text);
-    return;
-  }
-  // Plain text: a path may hold characters that would otherwise read as markup.
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromStdString(text),
+// Plain text: a path may hold characters that would otherwise read as markup.
+void TVOK_Application::ShowErrorBox(const std::string& Text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromStdString(Text),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
-TVOK_Application::TErrorReporter TVOK_Application::SetErrorReporter(TErrorReporter Reporter) {
-  return std::exchange(FErrorReporter, std::move(Reporter));
-}
-
-// Nothing a handler raises may cross Qt's event loop, which would end the program.
-void TVOK_Application::Dispatch(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender) {
-  if (!Handler) {
-    return;
-  }
-  try {
-    Handler(Sender);
-  } catch (const std::exception& error) {
-    ShowException(error);
-  } catch (...) {
-    ShowErrorMessage("An unknown error occurred");
-  }
-}
-
 int TVOK_Application::Run() { return QApplication::exec(); }
 
 void TVOK_Application::ProcessMessages() { QCoreApplication::processEvents(); }
-
-std::string ErrorReportText(const std::string& Message) {
-  if (!Message.empty() && static_cast<unsigned char>(Message.back()) > static_cast<unsigned char>('.')) {
-    return Message + ".";
-  }
-  return Message;
-}

@@ -336,9 +336,19 @@ public:
 
   QSize OuterSize() const { return Widget->size().grownBy(FrameMargins()); }
 
+  // A hidden window that has been shown keeps the frame it had in its position, so the
+  // position given it since is the one it is at.
   TVOK_Rect Bounds() const override {
     const QSize outer = OuterSize();
-    return {Widget->x(), Widget->y(), outer.width(), outer.height()};
+    const QPoint position = Position();
+    return {position.x(), position.y(), outer.width(), outer.height()};
+  }
+
+  QPoint Position() const {
+    if (!Widget->isVisible() && FPositionKnown) {
+      return FPosition;
+    }
+    return Widget->frameGeometry().topLeft();
   }
 
   void SetBounds(const TVOK_Rect& Bounds) override {
@@ -361,6 +371,8 @@ public:
   // stays centred where it was meant to be.
   void PlaceAt(int Left, int Top) {
     Widget->move(Left, Top);
+    FPosition = QPoint(Left, Top);
+    FPositionKnown = true;
     FPlacementPending = CurrentFrameMargins().isNull();
     FRequestedPosition = QPoint(Left, Top);
     FGuessedOuter = OuterSize();
@@ -456,12 +468,15 @@ private:
         Shown(static_cast<QShowEvent&>(Event));
         break;
       case QEvent::Hide:
-        LearnFrameMargins();
         FPlacementPending = false;
         break;
       case QEvent::Move:
       case QEvent::Resize:
         LearnFrameMargins();
+        if (Widget->isVisible()) {
+          FPosition = Widget->frameGeometry().topLeft();
+          FPositionKnown = true;
+        }
         break;
       case QEvent::WindowStateChange:
         TakeRestoredPlacement();
@@ -483,11 +498,26 @@ private:
       FPlacementPending = false;
       CentreOnDesktop();
     }
+    FocusFirstButton();
     // The frame is there by the time the framed window is exposed; its position, the
     // outer one, does not change, so no move event tells. A dialog has a native window
     // of its own for each showing.
     if (Widget->windowHandle() != nullptr) {
       Widget->windowHandle()->installEventFilter(this);
+    }
+  }
+
+  // As a form gives the focus to its first control that takes it when it is shown: of
+  // the class library's controls only buttons do.
+  void FocusFirstButton() {
+    if (Widget->focusWidget() != nullptr) {
+      return;
+    }
+    for (QPushButton* button : Widget->findChildren<QPushButton*>()) {
+      if (button->isEnabled() && !button->isHidden() && (button->focusPolicy() & Qt::TabFocus) != 0) {
+        button->setFocus(Qt::OtherFocusReason);
+        return;
+      }
     }
   }
 
@@ -567,6 +597,8 @@ private:
   bool FPlacementPending = false;
   QPoint FRequestedPosition;
   QSize FGuessedOuter;
+  QPoint FPosition;
+  bool FPositionKnown = false;
   std::optional<TRestoredPlacement> FRestoredPlacement;
 };
 
@@ -923,7 +955,12 @@ void TVOK_Button::SetCaption(const std::string& Caption) {
 
 void TVOK_Button::SetFocus() { QtButton(*this)->setFocus(Qt::OtherFocusReason); }
 
-bool TVOK_Button::Focused() const { return QtButton(*this)->hasFocus(); }
+// The form's focus control, whether or not the form is the active window at the moment:
+// without a window manager no window ever is.
+bool TVOK_Button::Focused() const {
+  const QPushButton* button = QtButton(*this);
+  return button->hasFocus() || button->window()->focusWidget() == button;
+}
 
 void TVOK_Button::Click() { QtButton(*this)->click(); }
 
@@ -941,9 +978,9 @@ void TVOK_Form::SetCaption(const std::string& Caption) {
   Native().Widget->setWindowTitle(FromUtf8(Caption));
 }
 
-void TVOK_Form::SetLeft(int Left) { FormNative(*this).PlaceAt(Left, Native().Widget->y()); }
+void TVOK_Form::SetLeft(int Left) { FormNative(*this).PlaceAt(Left, FormNative(*this).Position().y()); }
 
-void TVOK_Form::SetTop(int Top) { FormNative(*this).PlaceAt(Native().Widget->x(), Top); }
+void TVOK_Form::SetTop(int Top) { FormNative(*this).PlaceAt(FormNative(*this).Position().x(), Top); }
 
 void TVOK_Form::SetClientWidth(int Width) {
   TFormNative& native = FormNative(*this);
@@ -1075,7 +1112,13 @@ TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<
   FNative->Object = timer;
   timer->setTimerType(Qt::PreciseTimer);
   timer->setInterval(kDefaultTimerInterval);
-  QObject::connect(timer, &QTimer::timeout, timer, [this] { Run(OnTimer, this); });
+  // An error report on screen runs a message loop of its own, in which the timer does not
+  // fire: a handler failing on every tick would otherwise stack one report on another.
+  QObject::connect(timer, &QTimer::timeout, timer, [this] {
+    if (Application == nullptr || !Application->Reporting()) {
+      Run(OnTimer, this);
+    }
+  });
   timer->start();
 }
 
