@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -434,7 +436,16 @@ TEST(QtGLSurface, ContextsLiveAsLongAsTheirPanel) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Shell
+// Application and shell
+
+// Every window, the main one, the About box and the error box, shows the program's icon.
+TEST(QtApplication, SetsTheApplicationIconFromTheResources) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  TVOK_Form form(TVOK_BorderStyle::ToolWindow);
+  EXPECT_EQ(QtWidget(form)->windowIcon().cacheKey(), icon.cacheKey());
+}
 
 TEST(QtShell, AFileAddressIsAFileUrlOfThePath) {
   for (const char* path :
