@@ -179,8 +179,11 @@ TControlNative& ControlNative(const TVOK_Control& Control) {
 // context with the rendering contexts made for it.
 class TPanelNative final : public TControlNative {
 public:
-  explicit TPanelNative(QWidget& Parent) : TControlNative(nullptr), FWindow(new TVOK_PanelWindow()) {
-    Widget = QWidget::createWindowContainer(FWindow, &Parent);
+  explicit TPanelNative(QWidget& Parent) : TControlNative(nullptr) {
+    auto window = std::make_unique<TVOK_PanelWindow>();
+    FWindow = window.get();
+    // The container takes the window over.
+    Widget = QWidget::createWindowContainer(window.release(), &Parent);
     Client = Widget;
     Widget->setAutoFillBackground(true);
     QPalette black = Widget->palette();
@@ -228,16 +231,19 @@ class TFormNative final : public QObject, public TVOK_Native {
 public:
   explicit TFormNative(TVOK_BorderStyle Style) {
     if (Style == TVOK_BorderStyle::ToolWindow) {
-      FDialog = new QDialog(nullptr,
-                            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-      Widget = FDialog;
+      auto dialog = std::make_unique<QDialog>(
+          nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+      FDialog = dialog.get();
       Client = FDialog;
+      Window = std::move(dialog);
     } else {
-      FMainWindow = new QMainWindow();
-      Widget = FMainWindow;
+      auto mainWindow = std::make_unique<QMainWindow>();
+      FMainWindow = mainWindow.get();
       Client = new QWidget(FMainWindow);
       FMainWindow->setCentralWidget(Client);
+      Window = std::move(mainWindow);
     }
+    Widget = Window.get();
   }
 
   ~TFormNative() override {
@@ -477,6 +483,9 @@ private:
           FPosition = Widget->frameGeometry().topLeft();
           FPositionKnown = true;
         }
+        if (Event.spontaneous()) {
+          KeepRestoredPlacement();
+        }
         break;
       case QEvent::WindowStateChange:
         TakeRestoredPlacement();
@@ -560,8 +569,23 @@ private:
     const TRestoredPlacement placement = *FRestoredPlacement;
     FRestoredPlacement.reset();
     const QMargins frame = FFrameKnown ? FFrameMargins : FrameMargins();
-    Widget->setGeometry(placement.Left + frame.left(), placement.Top + frame.top(), placement.ClientWidth,
-                        placement.ClientHeight + MenuBarHeight(placement.ClientWidth));
+    FRestoredGeometry = QRect(placement.Left + frame.left(), placement.Top + frame.top(), placement.ClientWidth,
+                              placement.ClientHeight + MenuBarHeight(placement.ClientWidth));
+    Widget->setGeometry(*FRestoredGeometry);
+  }
+
+  // A window manager that restores a window puts it back where it was before it was
+  // maximised, and may do so after the placement was given: the first geometry it reports
+  // afterwards is put right once.
+  void KeepRestoredPlacement() {
+    if (!FRestoredGeometry) {
+      return;
+    }
+    const QRect placement = *FRestoredGeometry;
+    FRestoredGeometry.reset();
+    if (Widget->geometry() != placement && !Maximised()) {
+      Widget->setGeometry(placement);
+    }
   }
 
   // A tool window has neither a default nor a cancel button: Esc does nothing, and Enter
@@ -588,8 +612,8 @@ private:
   }
 
   TVOK_Form* FForm = nullptr;
-  QMainWindow* FMainWindow = nullptr;  // owned through Widget
-  QDialog* FDialog = nullptr;          // owned through Widget
+  QMainWindow* FMainWindow = nullptr;  // the window, or null
+  QDialog* FDialog = nullptr;          // the window, or null
   bool FCentred = false;
   bool FCentreWhenFramed = false;
   QMargins FFrameMargins;
@@ -600,6 +624,8 @@ private:
   QPoint FPosition;
   bool FPositionKnown = false;
   std::optional<TRestoredPlacement> FRestoredPlacement;
+  // The geometry the restored placement gave, until the window system has reported one.
+  std::optional<QRect> FRestoredGeometry;
 };
 
 TFormNative& FormNative(const TVOK_Form& Form) { return static_cast<TFormNative&>(Form.Native()); }
@@ -658,7 +684,9 @@ QStringList NameFilters(const std::string& Filter) {
 
 TVOK_Native::~TVOK_Native() {
   delete Object.data();
-  delete Widget.data();
+  if (!Window) {
+    delete Widget.data();
+  }
 }
 
 TVOK_Rect TVOK_Native::Bounds() const {

@@ -29,15 +29,17 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// The native side of a component. A control's widget is owned by its parent widget, a
-// form's window by the form; either goes with the component, unless Qt has deleted it
-// already with its parent.
+// The native side of a component. A form owns its window; a control's widget belongs to
+// its parent widget and goes with the control, unless Qt has deleted it already with its
+// parent.
 struct TVOK_Native {
   TVOK_Native() = default;
   virtual ~TVOK_Native();
   TVOK_Native(const TVOK_Native&) = delete;
   TVOK_Native& operator=(const TVOK_Native&) = delete;
 
+  // A form's window, which it owns.
+  std::unique_ptr<QWidget> Window;
   // The component's widget, and the one its child controls go into and its hint is set
   // on (the client area below a main window's menu bar).
   QPointer<QWidget> Widget;
