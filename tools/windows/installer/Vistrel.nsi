@@ -97,6 +97,13 @@ Function RunPlayer
 FunctionEnd
 
 Section "Vistrel"
+  ; The folder above (for a user, often %LOCALAPPDATA%\Programs) may not be there yet: the
+  ; uninstaller then removes it as well, if nothing else has gone in meanwhile.
+  ${GetParent} "$INSTDIR" $R0
+  StrCpy $R1 0
+  ${IfNot} ${FileExists} "$R0\*.*"
+    StrCpy $R1 1
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${STAGE}/vistrel.exe"
   File "${STAGE}/README.md"
@@ -118,6 +125,9 @@ Section "Vistrel"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S /$MultiUser.InstallMode'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} $R1 == 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeParentFolder" 1
+  ${EndIf}
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
@@ -133,5 +143,10 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
+  ReadRegDWORD $R0 SHCTX "${UNINSTALL_KEY}" "MadeParentFolder"
+  ${If} $R0 == 1
+    ${un.GetParent} "$INSTDIR" $R1
+    RMDir "$R1"
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd
