@@ -70,6 +70,8 @@ trap cleanup EXIT
 # entries of the build machine's own desktop for the shortcuts the installer makes.
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The player draws with Mesa's software renderer through Wine's WGL, as in the GUI tests.
+export LIBGL_ALWAYS_SOFTWARE=1
 unset WAYLAND_DISPLAY
 if ! vistrel_xvfb_start "$work/x" --screen 1280x1024x24 >/dev/null; then
   fail "a private X server starts"
@@ -160,12 +162,14 @@ for mode in AllUsers CurrentUser; do
     test $((${size:-0})) -ge $(($(du -sk "$unix_folder" | cut -f1) / 2))
   check "$mode: no entry under $other" lacks_key $other
 
-  # The installed player opens its sample: its main window comes up and no error box does
-  # (an error in the window's creation would show before the window does).
+  # The installed player opens its sample: its main window " Vistrel" comes up and no error
+  # box "Vistrel" does. The sample is opened while the main window is created, before it is
+  # shown, so the first of the two to appear tells which way the start went.
   timeout 300 wine "$folder\\vistrel.exe" </dev/null >"$work/player.log" 2>&1 &
   player_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^ Vistrel$' 2>/dev/null | head -n 1)
-  check "$mode: the installed player shows its main window \" Vistrel\"" test -n "$window"
+  timeout 60 xdotool search --sync --onlyvisible --name '^ ?Vistrel$' >/dev/null 2>&1
+  check "$mode: the installed player shows its main window \" Vistrel\"" \
+    test -n "$(xdotool search --onlyvisible --name '^ Vistrel$' 2>/dev/null)"
   check "$mode: the installed player shows no error box" \
     test -z "$(xdotool search --onlyvisible --name '^Vistrel$' 2>/dev/null)"
   # Closed as Windows closes a program's windows: WM_CLOSE to each.
@@ -175,6 +179,8 @@ for mode in AllUsers CurrentUser; do
     expect "$mode: the player ends on WM_CLOSE with status 0" "$?" 0
   else
     fail "$mode: the player ends on WM_CLOSE"
+    kill "$player_pid" 2>/dev/null
+    wait "$player_pid"
   fi
   player_pid=""
   settle
