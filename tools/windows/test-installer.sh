@@ -189,7 +189,7 @@ for mode in AllUsers CurrentUser; do
   # and returns at once; the copy has finished when every program of the prefix has.
   uninstaller=${quiet#\"}
   uninstaller=${uninstaller%%\"*}
-  read -r -a arguments <<<"${quiet#\"$uninstaller\"}"
+  read -r -a arguments <<<"${quiet#\""$uninstaller"\"}"
   check "$mode: the uninstaller ends with status 0" timeout 300 wine "$uninstaller" "${arguments[@]}" </dev/null
   settle
   check "$mode: the uninstaller removes $folder" test ! -e "$unix_folder"
