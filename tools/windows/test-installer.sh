@@ -17,7 +17,9 @@ fi
 dir=$(cd "$1" && pwd)
 cd "$(dirname "$0")/../.."
 root=$PWD
+source tools/setup/deps.sh
 source tools/setup/xvfb.sh
+vistrel_install_packages "${VISTREL_WINDOWS_PACKAGES[@]}" || exit 1
 
 version=$(sed -n 's/^#define VOK_VERSION "\(.*\)"$/\1/p' "$dir/generated/VOK_Version.h" 2>/dev/null)
 setup=$dir/vistrel-$version-setup.exe
@@ -52,6 +54,7 @@ done | sort)
 expect "the zip holds vistrel-$version/ with vistrel.exe, videos/Vistrel.ogv, README.md and LICENSE" \
   "$(echo "$listing" | tr '\n' ' ')" "$(echo "$wanted" | tr '\n' ' ')"
 
+
 # --- A fresh prefix on a private X server ----------------------------------------------------
 work=$(mktemp -d "$dir/installer-test.XXXXXX")
 player_pid=""
@@ -65,6 +68,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+mkdir -p "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+for file in vistrel.exe videos/Vistrel.ogv README.md LICENSE; do
+  source_file=$root/$file
+  [ "$file" = vistrel.exe ] && source_file=$dir/vistrel.exe
+  check "the zip's $file is the one built" cmp -s "$source_file" "$work/zip/vistrel-$version/$file"
+done
 
 # As tools/windows/wine.sh: no Wine messages, no Mono or Gecko installers; and no menu
 # entries of the build machine's own desktop for the shortcuts the installer makes.
