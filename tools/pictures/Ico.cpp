@@ -10,20 +10,20 @@ namespace pictures {
 
 namespace {
 
-void PutLittleEndian16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
+void PutLittleEndian16(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
+  Out.push_back(static_cast<std::uint8_t>(Value));
+  Out.push_back(static_cast<std::uint8_t>(Value >> 8));
 }
 
-void PutLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  PutLittleEndian16(out, value & 0xFFFF);
-  PutLittleEndian16(out, value >> 16);
+void PutLittleEndian32(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
+  PutLittleEndian16(Out, Value & 0xFFFF);
+  PutLittleEndian16(Out, Value >> 16);
 }
 
 // A BITMAPINFOHEADER whose height counts the colour rows and the mask rows, then both.
-std::vector<std::uint8_t> EncodeBitmap(const Canvas& canvas) {
-  const auto width = static_cast<std::uint32_t>(canvas.Width());
-  const auto height = static_cast<std::uint32_t>(canvas.Height());
+std::vector<std::uint8_t> EncodeBitmap(const Canvas& Image) {
+  const auto width = static_cast<std::uint32_t>(Image.Width());
+  const auto height = static_cast<std::uint32_t>(Image.Height());
   // Each mask row is padded to a whole number of 32-bit words.
   const std::uint32_t maskRowBytes = (width + 31) / 32 * 4;
   const std::uint32_t imageBytes = 4 * width * height + maskRowBytes * height;
@@ -42,17 +42,17 @@ std::vector<std::uint8_t> EncodeBitmap(const Canvas& canvas) {
   PutLittleEndian32(out, 0);  // colours used: all
   PutLittleEndian32(out, 0);  // important colours: all
 
-  for (int y = canvas.Height() - 1; y >= 0; --y) {
-    for (int x = 0; x < canvas.Width(); ++x) {
-      const Rgba& p = canvas.At(x, y);
+  for (int y = Image.Height() - 1; y >= 0; --y) {
+    for (int x = 0; x < Image.Width(); ++x) {
+      const Rgba& p = Image.At(x, y);
       out.insert(out.end(), {p.B, p.G, p.R, p.A});
     }
   }
   // The mask: a set bit for a transparent pixel, for programs that ignore the alpha.
-  for (int y = canvas.Height() - 1; y >= 0; --y) {
+  for (int y = Image.Height() - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(maskRowBytes, 0);
-    for (int x = 0; x < canvas.Width(); ++x) {
-      if (canvas.At(x, y).A == 0) {
+    for (int x = 0; x < Image.Width(); ++x) {
+      if (Image.At(x, y).A == 0) {
         row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     }
@@ -63,12 +63,12 @@ std::vector<std::uint8_t> EncodeBitmap(const Canvas& canvas) {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& images) {
-  if (images.empty() || images.size() > 0xFFFF) {
+std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& Images) {
+  if (Images.empty() || Images.size() > 0xFFFF) {
     throw std::invalid_argument("an icon file holds from 1 to 65535 images");
   }
   std::vector<std::vector<std::uint8_t>> encoded;
-  for (const Canvas& image : images) {
+  for (const Canvas& image : Images) {
     if (image.Width() != image.Height() || image.Width() < 1 || image.Width() > 256) {
       throw std::invalid_argument("icon images are square, from 1 to 256 pixels");
     }
@@ -79,11 +79,11 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& images) {
   std::vector<std::uint8_t> out;
   PutLittleEndian16(out, 0);  // reserved
   PutLittleEndian16(out, 1);  // type: icon
-  PutLittleEndian16(out, static_cast<std::uint32_t>(images.size()));
-  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-  for (std::size_t i = 0; i < images.size(); ++i) {
+  PutLittleEndian16(out, static_cast<std::uint32_t>(Images.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(Images.size());
+  for (std::size_t i = 0; i < Images.size(); ++i) {
     // A size of 256 is written as 0.
-    const auto side = static_cast<std::uint8_t>(images[i].Width() & 0xFF);
+    const auto side = static_cast<std::uint8_t>(Images[i].Width() & 0xFF);
     out.insert(out.end(), {side, side, 0, 0});  // width, height, palette size, reserved
     PutLittleEndian16(out, 1);                  // colour planes
     PutLittleEndian16(out, 32);                 // bits per pixel
@@ -97,13 +97,13 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& images) {
   return out;
 }
 
-void WriteIco(const std::string& path, const std::vector<Canvas>& images) {
-  const std::vector<std::uint8_t> bytes = EncodeIco(images);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+void WriteIco(const std::string& Path, const std::vector<Canvas>& Images) {
+  const std::vector<std::uint8_t> bytes = EncodeIco(Images);
+  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) {
-    throw std::runtime_error("cannot write " + path);
+    throw std::runtime_error("cannot write " + Path);
   }
 }
 

@@ -21,8 +21,8 @@ inline constexpr int kIcoPngFrom = 256;
 
 // Throws std::invalid_argument for no images, or an image wider or taller than 256 or
 // not square.
-std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& images);
+std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& Images);
 // Throws std::runtime_error when the file cannot be written.
-void WriteIco(const std::string& path, const std::vector<Canvas>& images);
+void WriteIco(const std::string& Path, const std::vector<Canvas>& Images);
 
 }  // namespace pictures
