@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # The shipped files, checked as a Windows user would meet them:
 #   tools/windows/test-installer.sh BUILD_WINDOWS_DIR
-# run after tools/windows/build.sh BUILD_WINDOWS_DIR. The zip's listing first; then, in a
-# fresh Wine prefix of its own on a private X server, vistrel-<version>-setup.exe /S
-# machine-wide and then per-user: the installed files, the Start-menu shortcut and the
-# Apps & features entry; the installed player starting on its sample (its main window up,
-# no error box) and closing; the uninstaller from the entry's QuietUninstallString; and
-# nothing of the installation left in the prefix afterwards. One line per check; the exit
-# status is non-zero when any check fails. The prefix and the X server go at the end.
+# run after tools/windows/build.sh BUILD_WINDOWS_DIR. The zip's listing and files first;
+# then, in a fresh Wine prefix of its own on a private X server, vistrel-<version>-setup.exe
+# /S (machine-wide, an administrator's default) and then /S /CurrentUser: the installed
+# files, the Start-menu shortcut and the Apps & features entry; the installed player
+# starting on its sample (its main window up, no error box) and closing; the uninstaller
+# from the entry's QuietUninstallString; and nothing of the installation left in the prefix
+# afterwards. One line per check; the exit status is non-zero when any check fails. The
+# prefix and the X server go at the end.
 set -uo pipefail
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
   echo "usage: $0 BUILD_WINDOWS_DIR" >&2
@@ -136,8 +137,12 @@ for mode in AllUsers CurrentUser; do
   else
     hive=HKCU other=HKLM folder="$local_app_data\\Programs\\Vistrel" menu="$app_data\\Microsoft\\Windows\\Start Menu\\Programs"
   fi
-  echo "--- setup /S /$mode"
-  check "$mode: the installer ends with status 0" timeout 300 wine "$setup" /S "/$mode" </dev/null
+  # Wine's user is an administrator, who gets the machine-wide installation without asking
+  # for it; the uninstaller then takes /AllUsers from the entry.
+  switches=(/S)
+  [ "$mode" = CurrentUser ] && switches+=(/CurrentUser)
+  echo "--- setup ${switches[*]}"
+  check "$mode: the installer ends with status 0" timeout 300 wine "$setup" "${switches[@]}" </dev/null
   settle
   unix_folder=$(unix_path "$folder")
   shortcut=$(unix_path "$menu\\Vistrel.lnk")
