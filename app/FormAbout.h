@@ -4,86 +4,46 @@
 // open their addresses, and a Close button. Created once, hidden, and shown modally
 // over the main window by Help > About.
 
-#include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QMargins>
-#include <QPoint>
-#include <QPointer>
-#include <QPushButton>
-#include <QRect>
-#include <QSize>
-#include <QWidget>
+#include <string>
 
-class QEvent;
-class QHideEvent;
-class QKeyEvent;
-class QShowEvent;
+#include "platform/VOK_Forms.h"
 
-// The outer top-left corner that centres a box of outer size BoxFrame over a window whose
-// outer geometry is OwnerFrame; each size is halved with the remainder dropped.
-QPoint AboutBoxPosition(const QRect& OwnerFrame, const QSize& BoxFrame);
-
-class TFrmAbout : public QDialog {
-  Q_OBJECT
+class TFrmAbout : public TVOK_Form {
 public:
-  explicit TFrmAbout(QWidget* parent = nullptr);
+  TFrmAbout();
 
-  // The web address a link label opens: https for the libraries' makers, and the README
-  // installed beside the program as a file address.
-  static QString ReadmeAddress();
-
-  // Places the box, outer frame and all, centred over Owner's outer frame; if the box's
-  // frame turns out other than taken, it is centred again once framed.
-  void CentreOver(const QWidget& Owner);
-  // The box's outer size: with the frame it has, else with the frame it had when last
-  // shown; until a window manager has framed it once, its frame is taken to be as thick
-  // as Owner's.
-  QSize OuterSize(const QWidget& Owner) const;
+  // The address a link label opens for the program itself: the README installed beside
+  // the program, since it has no web page.
+  static std::string ReadmeAddress();
 
   // Components, in the order of the layout; children of the box (or of Panel1).
-  QWidget Panel1;
-  QLabel Image1;
-  QLabel Label1;
-  QFrame Bevel1;
-  QFrame Bevel2;
-  QPushButton CloseButton;
-  QLabel Label2;
-  QLabel Label3;
-  QLabel Label4;
-  QLabel Label5;
-  QLabel Label6;
-  QLabel Label7;
+  TVOK_Panel Panel1;
+  TVOK_Image Image1;
+  TVOK_Label Label1;
+  TVOK_Bevel Bevel1;
+  TVOK_Bevel Bevel2;
+  TVOK_Button CloseButton;
+  TVOK_Label Label2;
+  TVOK_Label Label3;
+  TVOK_Label Label4;
+  TVOK_Label Label5;
+  TVOK_Label Label6;
+  TVOK_Label Label7;
 
-public slots:
   // Ends the modal showing with the cancel result; the box is hidden, not destroyed.
-  void CloseButtonClick(QObject* Sender);
-  // Opens the address in the clicked link label's tooltip; the box stays open.
-  void Label3Click(QObject* Sender);
-
-protected:
-  // Esc does nothing (no button cancels); Enter presses the focused button.
-  void keyPressEvent(QKeyEvent* event) override;
-  // A click on a link label: pressed and released over it with the left button.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  void CloseButtonClick(TVOK_Object* Sender);
+  // Opens the address in the clicked link label's hint; the box stays open.
+  void Label3Click(TVOK_Object* Sender);
 
 private:
-  void CentreOnceFramed();
-
-  // The frame the window manager gave the shown box, or none.
-  QMargins CurrentFrameMargins() const;
-  void LearnFrameMargins();
-
-  // Qt lets a dialog's native window go when it hides, and its frame with it: the margins
-  // seen while it was shown serve the next showing.
-  QMargins FFrameMargins;
-  bool FFrameKnown = false;
-  // The owner of the showing under way, and whether its placement waits for the frame.
-  QPointer<const QWidget> FOwner;
-  bool FCentreWhenFramed = false;
+  void PlaceRoleLabel(TVOK_Label& Label, const std::string& Caption, int Top);
+  void PlaceLinkLabel(TVOK_Label& Label, const std::string& Caption, const std::string& Address, int Left,
+                      int Top);
 };
+
+// The outer top-left corner that centres a box of outer size BoxFrame over a window whose
+// outer frame is OwnerFrame; each size is halved with the remainder dropped.
+TVOK_Point AboutBoxPosition(const TVOK_Rect& OwnerFrame, const TVOK_Size& BoxFrame);
 
 // The one About box, created hidden by the program entry right after the main window.
 extern TFrmAbout* FrmAbout;

@@ -2,23 +2,10 @@
 // The OpenGL presentation: the panel's surface and context, the fixed drawing state, the
 // projection that follows the panel, the frame texture and the textured quad.
 
-#include "app/FormMain.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QHelpEvent>
-#include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QRect>
-#include <QStyle>
-#include <QSurfaceFormat>
-#include <QTimer>
-#include <QToolTip>
-
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "app/FormMain.h"
 #include "platform/VOK_GLLoader.h"
 #include "timing/VOK_Timer.h"
 
@@ -27,8 +14,6 @@ namespace {
 // GL_ALL_ATTRIB_BITS as OpenGL 1.1 defines it: every attribute group of that version.
 constexpr GLbitfield kAllAttribBits = 0x000FFFFF;
 constexpr int kBlankTextureSize = 32;
-// How soon a tooltip comes back while another one is still up.
-constexpr int kToolTipReshowDelay = 20;
 
 const TVOK_QuadTexCoords kNormalTexCoords{{{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}};
 // Each corner takes the coordinates of the next corner of the normal fill.
@@ -37,109 +22,27 @@ const TVOK_QuadTexCoords kTurnedTexCoords{{{1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// The panel's window
-
-TOGLPanelWindow::TOGLPanelWindow() {
-  setSurfaceType(QSurface::OpenGLSurface);
-  FToolTipTimer = new QTimer(this);
-  FToolTipTimer->setSingleShot(true);
-  connect(FToolTipTimer, &QTimer::timeout, this, &TOGLPanelWindow::ShowToolTip);
-}
-
-bool TOGLPanelWindow::event(QEvent* event) {
-  if (event->type() == QEvent::Leave) {
-    FToolTipTimer->stop();
-  }
-  return QWindow::event(event);
-}
-
-void TOGLPanelWindow::exposeEvent(QExposeEvent* event) {
-  QWindow::exposeEvent(event);
-  if (isExposed()) {
-    emit Exposed();
-  }
-}
-
-// Widgets get their tooltips from the application when the mouse rests on them; this
-// window is not a widget, so it starts the same wait itself and then asks its widget.
-void TOGLPanelWindow::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() == Qt::NoButton && FToolTipWidget != nullptr) {
-    FToolTipPos = event->globalPosition().toPoint();
-    const int delay = QToolTip::isVisible() ? kToolTipReshowDelay
-                                            : QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-    FToolTipTimer->start(delay);
-  }
-  QWindow::mouseMoveEvent(event);
-}
-
-void TOGLPanelWindow::ShowToolTip() {
-  if (FToolTipWidget == nullptr || !isVisible()) {
-    return;
-  }
-  QHelpEvent help(QEvent::ToolTip, FToolTipWidget->mapFromGlobal(FToolTipPos), FToolTipPos);
-  QCoreApplication::sendEvent(FToolTipWidget, &help);
-}
-
-void TOGLPanelWindow::mousePressEvent(QMouseEvent* event) {
-  FToolTipTimer->stop();
-  if (event->button() == Qt::LeftButton) {
-    FLeftPressed = true;
-  }
-  QWindow::mousePressEvent(event);
-}
-
-// A click is a left press and release both on the window, as for a widget.
-void TOGLPanelWindow::mouseReleaseEvent(QMouseEvent* event) {
-  QWindow::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton || !FLeftPressed) {
-    return;
-  }
-  FLeftPressed = false;
-  if (QRect(QPoint(0, 0), size()).contains(event->position().toPoint())) {
-    emit Clicked();
-  }
-}
-
-// ---------------------------------------------------------------------------------------
 // Surface and context
 
-// Double-buffered RGBA with a stencil buffer and no depth buffer, on a compatibility
-// profile so that the fixed-function calls work.
+// Double-buffered RGBA with a stencil buffer; no depth, alpha, accumulation or auxiliary
+// bits are asked for.
 void TFrmMain::SetupPixelFormat() {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setVersion(1, 1);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  format.setRedBufferSize(8);
-  format.setGreenBufferSize(8);
-  format.setBlueBufferSize(8);
-  format.setAlphaBufferSize(0);
-  format.setDepthBufferSize(0);
-  format.setStencilBufferSize(8);
-  FPanelDC->setFormat(format);
-  FPanelDC->create();
+  TVOK_PixelFormatDescriptor descriptor;
+  descriptor.nSize = sizeof(TVOK_PixelFormatDescriptor);
+  descriptor.nVersion = 1;
+  descriptor.dwFlags = kPFD_DRAW_TO_WINDOW | kPFD_SUPPORT_OPENGL | kPFD_DOUBLEBUFFER;
+  descriptor.iPixelType = kPFD_TYPE_RGBA;
+  descriptor.cColorBits = 32;
+  descriptor.cStencilBits = 8;
+  descriptor.iLayerType = kPFD_MAIN_PLANE;
+  const int format = ChooseSurfacePixelFormat(FPanelDC, descriptor);
+  SetSurfacePixelFormat(FPanelDC, format, descriptor);
 }
 
 void TFrmMain::CreateRenderContext() {
-  auto context = std::make_unique<QOpenGLContext>();
-  context->setFormat(FPanelDC->requestedFormat());
-  // A context that cannot be created counts as none; the loader refuses it.
-  if (context->create()) {
-    FRenderContext = std::move(context);
-  }
-  MakeGLContextCurrent(FPanelDC, FRenderContext.get(), true);
+  FRenderContext = CreateSurfaceContext(FPanelDC);
+  MakeGLContextCurrent(FPanelDC, FRenderContext, true);
 }
-
-void TFrmMain::KeepContextCurrent() {
-  if (QOpenGLContext::currentContext() != FRenderContext.get()) {
-    FRenderContext->makeCurrent(FPanelDC);
-  }
-}
-
-int TFrmMain::PanelPixelWidth() const { return qRound(FOGLPanel->width() * FOGLPanel->devicePixelRatioF()); }
-
-int TFrmMain::PanelPixelHeight() const { return qRound(FOGLPanel->height() * FOGLPanel->devicePixelRatioF()); }
 
 // ---------------------------------------------------------------------------------------
 // Drawing state and projection
@@ -159,10 +62,10 @@ void TFrmMain::SetupProjection() {
   if (!FGLReady) {
     return;
   }
-  KeepContextCurrent();
+  KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
   const TVOK_GLEntryPoints& gl = GL();
-  const int width = PanelPixelWidth();
-  const int height = PanelPixelHeight();
+  const int width = FOGLPanel.PixelWidth();
+  const int height = FOGLPanel.PixelHeight();
   gl.glViewport(0, 0, width, height);
   gl.glMatrixMode(GL_PROJECTION);
   gl.glLoadIdentity();
@@ -208,12 +111,7 @@ void TFrmMain::ClearFrame() {
   gl.glLoadIdentity();
 }
 
-// A window that is not on screen has nothing to show yet; the next tick draws again.
-void TFrmMain::PresentFrame() {
-  if (FPanelDC->isExposed()) {
-    FRenderContext->swapBuffers(FPanelDC);
-  }
-}
+void TFrmMain::PresentFrame() { SwapSurfaceBuffers(FPanelDC); }
 
 void TFrmMain::Begin2D() {
   const TVOK_GLEntryPoints& gl = GL();
@@ -222,7 +120,7 @@ void TFrmMain::Begin2D() {
   gl.glMatrixMode(GL_PROJECTION);
   gl.glPushMatrix();
   gl.glLoadIdentity();
-  gl.glOrtho(0.0, PanelPixelWidth(), 0.0, PanelPixelHeight(), -1.0, 1.0);
+  gl.glOrtho(0.0, FOGLPanel.PixelWidth(), 0.0, FOGLPanel.PixelHeight(), -1.0, 1.0);
   gl.glMatrixMode(GL_MODELVIEW);
   gl.glPushMatrix();
   gl.glLoadIdentity();
@@ -251,10 +149,10 @@ void TFrmMain::End2D() {
 
 // With the render loop stopped nothing else paints the panel, which then shows black.
 void TFrmMain::PaintStoppedPanel() {
-  if (!FGLReady || FRenderTimer->isActive()) {
+  if (!FGLReady || FRenderTimer.Enabled()) {
     return;
   }
-  KeepContextCurrent();
+  KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
   GL().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   PresentFrame();
 }

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The frame upload of each tick and the time label.
 
-#include "app/FormMain.h"
-
-#include <QLabel>
-#include <QString>
-
 #include <string>
 
+#include "app/FormMain.h"
 #include "platform/VOK_GLLoader.h"
 #include "timing/VOK_TimeText.h"
 #include "video/VOK_TheoraVideo.h"
@@ -22,10 +18,8 @@ void TFrmMain::UploadFrame() {
 
   // The labels change before the picture of the same frame.
   const auto position = static_cast<double>(static_cast<long double>(frame) / video.FrameRate());
-  const std::string text = TimeToText(position) + " / " + TimeToText(video.Duration());
-  FTimeLabel->setText(QString::fromStdString(text));
-  FTimeLabel->adjustSize();
-  SetProgressPosition(static_cast<std::int32_t>(frame));
+  FTimeLabel.SetCaption(TimeToText(position) + " / " + TimeToText(video.Duration()));
+  FProgress.SetPosition(static_cast<std::int32_t>(frame));
   FLastFrame = frame;
 
   video.ConvertFrame();

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The codec libraries, the reference-counted base, PNG support (Qt's own image plugin),
+// The codec libraries, the reference-counted base, PNG support (the platform's image decoder),
 // the About box and the main window have no start-up of their own.
 void StartUnitsAfterUtils() {
   VOK_TheoraVideo_Initialization();

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The program entry: unit start-up, the two windows, the message loop, unit finalisation.
 
-#include <QApplication>
-#include <QIcon>
-
 #include <memory>
 
 #include "app/FormAbout.h"
@@ -16,12 +13,11 @@ int main(int /*argc*/, char** argv) {
   int exitCode = 0;
   {
     TVOK_Application application(argv[0]);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/VistrelIcon.png")));
     auto mainWindow = std::make_unique<TFrmMain>();
     FrmMain = mainWindow.get();
     auto aboutBox = std::make_unique<TFrmAbout>();
     FrmAbout = aboutBox.get();
-    mainWindow->show();
+    mainWindow->Show();
     exitCode = application.Run();
     // The units finish before the windows go.
     FinishProgramUnits();

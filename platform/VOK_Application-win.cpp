@@ -104,28 +104,13 @@ TVOK_Application::~TVOK_Application() {
   }
 }
 
-void TVOK_Application::SetHintHidePause(int Milliseconds) {
-  FHintHidePause = Milliseconds;
-  for (const TVOK_Native* form : FNative->Forms) {
-    if (form->ToolTip != nullptr) {
-      SendMessageA(form->ToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP,
-                   MAKELPARAM(std::clamp(Milliseconds, 0, 32767), 0));
-    }
-  }
-}
-
-void TVOK_Application::ShowErrorMessage(const std::string& Message) {
-  const std::string text = ErrorReportText(Message);
-  if (FErrorReporter) {
-    FErrorReporter(FTitle, text);
-    return;
-  }
+void TVOK_Application::ShowErrorBox(const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
   HWND owner = GetActiveWindow();
   if (owner == nullptr || FormOfWindow(*FNative, owner) == nullptr) {
     owner = FNative->Window;
   }
-  MessageBoxA(owner, text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int TVOK_Application::Run() {

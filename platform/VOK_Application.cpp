@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// What the application object does alike on every platform: the title, the handler
-// policy and the text of the standard error report. The message box, the message loop and
-// the tooltips' timing are the platform's (VOK_Application-qt.cpp, VOK_Application-win.cpp).
+// The application object's part that is the same on every platform: the title, the hint
+// hide pause, the error report and the handler policy. The platform's siblings give it
+// its native side, the message box and the message loop.
 #include "platform/VOK_Application.h"
 
 #include <utility>
@@ -10,7 +10,25 @@ TVOK_Application* Application = nullptr;
 
 void TVOK_Application::SetTitle(const std::string& Title) { FTitle = Title; }
 
+void TVOK_Application::SetHintHidePause(int Milliseconds) { FHintHidePause = Milliseconds; }
+
 void TVOK_Application::ShowException(const std::exception& Error) { ShowErrorMessage(Error.what()); }
+
+void TVOK_Application::ShowErrorMessage(const std::string& Message) {
+  const std::string text = ErrorReportText(Message);
+  const bool reportingBefore = std::exchange(FReporting, true);
+  try {
+    if (FErrorReporter) {
+      FErrorReporter(FTitle, text);
+    } else {
+      ShowErrorBox(text);
+    }
+  } catch (...) {
+    FReporting = reportingBefore;
+    throw;
+  }
+  FReporting = reportingBefore;
+}
 
 TVOK_Application::TErrorReporter TVOK_Application::SetErrorReporter(TErrorReporter Reporter) {
   return std::exchange(FErrorReporter, std::move(Reporter));

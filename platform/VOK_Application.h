@@ -45,8 +45,13 @@ public:
 
   // The handler policy: runs Handler with Sender; what it raises is shown in the
   // standard error report ("An unknown error occurred" for what is not an exception
-  // object), and the program goes on. Every event handler runs through here.
+  // object), and the program goes on. Every event handler runs through here. An empty
+  // handler is not run.
   void Dispatch(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender);
+  // Whether an error report is on screen. Its message box runs a message loop, in which
+  // the window timers' firings are not delivered: a handler that fails on every tick
+  // would otherwise stack one report on another.
+  bool Reporting() const { return FReporting; }
 
   // Runs the message loop until the main form closes; returns the exit code.
   int Run();
@@ -58,7 +63,11 @@ public:
   TNative& Native() const { return *FNative; }
 
 private:
+  // The platform's message box: the error icon, the title as caption, Text, one OK button.
+  void ShowErrorBox(const std::string& Text);
+
   std::unique_ptr<TNative> FNative;
+  bool FReporting = false;
   std::string FTitle;
   int FHintHidePause = kDefaultHintHidePause;
   TErrorReporter FErrorReporter;

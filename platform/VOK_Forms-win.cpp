@@ -203,6 +203,14 @@ std::string EffectiveHint(const TVOK_Native& Native) {
   return std::string();
 }
 
+// A tooltip stays up for the application's hint hide pause.
+void KeepHintHidePause(const TVOK_Native& Form) {
+  if (Form.ToolTip != nullptr && Application != nullptr) {
+    SendMessageA(Form.ToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP,
+                 MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
+  }
+}
+
 void SetTool(const TVOK_Native& Form, const TVOK_Native& Tool) {
   if (Form.ToolTip == nullptr || Tool.Handle == nullptr) {
     return;
@@ -213,6 +221,7 @@ void SetTool(const TVOK_Native& Form, const TVOK_Native& Tool) {
   info.hwnd = Tool.Parent != nullptr ? Tool.Parent->Handle : Tool.Handle;
   info.uId = reinterpret_cast<UINT_PTR>(Tool.Handle);
   SendMessageA(Form.ToolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  KeepHintHidePause(Form);
   std::string text = VOK_ToolTipText(EffectiveHint(Tool));
   if (!text.empty()) {
     info.lpszText = text.data();
@@ -349,8 +358,10 @@ bool FormMessage(TVOK_Native& Native, UINT Message, WPARAM WParam, LPARAM LParam
       Result = 0;
       return true;
     case WM_TIMER: {
+      // Not while an error report is up: a handler failing on every firing would stack
+      // one report on another.
       const auto timer = Native.Timers.find(WParam);
-      if (timer != Native.Timers.end()) {
+      if (timer != Native.Timers.end() && Application != nullptr && !Application->Reporting()) {
         Fire(timer->second->OnTimer, timer->second, &Native);
       }
       Result = 0;
@@ -401,6 +412,11 @@ bool ContainerMessage(TVOK_Native& Native, UINT Message, WPARAM WParam, LPARAM L
       Result = reinterpret_cast<LRESULT>(PaintBrush(dc, EffectiveColor(*control)));
       return true;
     }
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(LParam)->code == TTN_SHOW && Native.Form != nullptr) {
+        KeepHintHidePause(*Native.Form);
+      }
+      return false;
     case WM_SETCURSOR: {
       const TVOK_Native* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(WParam));
       if (LOWORD(LParam) == HTCLIENT && control != nullptr && control->Cursor == TVOK_Cursor::HandPoint) {
@@ -897,10 +913,7 @@ std::unique_ptr<TVOK_Native> MakeForm(TVOK_BorderStyle BorderStyle) {
                                     WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, native->Handle, nullptr, Instance(), nullptr);
   SendMessageA(native->ToolTip, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
-  if (Application != nullptr) {
-    SendMessageA(native->ToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP,
-                 MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
-  }
+  KeepHintHidePause(*native);
   if (application != nullptr) {
     application->Forms.push_back(native.get());
     if (application->MainForm == nullptr) {

@@ -78,7 +78,8 @@ struct TVOK_Native;
 // ---------------------------------------------------------------------------------------
 // Controls
 
-// A control placed in a form or a panel.
+// A control placed in a form or a panel. Every control starts with the layouts' font
+// (TVOK_Font's defaults) and the button face colour; its place is set by the form.
 class TVOK_Control : public TVOK_Object {
 public:
   ~TVOK_Control() override;
@@ -241,8 +242,9 @@ public:
   TVOK_Rect NormalBounds() const;
   TVOK_Size NormalClientSize() const;
   // Gives the normal placement an outer top-left corner and a client size. A window in the
-  // normal state takes it at once (OnResize runs before this returns); a maximised one
-  // stays maximised and takes it when it is restored.
+  // normal state takes it at once (OnResize runs before this returns), and so does a
+  // minimised one, which is restored to the normal state; a maximised one stays maximised
+  // and takes it when it is restored.
   void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
 
   // Centred on the desktop, by the outer size, when first shown (poDesktopCenter).

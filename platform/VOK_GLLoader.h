@@ -7,9 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
+#include "platform/VOK_GL.h"
 #include "platform/VOK_GLSurface.h"
 
 // The entry points, under their own names.
