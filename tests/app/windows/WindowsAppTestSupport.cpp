@@ -278,6 +278,9 @@ TFrmMain& MainWindowTest::ShowWindow() {
 
 void MainWindowTest::Tick(int Count) {
   for (int i = 0; i < Count; ++i) {
+    // A tick is a message of the loop: what was queued before it (the panel's surface
+    // following a resize, among others) is handled first.
+    Application->ProcessMessages();
     Window->RenderTimerTimer(Window->RenderTimer());
   }
 }
