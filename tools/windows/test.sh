@@ -73,8 +73,8 @@ else
   failed+=("probe comparison")
 fi
 
-if [ -x tools/windows/test-installer.sh ]; then
-  if tools/windows/test-installer.sh "$windows"; then
+if [ -f tools/windows/test-installer.sh ]; then
+  if bash tools/windows/test-installer.sh "$windows"; then
     passed=$((passed + 1))
   else
     failed+=("installer")
