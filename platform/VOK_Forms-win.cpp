@@ -158,10 +158,11 @@ POINT WorkspaceOffset(HWND Window) {
   return POINT{monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
+// Bits are not carried along: a label that moves as its text changes draws itself anew.
 void ApplyBounds(const TVOK_Native& Native) {
   SetWindowPos(Native.Handle, nullptr, ToDevice(Native, Native.Bounds.Left), ToDevice(Native, Native.Bounds.Top),
                ToDevice(Native, Native.Bounds.Width), ToDevice(Native, Native.Bounds.Height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 // A label with AutoSize takes the size of its caption in its font; a right-justified one
