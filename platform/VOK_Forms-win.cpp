@@ -382,6 +382,14 @@ bool FormMessage(TVOK_Native& Native, UINT Message, WPARAM WParam, LPARAM LParam
         }
       }
       return false;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      // No tooltip over an open menu.
+      if (Native.ToolTip != nullptr) {
+        SendMessageA(Native.ToolTip, TTM_POP, 0, 0);
+        SendMessageA(Native.ToolTip, TTM_ACTIVATE, Message == WM_EXITMENULOOP, 0);
+      }
+      return false;
     case WM_DPICHANGED: {
       RescaleBelow(Native);
       const auto* suggested = reinterpret_cast<const RECT*>(LParam);
@@ -1140,6 +1148,11 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
   TVOK_Native& native = Native();
   TVOK_Application::TNative* application = ApplicationNative();
   HWND previous = GetActiveWindow();
+  native.ModalResult = TVOK_ModalResult::None;
+  native.InModalLoop = true;
+  // Shown first and then the others disabled, so that the window manager hands the
+  // keyboard to this form rather than to none when the active one is disabled.
+  Show();
   // The other forms take no input while this one is up.
   std::vector<HWND> disabled;
   if (application != nullptr) {
@@ -1150,9 +1163,6 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
       }
     }
   }
-  native.ModalResult = TVOK_ModalResult::None;
-  native.InModalLoop = true;
-  Show();
   HWND first = GetNextDlgTabItem(native.Handle, nullptr, FALSE);
   if (first != nullptr) {
     ::SetFocus(first);
