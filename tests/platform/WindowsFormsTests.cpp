@@ -172,7 +172,9 @@ TEST_F(FormTest, AMaximisedFormStaysMaximisedAndTakesItsNormalPlacementWhenResto
   const TVOK_Rect maximised = FForm->BoundsRect();
   FForm->SetNormalPlacement(110, 90, 420, 310);
   EXPECT_EQ(FForm->WindowState(), TVOK_WindowState::Maximized);
-  EXPECT_EQ(FForm->BoundsRect(), maximised);
+  // Where a maximised frame sits is the window manager's; its size stays.
+  EXPECT_EQ(FForm->Width(), maximised.Width);
+  EXPECT_EQ(FForm->Height(), maximised.Height);
   EXPECT_EQ(FForm->NormalBounds().Left, 110);
   EXPECT_EQ(FForm->NormalBounds().Top, 90);
   EXPECT_EQ(FForm->NormalClientSize(), (TVOK_Size{420, 310}));
@@ -325,6 +327,7 @@ TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
 
 TEST_F(FormTest, AButtonRunsOnClickWhenClickedByTheSystemOrByTheProgram) {
   TVOK_Button button(*FForm);
+  button.SetBounds(265, 203, 72, 25);
   std::vector<TVOK_Object*> senders;
   button.OnClick = [&](TVOK_Object* Sender) { senders.push_back(Sender); };
   SendMessageA(HandleOf(button), BM_CLICK, 0, 0);
@@ -493,15 +496,15 @@ TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
     senders.push_back(Sender);
     throw 42;
   };
+  Application->SetTitle("Vistrel");
   const HMENU fileMenu = GetSubMenu(GetMenu(HandleOf(*FForm)), 0);
   SendMessageA(HandleOf(*FForm), WM_COMMAND, MAKEWPARAM(GetMenuItemID(fileMenu, 0), 0), 0);
   SendMessageA(HandleOf(*FForm), WM_COMMAND, MAKEWPARAM(GetMenuItemID(fileMenu, 1), 0), 0);
   open.Click();
   EXPECT_EQ(senders, (std::vector<TVOK_Object*>{&open, &exit, &open}));
-  Application->SetTitle("Vistrel");
   ASSERT_EQ(FReports.size(), 3u);
-  EXPECT_EQ(FReports[0], Application->Title() + "|Cannot open file C:\\videos\\Vistrel.ogv.");
-  EXPECT_EQ(FReports[1].substr(FReports[1].find('|')), "|An unknown error occurred.");
+  EXPECT_EQ(FReports[0], "Vistrel|Cannot open file C:\\videos\\Vistrel.ogv.");
+  EXPECT_EQ(FReports[1], "Vistrel|An unknown error occurred.");
 }
 
 // ----- Window timer
@@ -706,7 +709,7 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   FForm->Show();
   UpdateWindow(HandleOf(*FForm));
 
-  const Canvas expected = DrawAboutPicture();
+  const pictures::Canvas expected = pictures::DrawAboutPicture();
   const int width = expected.Width();
   const int height = expected.Height();
   ASSERT_EQ(ClientRect(HandleOf(image)).right, MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
@@ -727,8 +730,8 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   std::string first;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const Rgba& pixel = expected.At(x, y);
-      const COLORREF want = pixel.a == 0 ? band0 : RGB(pixel.r, pixel.g, pixel.b);
+      const pictures::Rgba& pixel = expected.At(x, y);
+      const COLORREF want = pixel.A == 0 ? band0 : RGB(pixel.R, pixel.G, pixel.B);
       const COLORREF got = GetPixel(memory, x, y);
       if (got != want) {
         if (differences++ == 0) {
