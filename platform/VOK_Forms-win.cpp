@@ -158,10 +158,11 @@ POINT WorkspaceOffset(HWND Window) {
   return POINT{monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
+// Bits are not carried along: a label that moves as its text changes draws itself anew.
 void ApplyBounds(const TVOK_Native& Native) {
   SetWindowPos(Native.Handle, nullptr, ToDevice(Native, Native.Bounds.Left), ToDevice(Native, Native.Bounds.Top),
                ToDevice(Native, Native.Bounds.Width), ToDevice(Native, Native.Bounds.Height),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 // A label with AutoSize takes the size of its caption in its font; a right-justified one
@@ -379,6 +380,14 @@ bool FormMessage(TVOK_Native& Native, UINT Message, WPARAM WParam, LPARAM LParam
           Result = 0;
           return true;
         }
+      }
+      return false;
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      // No tooltip over an open menu.
+      if (Native.ToolTip != nullptr) {
+        SendMessageA(Native.ToolTip, TTM_POP, 0, 0);
+        SendMessageA(Native.ToolTip, TTM_ACTIVATE, Message == WM_EXITMENULOOP, 0);
       }
       return false;
     case WM_DPICHANGED: {
@@ -1139,6 +1148,11 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
   TVOK_Native& native = Native();
   TVOK_Application::TNative* application = ApplicationNative();
   HWND previous = GetActiveWindow();
+  native.ModalResult = TVOK_ModalResult::None;
+  native.InModalLoop = true;
+  // Shown first and then the others disabled, so that the window manager hands the
+  // keyboard to this form rather than to none when the active one is disabled.
+  Show();
   // The other forms take no input while this one is up.
   std::vector<HWND> disabled;
   if (application != nullptr) {
@@ -1149,9 +1163,6 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
       }
     }
   }
-  native.ModalResult = TVOK_ModalResult::None;
-  native.InModalLoop = true;
-  Show();
   HWND first = GetNextDlgTabItem(native.Handle, nullptr, FALSE);
   if (first != nullptr) {
     ::SetFocus(first);

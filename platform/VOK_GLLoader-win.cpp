@@ -50,22 +50,22 @@ std::string ReadString(GLenum Name) {
 const TVOK_WGLFunctions& VOK_WGL() { return WGL; }
 
 bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULibraryName) {
-  if (OpenGLModule == nullptr) {
-    OpenGLModule = LoadLibraryA(GLLibraryName.c_str());
-  }
-  if (GLUModule == nullptr) {
-    GLUModule = LoadLibraryA(GLULibraryName.c_str());
-  }
-  if (OpenGLModule != nullptr) {
+  // A library loaded again only counts up its references; a name that does not load
+  // leaves what an earlier call loaded in place.
+  const HMODULE openGL = LoadLibraryA(GLLibraryName.c_str());
+  const HMODULE glu = LoadLibraryA(GLULibraryName.c_str());
+  if (openGL != nullptr) {
+    OpenGLModule = openGL;
     WGL.CreateContext = Bind<decltype(WGL.CreateContext)>(OpenGLModule, "wglCreateContext");
     WGL.MakeCurrent = Bind<decltype(WGL.MakeCurrent)>(OpenGLModule, "wglMakeCurrent");
     WGL.GetCurrentContext = Bind<decltype(WGL.GetCurrentContext)>(OpenGLModule, "wglGetCurrentContext");
     WGL.GetProcAddress = Bind<decltype(WGL.GetProcAddress)>(OpenGLModule, "wglGetProcAddress");
   }
-  if (GLUModule != nullptr) {
+  if (glu != nullptr) {
+    GLUModule = glu;
     SetGLUPerspective(Bind<decltype(&::gluPerspective)>(GLUModule, "gluPerspective"));
   }
-  return OpenGLModule != nullptr && GLUModule != nullptr;
+  return openGL != nullptr && glu != nullptr;
 }
 
 void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoints) {

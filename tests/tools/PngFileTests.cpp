@@ -11,92 +11,21 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
+#include "tests/tools/PngReader.h"
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using pngreader::BigEndian;
+using pngreader::Bytes;
+using pngreader::Chunk;
+using pngreader::DecodeRgba;
+using pngreader::ReadChunks;
 
 Bytes ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t BigEndian(const Bytes& bytes, std::size_t at) {
-  return (std::uint32_t{bytes.at(at)} << 24) | (std::uint32_t{bytes.at(at + 1)} << 16) |
-         (std::uint32_t{bytes.at(at + 2)} << 8) | std::uint32_t{bytes.at(at + 3)};
-}
-
-struct Chunk {
-  std::string Type;
-  Bytes Data;
-  bool CrcMatches = false;
-};
-
-std::vector<Chunk> ReadChunks(const Bytes& file) {
-  std::vector<Chunk> chunks;
-  std::size_t at = 8;
-  while (at + 12 <= file.size()) {
-    const std::uint32_t length = BigEndian(file, at);
-    if (at + 12 + length > file.size()) {
-      break;
-    }
-    Chunk chunk;
-    chunk.Type.assign(file.begin() + static_cast<long>(at + 4), file.begin() + static_cast<long>(at + 8));
-    chunk.Data.assign(file.begin() + static_cast<long>(at + 8), file.begin() + static_cast<long>(at + 8 + length));
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), file.data() + at + 4, length + 4);
-    chunk.CrcMatches = crc == BigEndian(file, at + 8 + length);
-    chunks.push_back(std::move(chunk));
-    at += 12 + length;
-  }
-  return chunks;
-}
-
-int PaethPredictor(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) {
-    return a;
-  }
-  return pb <= pc ? b : c;
-}
-
-// RGBA rows of an 8-bit colour type 6 picture, undoing any of the five row filters.
-Bytes DecodeRgba(const std::vector<Chunk>& chunks, std::uint32_t width, std::uint32_t height) {
-  Bytes packed;
-  for (const Chunk& chunk : chunks) {
-    if (chunk.Type == "IDAT") {
-      packed.insert(packed.end(), chunk.Data.begin(), chunk.Data.end());
-    }
-  }
-  const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
-  Bytes raw(height * (rowBytes + 1));
-  uLongf size = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-      size != raw.size()) {
-    return {};
-  }
-  Bytes pixels(height * rowBytes);
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t filter = raw[y * (rowBytes + 1)];
-    const std::uint8_t* in = &raw[y * (rowBytes + 1) + 1];
-    std::uint8_t* out = &pixels[y * rowBytes];
-    const std::uint8_t* above = y > 0 ? out - rowBytes : nullptr;
-    for (std::size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= 4 ? out[i - 4] : 0;
-      const int b = above ? above[i] : 0;
-      const int c = (above && i >= 4) ? above[i - 4] : 0;
-      const int predictions[] = {0, a, b, (a + b) / 2, PaethPredictor(a, b, c)};
-      if (filter > 4) {
-        return {};
-      }
-      out[i] = static_cast<std::uint8_t>(in[i] + predictions[filter]);
-    }
-  }
-  return pixels;
 }
 
 struct PictureCase {
@@ -112,9 +41,7 @@ protected:
 
 TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   const Bytes file = File();
-  ASSERT_GE(file.size(), 8u);
-  const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), file.begin()));
+  EXPECT_TRUE(pngreader::HasSignature(file));
   const std::vector<Chunk> chunks = ReadChunks(file);
   ASSERT_GE(chunks.size(), 4u);
   for (const Chunk& chunk : chunks) {

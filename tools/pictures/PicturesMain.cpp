@@ -2,25 +2,50 @@
 // vistrel-pictures: draws the About picture, the application icon and the icon at the
 // theme's larger sizes (VistrelIcon48.png, ...) into a folder (the repository's resources/
 // folder by default).
+//   vistrel-pictures [OUTPUT-FOLDER]
+//   vistrel-pictures ico FILE.ico     the Windows icon file, every size of kIcoSizes
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "tools/pictures/Ico.h"
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
 
+namespace {
+
+void WritePictures(const std::string& Folder) {
+  pictures::WritePng(Folder + "/AboutPicture.png", pictures::DrawAboutPicture());
+  pictures::WritePng(Folder + "/VistrelIcon.png", pictures::DrawIcon());
+  for (const int size : pictures::kThemeIconSizes) {
+    pictures::WritePng(Folder + "/VistrelIcon" + std::to_string(size) + ".png", pictures::DrawIconAt(size));
+  }
+}
+
+void WriteIconFile(const std::string& Path) {
+  std::vector<pictures::Canvas> images;
+  for (const int size : pictures::kIcoSizes) {
+    images.push_back(pictures::DrawIconAt(size));
+  }
+  pictures::WriteIco(Path, images);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fputs("usage: vistrel-pictures [OUTPUT-FOLDER]\n", stderr);
+  const bool icon = argc >= 2 && std::string_view(argv[1]) == "ico";
+  if ((icon && argc != 3) || (!icon && argc > 2)) {
+    std::fputs("usage: vistrel-pictures [OUTPUT-FOLDER]\n       vistrel-pictures ico FILE.ico\n", stderr);
     return 2;
   }
-  const std::string folder = argc == 2 ? std::string(argv[1]) : std::string(VISTREL_RESOURCES_DIR);
   try {
-    pictures::WritePng(folder + "/AboutPicture.png", pictures::DrawAboutPicture());
-    pictures::WritePng(folder + "/VistrelIcon.png", pictures::DrawIcon());
-    for (const int size : pictures::kThemeIconSizes) {
-      pictures::WritePng(folder + "/VistrelIcon" + std::to_string(size) + ".png", pictures::DrawIconAt(size));
+    if (icon) {
+      WriteIconFile(argv[2]);
+    } else {
+      WritePictures(argc == 2 ? std::string(argv[1]) : std::string(VISTREL_RESOURCES_DIR));
     }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vistrel-pictures: %s\n", error.what());
