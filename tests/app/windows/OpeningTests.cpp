@@ -95,6 +95,34 @@ int ProgressMaximum(TFrmMain& Window) {
 
 std::string TimeText(TFrmMain& Window) { return wintest::WindowText(Window.TimeLabel()->Native().Handle); }
 
+// The colours of the progress bar on the screen at a quarter and at three quarters of its
+// width, on its middle row.
+struct BarColours {
+  std::uint32_t Quarter = 0;
+  std::uint32_t ThreeQuarters = 0;
+};
+
+BarColours ShownBar(TFrmMain& Window) {
+  const wintest::Picture bar = wintest::GrabClientArea(Window.Progress()->Native().Handle);
+  if (bar.Width < 8 || bar.Height < 4) {
+    return {};
+  }
+  return {bar.At(bar.Width / 4, bar.Height / 2), bar.At(bar.Width * 3 / 4, bar.Height / 2)};
+}
+
+// Waits until the bar on the screen is filled past three quarters of its width (Full) or
+// not a quarter of it: the two places then show the same colour, the fill's or the
+// background's. Returns what it showed last.
+BarColours WaitForBar(TFrmMain& Window, bool Full, const BarColours& Empty) {
+  BarColours shown;
+  wintest::ProcessMessagesUntil([&] {
+    shown = ShownBar(Window);
+    const bool even = shown.Quarter == shown.ThreeQuarters;
+    return Full ? even && shown.Quarter != Empty.Quarter : even;
+  });
+  return shown;
+}
+
 TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirst) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
@@ -104,14 +132,32 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
 
   Tick();
   EXPECT_EQ(TimeText(window), "00:00:000 / 00:09:000");
+  // On the screen: an empty bar, one colour all along.
+  ASSERT_GE(wintest::GrabClientArea(window.Progress()->Native().Handle).Width, 8);
+  const BarColours empty = WaitForBar(window, false, {});
+  EXPECT_EQ(empty.Quarter, empty.ThreeQuarters);
   for (int frame = 1; frame <= 9; ++frame) {
     AdvanceTo(*window.CurrentVideo(), frame);
     Tick();
     EXPECT_EQ(window.LastFrame(), frame);
     EXPECT_EQ(ProgressPosition(window), frame);
+    if (frame == 5) {
+      // Filled over half its width: past the quarter, short of three quarters.
+      BarColours half;
+      EXPECT_TRUE(wintest::ProcessMessagesUntil([&] {
+        half = ShownBar(window);
+        return half.Quarter != half.ThreeQuarters && half.ThreeQuarters == empty.ThreeQuarters;
+      })) << wintest::ColourText(half.Quarter)
+          << " and " << wintest::ColourText(half.ThreeQuarters);
+    }
   }
   EXPECT_EQ(TimeText(window), "00:09:000 / 00:09:000");
   EXPECT_EQ(ProgressPosition(window), ProgressMaximum(window));
+  // Filled to its end in another colour.
+  const BarColours full = WaitForBar(window, true, empty);
+  EXPECT_EQ(full.Quarter, full.ThreeQuarters);
+  EXPECT_NE(full.ThreeQuarters, empty.ThreeQuarters)
+      << wintest::ColourText(full.ThreeQuarters) << " on a full bar, as on an empty one";
 
   // At its end the video starts over.
   AdvanceTo(*window.CurrentVideo(), 0);
