@@ -148,16 +148,14 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheMessageLoop) {
   WriteSample(SlowSpec(64, 64, 3));
   ShowWindow();
   wintest::PostMenuCommand(FormHandle(), "File", "Exit");
-  // Only if Exit failed to end the loop: a thread timer ends it.
-  static bool quitByGuard = false;
-  quitByGuard = false;
-  const UINT_PTR guard = SetTimer(nullptr, 0, 30000, [](HWND, UINT, UINT_PTR, DWORD) {
-    quitByGuard = true;
-    PostQuitMessage(0);
-  });
-  Application->Run();
+  // Only if Exit failed to end the loop: a thread timer ends it, with an exit code of its own.
+  constexpr int kEndedByGuard = 77;
+  const UINT_PTR guard =
+      SetTimer(nullptr, 0, 30000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(kEndedByGuard); });
+  const int exitCode = Application->Run();
   KillTimer(nullptr, guard);
-  EXPECT_FALSE(quitByGuard);
+  EXPECT_NE(exitCode, kEndedByGuard) << "Exit did not end the message loop";
+  EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(IsWindowVisible(FormHandle()), FALSE);
 }
 

@@ -109,7 +109,8 @@ constexpr UINT_PTR kGuardTimer = 1;
 constexpr UINT kGuardMilliseconds = 30000;
 constexpr char kHelperClass[] = "VistrelTestModalAnswerer";
 
-// The one answerer of the thread (tests run on the GUI thread, one at a time).
+// The one answerer of the thread (tests run on the GUI thread, one at a time): a hook
+// procedure is given no context of its own to find it by.
 ModalAnswerer* CurrentAnswerer = nullptr;
 
 }  // namespace
