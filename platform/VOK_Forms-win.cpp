@@ -321,8 +321,13 @@ void PaintImage(const TVOK_Native& Native, HDC DC) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  StretchDIBits(DC, 0, 0, ToDevice(Native, Native.PictureWidth), ToDevice(Native, Native.PictureHeight), 0, 0,
-                Native.PictureWidth, Native.PictureHeight, composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  const int width = ToDevice(Native, Native.PictureWidth);
+  if (width != Native.PictureWidth) {
+    SetStretchBltMode(DC, HALFTONE);  // scaled for the screen: smoothed, not pixel-doubled
+    SetBrushOrgEx(DC, 0, 0, nullptr);
+  }
+  StretchDIBits(DC, 0, 0, width, ToDevice(Native, Native.PictureHeight), 0, 0, Native.PictureWidth,
+                Native.PictureHeight, composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // A form's DPI changed (moved to another monitor, or the setting changed): its controls

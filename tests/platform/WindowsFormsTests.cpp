@@ -103,7 +103,8 @@ TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar)
   EXPECT_EQ(form.ClientWidth(), 640);
   EXPECT_EQ(form.ClientHeight(), 521);
   const RECT outer = WindowRect(HandleOf(form));
-  EXPECT_EQ(form.BoundsRect(), (TVOK_Rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
+  EXPECT_EQ(form.BoundsRect(),
+            (TVOK_Rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
   // The frame and the menu bar lie outside the client area.
   EXPECT_GT(form.Height(), 521 + GetSystemMetrics(SM_CYMENU) / 2);
 }
@@ -220,7 +221,8 @@ TEST_F(FormTest, AnAutoSizedLabelTakesItsCaptionsSizeAndARightJustifiedOneKeepsI
     left.SetCaption(caption);
     right.SetCaption(caption);
     HDC dc = GetDC(HandleOf(left));
-    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(left), WM_GETFONT, 0, 0)));
+    const HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(left), WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     SelectObject(dc, before);
@@ -252,8 +254,9 @@ TEST_F(FormTest, FontsAreTheLayoutsFontsAtTheScreensScale) {
   TVOK_Label label(*FForm);
   label.SetFont(TVOK_Font{.Name = "MS Sans Serif", .Height = -19, .Bold = true});
   LOGFONTA font{};
-  ASSERT_NE(GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(label), WM_GETFONT, 0, 0)), sizeof font, &font),
-            0);
+  ASSERT_NE(
+      GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(label), WM_GETFONT, 0, 0)), sizeof font, &font),
+      0);
   EXPECT_EQ(font.lfHeight, MulDiv(-19, static_cast<int>(VOK_WindowDpi(HandleOf(label))), 96));
   EXPECT_EQ(font.lfWeight, FW_BOLD);
   EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
@@ -267,8 +270,8 @@ TEST_F(FormTest, ALabelIsDrawnInItsFontsColourOverItsParentsColour) {
   TVOK_Label link(band);
   link.SetFont(TVOK_Font{.Color = TVOK_Color::Blue});
   HDC dc = CreateCompatibleDC(nullptr);
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageA(HandleOf(band), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(HandleOf(link))));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+      HandleOf(band), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(HandleOf(link))));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   LOGBRUSH logBrush{};
@@ -310,7 +313,8 @@ TEST_P(ProgressBarTest, TheRangeIsNeverEmptyAndThePositionStaysInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarTest,
-                         ::testing::Values(ProgressCase{0, 100, 50, 0, 100, 50}, ProgressCase{0, 299, 299, 0, 299, 299},
+                         ::testing::Values(ProgressCase{0, 100, 50, 0, 100, 50},
+                                           ProgressCase{0, 299, 299, 0, 299, 299},
                                            ProgressCase{0, 100, 150, 0, 100, 100},
                                            ProgressCase{10, 20, 5, 10, 20, 10}, ProgressCase{0, -1, 0, 0, 1, 0},
                                            ProgressCase{5, 5, 9, 5, 6, 6}, ProgressCase{7, 3, 0, 7, 8, 7}));
@@ -712,7 +716,8 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   const pictures::Canvas expected = pictures::DrawAboutPicture();
   const int width = expected.Width();
   const int height = expected.Height();
-  ASSERT_EQ(ClientRect(HandleOf(image)).right, MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
+  ASSERT_EQ(ClientRect(HandleOf(image)).right,
+            MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
   if (VOK_WindowDpi(HandleOf(image)) != 96) {
     GTEST_SKIP() << "the pixel comparison is made at 96 dots per inch";
   }
