@@ -5,6 +5,11 @@
 # programs sit side by side as they would in a folder copied to a Windows machine.
 enable_language(RC)
 
+# What the Win32 sibling of the class library links: windows, GDI, the common controls,
+# the file dialog, the shell, and COM with the imaging component for the About picture.
+# OpenGL and GLU are not linked: the loader loads them by name.
+set(VISTREL_WINDOWS_GUI_LIBRARIES user32 gdi32 comctl32 comdlg32 shell32 ole32 windowscodecs uuid)
+
 # Programs that CMake or CTest run in the build tree (test discovery, tests) go through
 # Wine, in the tree's own prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/windows/wine.sh ${CMAKE_BINARY_DIR}/wine)

@@ -47,14 +47,15 @@ VISTREL_PACKAGE_PACKAGES=(
 # What building the Windows tree (tools/windows/build.sh) and running its tests under
 # Wine take: the cross compiler, static zlib for it, the source packages of libogg and
 # libtheora unpacked and configured, GoogleTest's sources, Wine for 64-bit programs (it also
-# runs the picture tool that draws the icon file during the build), NSIS for the installer,
-# and for the installer's test an X server and xdotool to see the installed player's window.
+# runs the picture tool that draws the icon file during the build), NSIS for the installer;
+# the GUI tests run Wine in Xvfb with openbox, on Mesa's software OpenGL through Wine's WGL,
+# and the installer's test sees the installed player's window with xdotool.
 VISTREL_WINDOWS_PACKAGES=(
   cmake ninja-build pkg-config make
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   dpkg-dev libogg-dev libtheora-dev googletest
   wine wine64 nsis
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox libgl1 libgl1-mesa-dri
 )
 
 vistrel_jobs() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# Builds the Windows tree: the core, vistrel-probe.exe, vistrel-mkogv.exe and the test
-# programs, cross-built for 64-bit Windows with mingw-w64.
+# Builds the Windows tree: the core, the player's class library, vistrel-probe.exe,
+# vistrel-mkogv.exe and the test programs, cross-built for 64-bit Windows with mingw-w64.
 #   tools/windows/build.sh [DIR]      (default build-windows)
 # Installs the Debian packages it needs that are missing. libogg, libtheora and
 # GoogleTest are built for Windows once into DIR/third-party and kept there. The
@@ -26,7 +26,7 @@ cmake -S . -B "$dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DVISTREL_WINDOWS_PREFIX="$dir/third-party/prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVISTREL_BUILD_GUI=OFF -DVISTREL_BUILD_BENCH=OFF >/dev/null
+  -DVISTREL_BUILD_GUI=ON -DVISTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 # What a Windows user is handed: a zip to unpack anywhere, and an installer.

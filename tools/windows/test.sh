@@ -4,8 +4,11 @@
 #   tools/windows/test.sh [WINDOWS_BUILD [LINUX_BUILD]]   (default build-windows, build)
 # Every core test program (DIR/core-tests.txt: the core, timing, path, colour, hostile-file
 # and fuzz-replay tests and the Windows platform tests) runs under Wine in the tree's own
-# prefix, headless; then the Windows probe is compared with the Linux one, whose tree is
-# built here if it is missing. Any failure fails the stage.
+# prefix, headless. The GUI test programs (DIR/gui-tests.txt) then run one at a time in a
+# prefix of their own, on a private Xvfb with openbox that this script starts and stops.
+# Then the Windows probe is compared with the Linux one, whose tree is built here if it is
+# missing, and the installer is tested (tools/windows/test-installer.sh, where the tree has
+# it). Any failure fails the stage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/setup/deps.sh
@@ -35,13 +38,50 @@ while read -r program; do
 done <"$windows/core-tests.txt"
 ((passed + ${#failed[@]} > 0)) || { echo "no Windows test programs in $windows/core-tests.txt"; exit 1; }
 
+# The GUI programs share one X server and its keyboard focus: one at a time. Without a
+# window manager Wine waits on every window it destroys for one to withdraw it.
+if [ -s "$windows/gui-tests.txt" ]; then
+  source tools/setup/xvfb.sh
+  x_server=$windows/Testing/x-server
+  gui_prefix=$windows/wine-gui
+  stop_gui() {
+    # Wine's server for the prefix ends a moment after its last program; the X server after it.
+    WINEPREFIX=$gui_prefix timeout 60 wineserver --wait 2>/dev/null || true
+    vistrel_xvfb_stop "$x_server"
+  }
+  trap stop_gui EXIT
+  vistrel_xvfb_start "$x_server" --window-manager openbox
+  gui_display=$DISPLAY
+  unset DISPLAY
+  while read -r program; do
+    [ -n "$program" ] || continue
+    name=$(basename "$program" .exe)
+    echo "wine (GUI): $name"
+    if VISTREL_WINE_DISPLAY=$gui_display timeout 1200 tools/windows/wine.sh "$gui_prefix" "$program" --gtest_brief=1; then
+      passed=$((passed + 1))
+    else
+      failed+=("$name")
+    fi
+  done <"$windows/gui-tests.txt"
+  stop_gui
+  trap - EXIT
+fi
+
 if tools/windows/compare-probes.sh "$linux" "$windows"; then
   passed=$((passed + 1))
 else
   failed+=("probe comparison")
 fi
 
-# The test programs and the probe comparison, counted alike.
+if [ -f tools/windows/test-installer.sh ]; then
+  if bash tools/windows/test-installer.sh "$windows"; then
+    passed=$((passed + 1))
+  else
+    failed+=("installer")
+  fi
+fi
+
+# The test programs, the probe comparison and the installer test, counted alike.
 ((${#failed[@]} == 0)) || echo "Failed under Wine: ${failed[*]}"
 echo "Wine: $passed passed, ${#failed[@]} failed"
 ((${#failed[@]} == 0))

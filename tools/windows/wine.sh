@@ -3,8 +3,9 @@
 # Runs a Windows program under Wine, headless, in a private prefix:
 #   tools/windows/wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 # The prefix is made on first use (once, however many runs start together) and kept.
-# No display is offered, Wine's own messages are off, and the Mono and Gecko installers
-# are disabled, so that nothing can open a dialog and wait for an answer.
+# No display is offered unless VISTREL_WINE_DISPLAY names an X server (the GUI tests' own,
+# in a prefix of their own); Wine's own messages are off, and the Mono and Gecko
+# installers are disabled, so that nothing can open a dialog and wait for an answer.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 PREFIX PROGRAM.exe [ARGUMENTS...]" >&2
@@ -14,6 +15,10 @@ mkdir -p "$(dirname "$1")"
 prefix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # Wine wants it absolute
 shift
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${VISTREL_WINE_DISPLAY:-}" ]; then
+  # Mesa's software renderer, as on every machine the tests run on.
+  export DISPLAY=$VISTREL_WINE_DISPLAY LIBGL_ALWAYS_SOFTWARE=1
+fi
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$prefix/.vistrel-ready" ]; then

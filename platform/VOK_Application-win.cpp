@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The application object on Win32: a hidden application window, the common controls and
+// COM for the picture decoder, the error box and the message loop.
+#include "platform/VOK_Application.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/VOK_Forms-win.h"
+
+namespace {
+
+constexpr char kApplicationWindowClass[] = "VistrelApplication";
+
+LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  return DefWindowProcA(Window, Message, WParam, LParam);
+}
+
+std::string ExecutableTitle() {
+  char module[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
+  std::string name(module, length);
+  const auto slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) {
+    name.erase(0, slash + 1);
+  }
+  const auto dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) {
+    name.erase(dot);
+  }
+  return name;
+}
+
+void RegisterWindowClass(const TVOK_Application::TNative& Native, const char* Name, WNDPROC Procedure, UINT Style,
+                         HBRUSH Background) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = Style;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = Native.Instance;
+  windowClass.hIcon = Native.Icon;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = Background;
+  windowClass.lpszClassName = Name;
+  RegisterClassExA(&windowClass);
+}
+
+TVOK_Native* FormOfWindow(const TVOK_Application::TNative& Native, HWND Window) {
+  const auto found = std::find_if(Native.Forms.begin(), Native.Forms.end(),
+                                  [Window](const TVOK_Native* form) { return form->Handle == Window; });
+  return found != Native.Forms.end() ? *found : nullptr;
+}
+
+}  // namespace
+
+TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::make_unique<TNative>()) {
+  FNative->Instance = GetModuleHandleA(nullptr);
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The picture decoder is a COM server; the thread is the GUI's one apartment.
+  FNative->ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  FNative->Icon = LoadIconA(FNative->Instance, "MAINICON");
+
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  if (user32 != nullptr) {
+    FNative->GetDpiForWindow = reinterpret_cast<decltype(TNative::GetDpiForWindow)>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    FNative->AdjustWindowRectExForDpi = reinterpret_cast<decltype(TNative::AdjustWindowRectExForDpi)>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+  }
+
+  RegisterWindowClass(*FNative, kApplicationWindowClass, ApplicationWindowProc, 0, nullptr);
+  // The forms draw their own background in their colour; the drawing panel is black
+  // until OpenGL draws into it, with a device context of its own that it keeps.
+  RegisterWindowClass(*FNative, kSizeableFormClass, VOK_ControlWindowProc, 0, nullptr);
+  RegisterWindowClass(*FNative, kToolWindowClass, VOK_ControlWindowProc, 0, nullptr);
+  RegisterWindowClass(*FNative, kPanelClass, VOK_ControlWindowProc, 0, nullptr);
+  RegisterWindowClass(*FNative, kOpenGLPanelClass, VOK_ControlWindowProc, CS_OWNDC,
+                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RegisterWindowClass(*FNative, kImageClass, VOK_ControlWindowProc, 0, nullptr);
+  FTitle = ExecutableTitle();
+  FNative->Window = CreateWindowExA(0, kApplicationWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                                    nullptr, FNative->Instance, nullptr);
+  Application = this;
+}
+
+TVOK_Application::~TVOK_Application() {
+  Application = nullptr;
+  if (FNative->Window != nullptr) {
+    DestroyWindow(FNative->Window);
+  }
+  for (const char* name : {kApplicationWindowClass, kSizeableFormClass, kToolWindowClass, kPanelClass,
+                           kOpenGLPanelClass, kImageClass}) {
+    UnregisterClassA(name, FNative->Instance);
+  }
+  if (FNative->ComInitialized) {
+    CoUninitialize();
+  }
+}
+
+void TVOK_Application::ShowErrorBox(const std::string& Text) {
+  // The active form owns the box, so that it stays over it; else the application window.
+  HWND owner = GetActiveWindow();
+  if (owner == nullptr || FormOfWindow(*FNative, owner) == nullptr) {
+    owner = FNative->Window;
+  }
+  MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+}
+
+int TVOK_Application::Run() {
+  MSG message{};
+  while (!FNative->Terminated) {
+    const BOOL result = GetMessageA(&message, nullptr, 0, 0);
+    if (result == 0) {
+      FNative->Terminated = true;
+      FNative->ExitCode = static_cast<int>(message.wParam);
+    } else if (result == -1) {
+      break;
+    } else {
+      VOK_DispatchMessage(message);
+    }
+  }
+  FNative->Terminated = false;
+  return FNative->ExitCode;
+}
+
+void TVOK_Application::ProcessMessages() {
+  MSG message{};
+  while (!FNative->Terminated && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      FNative->Terminated = true;
+      FNative->ExitCode = static_cast<int>(message.wParam);
+    } else {
+      VOK_DispatchMessage(message);
+    }
+  }
+}
+
+void VOK_DispatchMessage(MSG& Message) {
+  if (Application != nullptr && Message.hwnd != nullptr) {
+    const TVOK_Native* form = FormOfWindow(Application->Native(), GetAncestor(Message.hwnd, GA_ROOT));
+    if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
+        IsDialogMessageA(form->Handle, &Message)) {
+      return;
+    }
+  }
+  TranslateMessage(&Message);
+  DispatchMessageA(&Message);
+}
+
+HWND VOK_ApplicationWindow() { return Application != nullptr ? Application->Native().Window : nullptr; }

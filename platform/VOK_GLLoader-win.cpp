@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The loader on Windows: the OpenGL and GLU libraries loaded by name, their WGL and GLU
+// entry points, and the OpenGL ones resolved once a context is current.
+#include "platform/VOK_GLLoader.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/VOK_GLLoader-win.h"
+#include "platform/VOK_GLLoaderCommon.h"
+
+namespace {
+
+HMODULE OpenGLModule = nullptr;
+HMODULE GLUModule = nullptr;
+TVOK_WGLFunctions WGL;
+
+template <typename TEntry>
+TEntry Bind(HMODULE Module, const char* Name) {
+  return reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(Module, Name)));
+}
+
+// OpenGL 1.1 comes from the library's exports (wglGetProcAddress gives only what lies
+// beyond); anything else from the context.
+void* ResolveEntryPoint(const char* Name) {
+  void* entry = OpenGLModule != nullptr ? reinterpret_cast<void*>(GetProcAddress(OpenGLModule, Name)) : nullptr;
+  if (entry == nullptr && WGL.GetProcAddress != nullptr) {
+    entry = reinterpret_cast<void*>(WGL.GetProcAddress(Name));
+    // Some drivers answer with small numbers or -1 for what they do not have.
+    const auto value = reinterpret_cast<std::intptr_t>(entry);
+    if (value >= -1 && value <= 3) {
+      entry = nullptr;
+    }
+  }
+  return entry;
+}
+
+std::string ReadString(GLenum Name) {
+  const auto getString = reinterpret_cast<decltype(&::glGetString)>(ResolveEntryPoint("glGetString"));
+  if (getString == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: the OpenGL entry point glGetString is not available");
+  }
+  const GLubyte* text = getString(Name);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+}
+
+}  // namespace
+
+const TVOK_WGLFunctions& VOK_WGL() { return WGL; }
+
+bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULibraryName) {
+  // A library loaded again only counts up its references; a name that does not load
+  // leaves what an earlier call loaded in place.
+  const HMODULE openGL = LoadLibraryA(GLLibraryName.c_str());
+  const HMODULE glu = LoadLibraryA(GLULibraryName.c_str());
+  if (openGL != nullptr) {
+    OpenGLModule = openGL;
+    WGL.CreateContext = Bind<decltype(WGL.CreateContext)>(OpenGLModule, "wglCreateContext");
+    WGL.MakeCurrent = Bind<decltype(WGL.MakeCurrent)>(OpenGLModule, "wglMakeCurrent");
+    WGL.GetCurrentContext = Bind<decltype(WGL.GetCurrentContext)>(OpenGLModule, "wglGetCurrentContext");
+    WGL.GetProcAddress = Bind<decltype(WGL.GetProcAddress)>(OpenGLModule, "wglGetProcAddress");
+  }
+  if (glu != nullptr) {
+    GLUModule = glu;
+    SetGLUPerspective(Bind<decltype(&::gluPerspective)>(GLUModule, "gluPerspective"));
+  }
+  return openGL != nullptr && glu != nullptr;
+}
+
+void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoints) {
+  if (DC == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: no drawing surface to make current");
+  }
+  if (Context == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: no rendering context to make current");
+  }
+  if (WGL.MakeCurrent == nullptr ||
+      !WGL.MakeCurrent(reinterpret_cast<HDC>(DC), reinterpret_cast<HGLRC>(Context))) {
+    throw EGLLoaderAssertion("Assertion failed: the rendering context cannot be made current");
+  }
+  SetGLContextTexts(ReadString(GL_VERSION), ReadString(GL_EXTENSIONS));
+  if (LoadAllEntryPoints) {
+    ResolveGLEntryPoints(ResolveEntryPoint);
+  }
+}

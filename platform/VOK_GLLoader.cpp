@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The loader's table of entry points, the same on every platform; the siblings
+// (VOK_GLLoader-qt.cpp, VOK_GLLoader-win.cpp) load the libraries and resolve names.
+#include "platform/VOK_GLLoader.h"
+
+#include <utility>
+
+#include "platform/VOK_FloatingPoint.h"
+#include "platform/VOK_GLLoaderCommon.h"
+
+namespace {
+
+TVOK_GLEntryPoints Entries;
+std::string VersionText;
+std::string ExtensionsText;
+
+template <typename TEntry>
+void Resolve(const TVOK_GLResolver& Resolver, TEntry& Entry, const char* Name) {
+  Entry = reinterpret_cast<TEntry>(Resolver(Name));
+  if (Entry == nullptr) {
+    throw EGLLoaderAssertion(std::string("Assertion failed: the OpenGL entry point ") + Name +
+                             " is not available");
+  }
+}
+
+}  // namespace
+
+void ResolveGLEntryPoints(const TVOK_GLResolver& Resolver) {
+  TVOK_GLEntryPoints resolved;
+  resolved.gluPerspective = Entries.gluPerspective;
+#define VOK_RESOLVE(name) Resolve(Resolver, resolved.name, #name)
+  VOK_RESOLVE(glEnable);
+  VOK_RESOLVE(glDisable);
+  VOK_RESOLVE(glShadeModel);
+  VOK_RESOLVE(glClearDepth);
+  VOK_RESOLVE(glDepthFunc);
+  VOK_RESOLVE(glBlendFunc);
+  VOK_RESOLVE(glColor4f);
+  VOK_RESOLVE(glClearColor);
+  VOK_RESOLVE(glClear);
+  VOK_RESOLVE(glLoadIdentity);
+  VOK_RESOLVE(glMatrixMode);
+  VOK_RESOLVE(glViewport);
+  VOK_RESOLVE(glOrtho);
+  VOK_RESOLVE(glPushAttrib);
+  VOK_RESOLVE(glPopAttrib);
+  VOK_RESOLVE(glPushMatrix);
+  VOK_RESOLVE(glPopMatrix);
+  VOK_RESOLVE(glPixelStorei);
+  VOK_RESOLVE(glGenTextures);
+  VOK_RESOLVE(glBindTexture);
+  VOK_RESOLVE(glTexParameteri);
+  VOK_RESOLVE(glTexImage2D);
+  VOK_RESOLVE(glTexSubImage2D);
+  VOK_RESOLVE(glEnableClientState);
+  VOK_RESOLVE(glDisableClientState);
+  VOK_RESOLVE(glVertexPointer);
+  VOK_RESOLVE(glTexCoordPointer);
+  VOK_RESOLVE(glDrawArrays);
+  VOK_RESOLVE(glGetIntegerv);
+#undef VOK_RESOLVE
+  Entries = resolved;
+}
+
+void SetGLUPerspective(decltype(&::gluPerspective) Entry) { Entries.gluPerspective = Entry; }
+
+void SetGLContextTexts(std::string Version, std::string Extensions) {
+  VersionText = std::move(Version);
+  ExtensionsText = std::move(Extensions);
+}
+
+void VOK_GLLoader_Initialization() { MaskFloatingPointExceptions(); }
+
+const TVOK_GLEntryPoints& GL() { return Entries; }
+
+bool GLEntryPointsResolved() {
+  // The set is resolved all at once, so these stand for the whole of it.
+  return Entries.glDrawArrays != nullptr && Entries.glEnable != nullptr && Entries.gluPerspective != nullptr;
+}
+
+const std::string& GLVersionText() { return VersionText; }
+
+TVOK_GLEntryPoints ReplaceGLEntryPoints(const TVOK_GLEntryPoints& Replacement) {
+  const TVOK_GLEntryPoints before = Entries;
+  Entries = Replacement;
+  return before;
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The drawing surface on Windows: the panel's own device context (its class has
+// CS_OWNDC, so the context is kept for the whole run), its pixel format, a WGL context
+// and the buffer swap. The handles are the system's own, passed through as they are.
+#include "platform/VOK_GLSurface.h"
+
+#include <windows.h>
+
+#include <cstddef>
+
+#include "platform/VOK_Forms-win.h"
+#include "platform/VOK_GLLoader-win.h"
+
+// The descriptor is GDI's, field for field.
+static_assert(sizeof(TVOK_PixelFormatDescriptor) == sizeof(PIXELFORMATDESCRIPTOR));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, dwFlags) == offsetof(PIXELFORMATDESCRIPTOR, dwFlags));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, cColorBits) == offsetof(PIXELFORMATDESCRIPTOR, cColorBits));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, cStencilBits) == offsetof(PIXELFORMATDESCRIPTOR, cStencilBits));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, dwDamageMask) == offsetof(PIXELFORMATDESCRIPTOR, dwDamageMask));
+
+namespace {
+
+HDC ToHDC(TVOK_HDC DC) { return reinterpret_cast<HDC>(DC); }
+
+PIXELFORMATDESCRIPTOR ToGdi(const TVOK_PixelFormatDescriptor& Descriptor) {
+  PIXELFORMATDESCRIPTOR gdi{};
+  gdi.nSize = Descriptor.nSize;
+  gdi.nVersion = Descriptor.nVersion;
+  gdi.dwFlags = Descriptor.dwFlags;
+  gdi.iPixelType = Descriptor.iPixelType;
+  gdi.cColorBits = Descriptor.cColorBits;
+  gdi.cRedBits = Descriptor.cRedBits;
+  gdi.cRedShift = Descriptor.cRedShift;
+  gdi.cGreenBits = Descriptor.cGreenBits;
+  gdi.cGreenShift = Descriptor.cGreenShift;
+  gdi.cBlueBits = Descriptor.cBlueBits;
+  gdi.cBlueShift = Descriptor.cBlueShift;
+  gdi.cAlphaBits = Descriptor.cAlphaBits;
+  gdi.cAlphaShift = Descriptor.cAlphaShift;
+  gdi.cAccumBits = Descriptor.cAccumBits;
+  gdi.cAccumRedBits = Descriptor.cAccumRedBits;
+  gdi.cAccumGreenBits = Descriptor.cAccumGreenBits;
+  gdi.cAccumBlueBits = Descriptor.cAccumBlueBits;
+  gdi.cAccumAlphaBits = Descriptor.cAccumAlphaBits;
+  gdi.cDepthBits = Descriptor.cDepthBits;
+  gdi.cStencilBits = Descriptor.cStencilBits;
+  gdi.cAuxBuffers = Descriptor.cAuxBuffers;
+  gdi.iLayerType = Descriptor.iLayerType;
+  gdi.bReserved = Descriptor.bReserved;
+  gdi.dwLayerMask = Descriptor.dwLayerMask;
+  gdi.dwVisibleMask = Descriptor.dwVisibleMask;
+  gdi.dwDamageMask = Descriptor.dwDamageMask;
+  return gdi;
+}
+
+}  // namespace
+
+TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return reinterpret_cast<TVOK_HDC>(GetDC(Panel.Native().Handle)); }
+
+int ChooseSurfacePixelFormat(TVOK_HDC DC, const TVOK_PixelFormatDescriptor& Descriptor) {
+  const PIXELFORMATDESCRIPTOR gdi = ToGdi(Descriptor);
+  return DC != nullptr ? ChoosePixelFormat(ToHDC(DC), &gdi) : 0;
+}
+
+bool SetSurfacePixelFormat(TVOK_HDC DC, int Format, const TVOK_PixelFormatDescriptor& Descriptor) {
+  const PIXELFORMATDESCRIPTOR gdi = ToGdi(Descriptor);
+  return DC != nullptr && SetPixelFormat(ToHDC(DC), Format, &gdi) != FALSE;
+}
+
+TVOK_HGLRC CreateSurfaceContext(TVOK_HDC DC) {
+  if (DC == nullptr || VOK_WGL().CreateContext == nullptr) {
+    return nullptr;
+  }
+  return reinterpret_cast<TVOK_HGLRC>(VOK_WGL().CreateContext(ToHDC(DC)));
+}
+
+bool SwapSurfaceBuffers(TVOK_HDC DC) { return DC != nullptr && SwapBuffers(ToHDC(DC)) != FALSE; }
+
+void KeepSurfaceContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context) {
+  const TVOK_WGLFunctions& wgl = VOK_WGL();
+  if (DC == nullptr || Context == nullptr || wgl.GetCurrentContext == nullptr || wgl.MakeCurrent == nullptr) {
+    return;
+  }
+  if (wgl.GetCurrentContext() != reinterpret_cast<HGLRC>(Context)) {
+    wgl.MakeCurrent(ToHDC(DC), reinterpret_cast<HGLRC>(Context));
+  }
+}

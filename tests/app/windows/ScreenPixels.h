@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// Pixels as the Windows tests read them back: from the screen through GDI, what the user
+// sees, and from the current OpenGL context, what it last drew.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+// An RGB picture, top row first; each pixel 0xRRGGBB.
+struct Picture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+  std::uint32_t At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y) * Width + X]; }
+};
+
+// The screen's pixels in Area (screen coordinates), through the desktop's device
+// context; an empty picture when GDI cannot copy them.
+Picture GrabScreen(const RECT& Area);
+// The client area of Window as it is on the screen.
+Picture GrabClientArea(HWND Window);
+// The given buffer (GL_FRONT or GL_BACK) of the current OpenGL context, Width x Height
+// from the lower left corner, turned top row first.
+Picture ReadGLBuffer(unsigned Buffer, int Width, int Height);
+
+// Number of pixels where two pictures differ (their sizes must agree); the first
+// difference is described in FirstDifference.
+int CountDifferences(const Picture& Actual, const Picture& Expected, std::string& FirstDifference);
+
+// "#RRGGBB", for messages.
+std::string ColourText(std::uint32_t Colour);
+
+}  // namespace wintest

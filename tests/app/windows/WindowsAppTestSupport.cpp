@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "tests/app/windows/WindowsAppTestSupport.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-win.h"
+#include "timing/VOK_Timer.h"
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_Utils.h"
+
+namespace wintest {
+
+ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames) {
+  return ogvmaker::OgvParams{
+      .FrameWidth = static_cast<std::uint32_t>(Width),
+      .FrameHeight = static_cast<std::uint32_t>(Height),
+      .FpsNumerator = 1,
+      .FpsDenominator = 1,
+      .Frames = Frames,
+      .KeyframeInterval = 4,
+  };
+}
+
+ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames) {
+  ogvmaker::OgvParams spec = SlowSpec(Width, Height, Frames);
+  spec.FpsNumerator = 1;
+  spec.FpsDenominator = 1000;
+  return spec;
+}
+
+bool ProcessMessagesUntil(const std::function<bool()>& Condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    Application->ProcessMessages();
+    // Wakes at the next message, or soon after to look at the condition again.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  return true;
+}
+
+std::string WindowText(HWND Window) {
+  const int length = GetWindowTextLengthA(Window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(Window, text.data(), length + 1)));
+  return text;
+}
+
+RECT OuterRect(HWND Window) {
+  RECT rect{};
+  GetWindowRect(Window, &rect);
+  return rect;
+}
+
+SIZE ClientSize(HWND Window) {
+  RECT rect{};
+  GetClientRect(Window, &rect);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+namespace {
+
+std::string MenuText(HMENU Menu, UINT Position) {
+  char text[256] = {};
+  GetMenuStringA(Menu, Position, text, sizeof text, MF_BYPOSITION);
+  return text;
+}
+
+}  // namespace
+
+UINT MenuCommand(HWND Window, const std::string& Menu, const std::string& Item) {
+  HMENU bar = GetMenu(Window);
+  for (int top = 0; bar != nullptr && top < GetMenuItemCount(bar); ++top) {
+    if (MenuText(bar, static_cast<UINT>(top)) != Menu) {
+      continue;
+    }
+    HMENU dropDown = GetSubMenu(bar, top);
+    for (int entry = 0; dropDown != nullptr && entry < GetMenuItemCount(dropDown); ++entry) {
+      if (MenuText(dropDown, static_cast<UINT>(entry)) == Item) {
+        return GetMenuItemID(dropDown, entry);
+      }
+    }
+  }
+  return 0;
+}
+
+void PostMenuCommand(HWND Window, const std::string& Menu, const std::string& Item) {
+  const UINT command = MenuCommand(Window, Menu, Item);
+  ASSERT_NE(command, 0U) << Menu << " > " << Item << " is not in the menu bar";
+  // What a menu choice sends: WM_COMMAND with the item's id, notification 0, no control.
+  PostMessageA(Window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Answering modal windows
+
+namespace {
+
+constexpr UINT kAnswerMessage = WM_APP + 1;
+constexpr UINT_PTR kGuardTimer = 1;
+constexpr UINT kGuardMilliseconds = 30000;
+constexpr char kHelperClass[] = "VistrelTestModalAnswerer";
+
+// The one answerer of the thread (tests run on the GUI thread, one at a time): a hook
+// procedure is given no context of its own to find it by.
+ModalAnswerer* CurrentAnswerer = nullptr;
+
+}  // namespace
+
+ModalAnswerer::ModalAnswerer(TMatch Match, TAct Act) : FMatch(std::move(Match)), FAct(std::move(Act)) {
+  static const bool registered = [] {
+    WNDCLASSA helper{};
+    helper.lpfnWndProc = HelperProc;
+    helper.hInstance = GetModuleHandleA(nullptr);
+    helper.lpszClassName = kHelperClass;
+    return RegisterClassA(&helper) != 0;
+  }();
+  EXPECT_TRUE(registered);
+  EXPECT_EQ(CurrentAnswerer, nullptr);
+  CurrentAnswerer = this;
+  // A message-only window: posted answers reach it through whatever loop runs.
+  FHelper = CreateWindowExA(0, kHelperClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                            nullptr);
+  EXPECT_NE(FHelper, nullptr);
+  FHook = SetWindowsHookExA(WH_CBT, HookProc, nullptr, GetCurrentThreadId());
+  EXPECT_NE(FHook, nullptr);
+}
+
+ModalAnswerer::~ModalAnswerer() {
+  if (FHook != nullptr) {
+    UnhookWindowsHookEx(FHook);
+  }
+  if (FHelper != nullptr) {
+    KillTimer(FHelper, kGuardTimer);
+    DestroyWindow(FHelper);
+  }
+  CurrentAnswerer = nullptr;
+}
+
+LRESULT CALLBACK ModalAnswerer::HookProc(int Code, WPARAM WParam, LPARAM LParam) {
+  ModalAnswerer* self = CurrentAnswerer;
+  if (self != nullptr && Code == HCBT_ACTIVATE) {
+    const auto window = reinterpret_cast<HWND>(WParam);
+    const bool seen = std::find(self->FSeen.begin(), self->FSeen.end(), window) != self->FSeen.end();
+    if (!seen && self->FMatch(window)) {
+      self->FSeen.push_back(window);
+      // Answered once the window's own set-up messages, queued before this, are handled.
+      PostMessageA(self->FHelper, kAnswerMessage, reinterpret_cast<WPARAM>(window), 0);
+    }
+  }
+  return CallNextHookEx(self != nullptr ? self->FHook : nullptr, Code, WParam, LParam);
+}
+
+LRESULT CALLBACK ModalAnswerer::HelperProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  ModalAnswerer* self = CurrentAnswerer;
+  if (self != nullptr && Message == kAnswerMessage) {
+    const auto answered = reinterpret_cast<HWND>(WParam);
+    ++self->FAnswered;
+    self->FAct(answered);
+    SetTimer(Window, kGuardTimer, kGuardMilliseconds, nullptr);
+    return 0;
+  }
+  if (self != nullptr && Message == WM_TIMER && WParam == kGuardTimer) {
+    KillTimer(Window, kGuardTimer);
+    for (HWND seen : self->FSeen) {
+      if (IsWindow(seen) != FALSE && IsWindowVisible(seen) != FALSE) {
+        self->FCancelled = true;
+        PostMessageA(seen, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        PostMessageA(seen, WM_CLOSE, 0, 0);
+      }
+    }
+    return 0;
+  }
+  return DefWindowProcA(Window, Message, WParam, LParam);
+}
+
+std::string ClassOf(HWND Window) {
+  char name[256] = {};
+  GetClassNameA(Window, name, sizeof name);
+  return name;
+}
+
+bool IsDialogCaptioned(HWND Window, const std::string& Caption) {
+  return ClassOf(Window) == "#32770" && WindowText(Window) == Caption;
+}
+
+std::vector<HWND> Descendants(HWND Window) {
+  std::vector<HWND> found;
+  EnumChildWindows(
+      Window,
+      [](HWND Child, LPARAM List) {
+        reinterpret_cast<std::vector<HWND>*>(List)->push_back(Child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// The main window
+
+void MainWindowTest::SetUp() {
+  std::filesystem::create_directories(Folder / "videos");
+  // The application folder is the test folder: videos are looked for in its "videos".
+  VOK_Utils_InitializationFrom((Folder / "vistrel.exe").string());
+  Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+    Reports.push_back({Caption, Text});
+  });
+}
+
+void MainWindowTest::TearDown() {
+  FrmMain = nullptr;
+  Window.reset();
+  VideoManager.reset();
+  Application->SetErrorReporter({});
+  Application->SetTitle("app_tests");
+}
+
+void MainWindowTest::ReportToMessageBox() { Application->SetErrorReporter({}); }
+
+std::string MainWindowTest::WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec) {
+  const std::filesystem::path path = Folder / RelativePath;
+  std::filesystem::create_directories(path.parent_path());
+  ogvmaker::WriteOgv(path.string(), Spec);
+  return path.string();
+}
+
+std::string MainWindowTest::WriteBytes(const std::string& RelativePath, const std::vector<std::uint8_t>& Bytes) {
+  const std::filesystem::path path = Folder / RelativePath;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  return path.string();
+}
+
+void MainWindowTest::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }
+
+std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
+
+TFrmMain& MainWindowTest::CreateMainWindow() {
+  Window = std::make_unique<TFrmMain>();
+  FrmMain = Window.get();
+  return *Window;
+}
+
+HWND MainWindowTest::FormHandle() const { return Window->Native().Handle; }
+
+HWND MainWindowTest::PanelHandle() const { return Window->OGLPanel()->Native().Handle; }
+
+TFrmMain& MainWindowTest::ShowWindowAsIs() {
+  if (!Window) {
+    CreateMainWindow();
+  }
+  Window->Show();
+  EXPECT_TRUE(ProcessMessagesUntil([this] {
+    return IsWindowVisible(FormHandle()) != FALSE && IsWindowVisible(PanelHandle()) != FALSE &&
+           GetUpdateRect(PanelHandle(), nullptr, FALSE) == FALSE;
+  }));
+  return *Window;
+}
+
+TFrmMain& MainWindowTest::ShowWindow() {
+  ShowWindowAsIs();
+  if (Window->CurrentVideo() != nullptr) {
+    AdvanceTo(*Window->CurrentVideo(), 1);
+    Tick();
+    EXPECT_EQ(Window->LastFrame(), 1);
+  }
+  return *Window;
+}
+
+void MainWindowTest::Tick(int Count) {
+  for (int i = 0; i < Count; ++i) {
+    // A tick is a message of the loop: what was queued before it (the panel's surface
+    // following a resize, among others) is handled first.
+    Application->ProcessMessages();
+    Window->RenderTimerTimer(Window->RenderTimer());
+  }
+}
+
+void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame) {
+  for (int step = 0; step < 1000 && Video.CurrentFrame() != Frame; ++step) {
+    VideoManager->UpdateAll(Video.FrameDuration() / 4);
+  }
+  ASSERT_EQ(Video.CurrentFrame(), Frame);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pixels
+
+Picture PanelPixels(TFrmMain& Window) {
+  // The handles of the surface are the system's own.
+  const auto dc = reinterpret_cast<HDC>(Window.PanelDC());
+  const auto context = reinterpret_cast<HGLRC>(Window.RenderContext());
+  if (dc == nullptr || context == nullptr || wglMakeCurrent(dc, context) == FALSE) {
+    return {};
+  }
+  const SIZE size = ClientSize(Window.OGLPanel()->Native().Handle);
+  return ReadGLBuffer(GL_BACK, size.cx, size.cy);
+}
+
+Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned) {
+  const int width = Video.Width();
+  const int height = Video.Height();
+  Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+  const std::uint8_t* buffer = Video.RGBBuffer();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int row = Turned ? x : height - 1 - y;
+      const int column = Turned ? y : x;
+      const std::uint8_t* texel = buffer + (static_cast<std::size_t>(row) * width + column) * 3;
+      picture.Pixels[static_cast<std::size_t>(y) * width + x] =
+          (std::uint32_t{texel[0]} << 16) | (std::uint32_t{texel[1]} << 8) | std::uint32_t{texel[2]};
+    }
+  }
+  return picture;
+}
+
+bool IsAllBlack(const Picture& Picture) {
+  if (Picture.Pixels.empty()) {
+    return false;
+  }
+  for (const std::uint32_t pixel : Picture.Pixels) {
+    if (pixel != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace wintest

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The Win32 main window driven in-process: a fresh application folder per test with its
+// own videos folder, videos made by our maker, explicit render ticks, the panel's pixels,
+// the real menu's commands, and the system's dialogs answered from inside their own
+// modal loops.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FormMain.h"
+#include "tests/app/windows/ScreenPixels.h"
+#include "tests/support/TempFolder.h"
+#include "tools/ogvmaker/OgvMaker.h"
+
+class TVOK_TheoraVideo;
+
+namespace wintest {
+
+struct Report {
+  std::string Caption;
+  std::string Text;
+};
+
+// A small video: 1 frame per second, so that the few milliseconds a tick measures never
+// carry a video to its next frame; tests step frames with whole seconds.
+ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames);
+// A video whose frames last 1000 seconds each: no tick moves it on; only AdvanceTo does.
+ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames);
+
+// Handles the thread's messages through the application until Condition holds, for at
+// most twenty seconds; false if it never did.
+bool ProcessMessagesUntil(const std::function<bool()>& Condition);
+
+// The window's text (caption, label, button).
+std::string WindowText(HWND Window);
+// The outer frame and the client area's size of a window, in device pixels.
+RECT OuterRect(HWND Window);
+SIZE ClientSize(HWND Window);
+
+// The command id of the item Item in the drop-down Menu of Window's menu bar, as the menu
+// bar itself holds it; 0 if there is none.
+UINT MenuCommand(HWND Window, const std::string& Menu, const std::string& Item);
+// Chooses that item as the user does: the command message arrives through the queue.
+void PostMenuCommand(HWND Window, const std::string& Menu, const std::string& Item);
+
+// Answers the system's modal windows of this thread while it lives: each top-level window
+// of this thread that is activated and passes Match is handed to Act from inside the
+// modal loop that runs it, once its set-up messages are handled. A window still up after
+// thirty seconds is cancelled, so that a test whose answer failed ends instead of hanging.
+class ModalAnswerer {
+public:
+  using TMatch = std::function<bool(HWND Window)>;
+  using TAct = std::function<void(HWND Window)>;
+  ModalAnswerer(TMatch Match, TAct Act);
+  ~ModalAnswerer();
+  ModalAnswerer(const ModalAnswerer&) = delete;
+  ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+
+  // How many windows were answered, and whether the guard had to cancel one.
+  int Answered() const { return FAnswered; }
+  bool Cancelled() const { return FCancelled; }
+
+private:
+  static LRESULT CALLBACK HookProc(int Code, WPARAM WParam, LPARAM LParam);
+  static LRESULT CALLBACK HelperProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+  TMatch FMatch;
+  TAct FAct;
+  HHOOK FHook = nullptr;
+  HWND FHelper = nullptr;
+  int FAnswered = 0;
+  bool FCancelled = false;
+  std::vector<HWND> FSeen;
+};
+
+// Whether Window is a dialog box of the system's dialog class (#32770) captioned Caption.
+bool IsDialogCaptioned(HWND Window, const std::string& Caption);
+// The child windows of a window, all the way down.
+std::vector<HWND> Descendants(HWND Window);
+// The class name of a window.
+std::string ClassOf(HWND Window);
+
+// The main window opened on a videos folder of its own.
+class MainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a video under the test folder (sub-folders made as needed); returns its path.
+  std::string WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec);
+  std::string WriteBytes(const std::string& RelativePath, const std::vector<std::uint8_t>& Bytes);
+  // The start-up sample Vistrel.ogv in the videos folder.
+  void WriteSample(const ogvmaker::OgvParams& Spec);
+  // The sample's full path as the player names it.
+  std::string SamplePath() const;
+
+  // Stops catching error reports: they go to the real message box.
+  void ReportToMessageBox();
+
+  // Creates the main window, which opens the sample if there is one.
+  TFrmMain& CreateMainWindow();
+  // Shows it and waits until it and its panel are on screen.
+  TFrmMain& ShowWindowAsIs();
+  // The same, and moves the sample on to its frame 1 and shows that: the window has shown
+  // a frame other than the first before a test opens its own video.
+  TFrmMain& ShowWindow();
+
+  void Tick(int Count = 1);
+  // Advances every open video in quarters of Video's frame duration until Video is at
+  // Frame (passing over none of its frames).
+  static void AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame);
+
+  HWND FormHandle() const;
+  HWND PanelHandle() const;
+
+  const TempFolder Folder{"vistrel-app"};
+  std::unique_ptr<TFrmMain> Window;
+  std::vector<Report> Reports;
+};
+
+// The panel's pixels, top row first: the frame the window presented last, read from its
+// rendering context. Wine's X11 driver draws a child window's OpenGL into an X window it
+// keeps off screen and does not copy it onto the screen (see SurfaceTests.cpp), so under
+// Wine the frame is read where the presentation swapped it, not from the screen.
+Picture PanelPixels(TFrmMain& Window);
+// The picture the panel must show for a video's RGB buffer (bottom row first), at the
+// video's size: shown normally, buffer row r is panel row H-1-r from the top; turned a
+// quarter turn clockwise (square pictures), panel pixel (x, y) shows buffer row x, column y.
+Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned);
+bool IsAllBlack(const Picture& Picture);
+
+}  // namespace wintest

@@ -1,0 +1,831 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The Win32 sibling of the class library, through the real windows: geometry and
+// placement, the controls as the system holds them, tooltips, the menu, the window timer,
+// modal showing, the message loop, the error box, the About picture from the program's
+// resources and the OpenGL surface. Needs a display (tools/windows/test.sh gives one).
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-win.h"
+#include "platform/VOK_Forms.h"
+#include "platform/VOK_GLLoader-win.h"
+#include "platform/VOK_GLLoader.h"
+#include "platform/VOK_GLSurface.h"
+#include "tools/pictures/Motif.h"
+
+namespace {
+
+constexpr DWORD kPatienceMilliseconds = 10000;
+
+// Handles the thread's messages until Condition holds or the patience runs out; whether
+// it held.
+bool PumpUntil(const std::function<bool()>& Condition) {
+  const DWORD start = GetTickCount();
+  while (!Condition()) {
+    if (GetTickCount() - start > kPatienceMilliseconds) {
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    Application->ProcessMessages();
+  }
+  return true;
+}
+
+HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
+
+RECT ClientRect(HWND Window) {
+  RECT rect{};
+  GetClientRect(Window, &rect);
+  return rect;
+}
+
+RECT WindowRect(HWND Window) {
+  RECT rect{};
+  GetWindowRect(Window, &rect);
+  return rect;
+}
+
+LONG_PTR StyleOf(HWND Window) { return GetWindowLongPtrA(Window, GWL_STYLE); }
+
+std::string WindowText(HWND Window) {
+  char text[512] = {};
+  GetWindowTextA(Window, text, sizeof text);
+  return text;
+}
+
+// Records the error reports instead of showing them.
+class ErrorReportsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FBefore = Application->SetErrorReporter(
+        [this](const std::string& Caption, const std::string& Text) { FReports.push_back(Caption + "|" + Text); });
+  }
+  void TearDown() override { Application->SetErrorReporter(FBefore); }
+
+  std::vector<std::string> FReports;
+
+private:
+  TVOK_Application::TErrorReporter FBefore;
+};
+
+// A main form of its own for each test, so that every test starts from the first form.
+class FormTest : public ErrorReportsTest {
+protected:
+  std::unique_ptr<TVOK_Form> FForm = std::make_unique<TVOK_Form>(TVOK_BorderStyle::Sizeable);
+};
+
+// ----- Geometry
+
+class FormGeometryTest : public ErrorReportsTest, public ::testing::WithParamInterface<TVOK_BorderStyle> {};
+
+TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar) {
+  TVOK_Form form(GetParam());
+  TVOK_MainMenu menu(form);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  form.SetClientWidth(640);
+  form.SetClientHeight(521);
+  const RECT client = ClientRect(HandleOf(form));
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 521);
+  EXPECT_EQ(form.ClientWidth(), 640);
+  EXPECT_EQ(form.ClientHeight(), 521);
+  const RECT outer = WindowRect(HandleOf(form));
+  EXPECT_EQ(form.BoundsRect(),
+            (TVOK_Rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
+  // The frame and the menu bar lie outside the client area.
+  EXPECT_GT(form.Height(), 521 + GetSystemMetrics(SM_CYMENU) / 2);
+}
+
+TEST_P(FormGeometryTest, MovingKeepsTheOuterSize) {
+  TVOK_Form form(GetParam());
+  form.SetClientWidth(300);
+  form.SetClientHeight(200);
+  const TVOK_Rect before = form.BoundsRect();
+  form.SetLeft(123);
+  form.SetTop(45);
+  EXPECT_EQ(form.BoundsRect(), (TVOK_Rect{123, 45, before.Width, before.Height}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BorderStyles, FormGeometryTest,
+                         ::testing::Values(TVOK_BorderStyle::Sizeable, TVOK_BorderStyle::ToolWindow));
+
+TEST_F(FormTest, BorderStylesAreAResizableMainWindowAndAFixedToolWindow) {
+  const LONG_PTR sizeable = StyleOf(HandleOf(*FForm));
+  EXPECT_EQ(sizeable & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+  TVOK_Form tool(TVOK_BorderStyle::ToolWindow);
+  const LONG_PTR style = StyleOf(HandleOf(tool));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_NE(GetWindowLongPtrA(HandleOf(tool), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+}
+
+TEST_F(FormTest, OnResizeRunsInsideTheSizeChangeWhileTheFormIsHidden) {
+  std::vector<int> widthsSeen;
+  FForm->OnResize = [&](TVOK_Object* Sender) {
+    EXPECT_EQ(Sender, FForm.get());
+    widthsSeen.push_back(FForm->ClientWidth());
+  };
+  ASSERT_FALSE(IsWindowVisible(HandleOf(*FForm)));
+  FForm->SetClientWidth(480);
+  ASSERT_FALSE(widthsSeen.empty());
+  EXPECT_EQ(widthsSeen.back(), 480);
+}
+
+TEST_F(FormTest, CaptionIsTheWindowText) {
+  FForm->SetCaption(" Vistrel");
+  EXPECT_EQ(WindowText(HandleOf(*FForm)), " Vistrel");
+  EXPECT_EQ(FForm->Caption(), " Vistrel");
+}
+
+// ----- Placement
+
+TEST_F(FormTest, ANormalFormTakesItsNormalPlacementAtOnce) {
+  int resizes = 0;
+  FForm->OnResize = [&](TVOK_Object*) { ++resizes; };
+  FForm->Show();
+  FForm->SetNormalPlacement(100, 80, 400, 300);
+  EXPECT_GT(resizes, 0);
+  EXPECT_EQ(FForm->Left(), 100);
+  EXPECT_EQ(FForm->Top(), 80);
+  EXPECT_EQ(FForm->ClientWidth(), 400);
+  EXPECT_EQ(FForm->ClientHeight(), 300);
+  EXPECT_EQ(FForm->NormalBounds(), FForm->BoundsRect());
+  EXPECT_EQ(FForm->NormalClientSize(), (TVOK_Size{400, 300}));
+}
+
+TEST_F(FormTest, AMaximisedFormStaysMaximisedAndTakesItsNormalPlacementWhenRestored) {
+  FForm->Show();
+  FForm->SetWindowState(TVOK_WindowState::Maximized);
+  ASSERT_TRUE(PumpUntil([&] { return FForm->WindowState() == TVOK_WindowState::Maximized; }));
+  const TVOK_Rect maximised = FForm->BoundsRect();
+  FForm->SetNormalPlacement(110, 90, 420, 310);
+  EXPECT_EQ(FForm->WindowState(), TVOK_WindowState::Maximized);
+  // Where a maximised frame sits is the window manager's; its size stays.
+  EXPECT_EQ(FForm->Width(), maximised.Width);
+  EXPECT_EQ(FForm->Height(), maximised.Height);
+  EXPECT_EQ(FForm->NormalBounds().Left, 110);
+  EXPECT_EQ(FForm->NormalBounds().Top, 90);
+  EXPECT_EQ(FForm->NormalClientSize(), (TVOK_Size{420, 310}));
+  FForm->SetWindowState(TVOK_WindowState::Normal);
+  ASSERT_TRUE(PumpUntil([&] { return FForm->WindowState() == TVOK_WindowState::Normal; }));
+  EXPECT_EQ(FForm->Left(), 110);
+  EXPECT_EQ(FForm->Top(), 90);
+  EXPECT_EQ(FForm->ClientWidth(), 420);
+  EXPECT_EQ(FForm->ClientHeight(), 310);
+}
+
+TEST_F(FormTest, AHiddenFormTakesTheStateItIsGivenWhenShown) {
+  FForm->SetWindowState(TVOK_WindowState::Maximized);
+  EXPECT_EQ(FForm->WindowState(), TVOK_WindowState::Maximized);
+  EXPECT_FALSE(IsWindowVisible(HandleOf(*FForm)));
+  FForm->Show();
+  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(HandleOf(*FForm)) != FALSE; }));
+}
+
+TEST_F(FormTest, ACentredFormIsCentredOnItsMonitorByItsOuterSizeWhenFirstShown) {
+  FForm->SetClientWidth(500);
+  FForm->SetClientHeight(300);
+  FForm->SetCentredOnDesktop(true);
+  FForm->Show();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(HandleOf(*FForm), MONITOR_DEFAULTTOPRIMARY), &monitor));
+  const RECT& screen = monitor.rcMonitor;
+  const RECT outer = WindowRect(HandleOf(*FForm));
+  EXPECT_EQ(outer.left, screen.left + (screen.right - screen.left - (outer.right - outer.left)) / 2);
+  EXPECT_EQ(outer.top, screen.top + (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
+}
+
+// ----- Controls
+
+TEST_F(FormTest, AnAutoSizedLabelTakesItsCaptionsSizeAndARightJustifiedOneKeepsItsRightEdge) {
+  TVOK_Label left(*FForm);
+  TVOK_Label right(*FForm);
+  right.SetAlignment(TVOK_Alignment::RightJustify);
+  left.SetBounds(8, 26, 10, 10);
+  right.SetBounds(1000, 26, 40, 10);
+  for (const std::string caption : {"60 fps", "1000 FPS", "9 FPS"}) {
+    left.SetCaption(caption);
+    right.SetCaption(caption);
+    HDC dc = GetDC(HandleOf(left));
+    const HGDIOBJ before =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(left), WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(HandleOf(left), dc);
+    EXPECT_EQ(left.Width(), extent.cx) << caption;
+    EXPECT_EQ(left.Left(), 8) << caption;
+    EXPECT_EQ(right.Width(), extent.cx) << caption;
+    EXPECT_EQ(right.Left() + right.Width(), 1040) << caption;
+    EXPECT_EQ(ClientRect(HandleOf(right)).right, extent.cx) << caption;
+    EXPECT_EQ(WindowText(HandleOf(right)), caption);
+  }
+}
+
+TEST_F(FormTest, LabelStylesFollowAlignmentAndLayout) {
+  TVOK_Label label(*FForm);
+  EXPECT_NE(StyleOf(HandleOf(label)) & SS_NOTIFY, 0);
+  EXPECT_NE(StyleOf(HandleOf(label)) & SS_NOPREFIX, 0);
+  label.SetAlignment(TVOK_Alignment::RightJustify);
+  EXPECT_EQ(StyleOf(HandleOf(label)) & SS_TYPEMASK, SS_RIGHT);
+  label.SetLayout(TVOK_TextLayout::Center);
+  EXPECT_NE(StyleOf(HandleOf(label)) & SS_CENTERIMAGE, 0);
+  label.SetAutoSize(false);
+  label.SetBounds(130, 0, 215, 90);
+  label.SetCaption("Vistrel");
+  EXPECT_EQ(label.BoundsRect(), (TVOK_Rect{130, 0, 215, 90}));
+}
+
+TEST_F(FormTest, FontsAreTheLayoutsFontsAtTheScreensScale) {
+  TVOK_Label label(*FForm);
+  label.SetFont(TVOK_Font{.Name = "MS Sans Serif", .Height = -19, .Bold = true});
+  LOGFONTA font{};
+  ASSERT_NE(
+      GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(label), WM_GETFONT, 0, 0)), sizeof font, &font),
+      0);
+  EXPECT_EQ(font.lfHeight, MulDiv(-19, static_cast<int>(VOK_WindowDpi(HandleOf(label))), 96));
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+}
+
+// Colours reach a label through its parent's WM_CTLCOLORSTATIC: its font's colour on the
+// colour of what it sits on.
+TEST_F(FormTest, ALabelIsDrawnInItsFontsColourOverItsParentsColour) {
+  TVOK_Panel band(*FForm);
+  band.SetColor(TVOK_Color::BtnHighlight);
+  TVOK_Label link(band);
+  link.SetFont(TVOK_Font{.Color = TVOK_Color::Blue});
+  HDC dc = CreateCompatibleDC(nullptr);
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+      HandleOf(band), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(HandleOf(link))));
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 255));
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  LOGBRUSH logBrush{};
+  ASSERT_NE(GetObjectA(brush, sizeof logBrush, &logBrush), 0);
+  EXPECT_EQ(logBrush.lbColor, GetSysColor(COLOR_BTNHIGHLIGHT));
+  DeleteDC(dc);
+}
+
+TEST_F(FormTest, AHandPointCursorShowsOverTheLabelThatAsksForIt) {
+  TVOK_Label plain(*FForm);
+  TVOK_Label link(*FForm);
+  link.SetCursor(TVOK_Cursor::HandPoint);
+  EXPECT_EQ(SendMessageA(HandleOf(*FForm), WM_SETCURSOR, reinterpret_cast<WPARAM>(HandleOf(link)),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            TRUE);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+  EXPECT_EQ(SendMessageA(HandleOf(*FForm), WM_SETCURSOR, reinterpret_cast<WPARAM>(HandleOf(plain)),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+            FALSE);
+}
+
+struct ProgressCase {
+  std::int32_t Min, Max, Position;
+  std::int32_t ExpectedMin, ExpectedMax, ExpectedPosition;
+};
+
+class ProgressBarTest : public FormTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressBarTest, TheRangeIsNeverEmptyAndThePositionStaysInIt) {
+  const ProgressCase& c = GetParam();
+  TVOK_ProgressBar bar(*FForm);
+  EXPECT_NE(StyleOf(HandleOf(bar)) & PBS_SMOOTH, 0);
+  bar.SetRange(c.Min, c.Max);
+  bar.SetPosition(c.Position);
+  EXPECT_EQ(bar.Min(), c.ExpectedMin);
+  EXPECT_EQ(bar.Max(), c.ExpectedMax);
+  EXPECT_EQ(bar.Position(), c.ExpectedPosition);
+  EXPECT_EQ(SendMessageA(HandleOf(bar), PBM_GETPOS, 0, 0), c.ExpectedPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarTest,
+                         ::testing::Values(ProgressCase{0, 100, 50, 0, 100, 50},
+                                           ProgressCase{0, 299, 299, 0, 299, 299},
+                                           ProgressCase{0, 100, 150, 0, 100, 100},
+                                           ProgressCase{10, 20, 5, 10, 20, 10}, ProgressCase{0, -1, 0, 0, 1, 0},
+                                           ProgressCase{5, 5, 9, 5, 6, 6}, ProgressCase{7, 3, 0, 7, 8, 7}));
+
+TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
+  TVOK_Bevel bevel(*FForm);
+  EXPECT_EQ(StyleOf(HandleOf(bevel)) & SS_TYPEMASK, SS_ETCHEDHORZ);
+  TVOK_Button button(*FForm);
+  button.SetCaption("Close");
+  EXPECT_EQ(StyleOf(HandleOf(button)) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_NE(StyleOf(HandleOf(button)) & WS_TABSTOP, 0);
+  EXPECT_EQ(WindowText(HandleOf(button)), "Close");
+}
+
+TEST_F(FormTest, AButtonRunsOnClickWhenClickedByTheSystemOrByTheProgram) {
+  TVOK_Button button(*FForm);
+  button.SetBounds(265, 203, 72, 25);
+  std::vector<TVOK_Object*> senders;
+  button.OnClick = [&](TVOK_Object* Sender) { senders.push_back(Sender); };
+  SendMessageA(HandleOf(button), BM_CLICK, 0, 0);
+  button.Click();
+  EXPECT_EQ(senders, (std::vector<TVOK_Object*>{&button, &button}));
+}
+
+struct ClickCase {
+  const char* Name;
+  bool Down;
+  POINT Up;
+  bool Clicked;
+};
+
+class PanelClickTest : public FormTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(PanelClickTest, AClickIsAPressAndAReleaseInside) {
+  const ClickCase& c = GetParam();
+  for (const bool openGL : {false, true}) {
+    std::unique_ptr<TVOK_Container> panel;
+    if (openGL) {
+      panel = std::make_unique<TVOK_OpenGLPanel>(*FForm);
+    } else {
+      panel = std::make_unique<TVOK_Panel>(*FForm);
+    }
+    panel->SetBounds(0, 0, 100, 80);
+    int clicks = 0;
+    panel->OnClick = [&](TVOK_Object*) { ++clicks; };
+    if (c.Down) {
+      SendMessageA(HandleOf(*panel), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    }
+    SendMessageA(HandleOf(*panel), WM_LBUTTONUP, 0, MAKELPARAM(c.Up.x, c.Up.y));
+    EXPECT_EQ(clicks, c.Clicked ? 1 : 0) << (openGL ? "OpenGL panel" : "panel");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelClickTest,
+                         ::testing::Values(ClickCase{"PressAndReleaseInside", true, {50, 40}, true},
+                                           ClickCase{"ReleaseOutside", true, {150, 40}, false},
+                                           ClickCase{"ReleaseWithoutPress", false, {50, 40}, false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(FormTest, ALabelClickRunsItsOnClick) {
+  TVOK_Panel panel(*FForm);
+  TVOK_Label label(panel);
+  label.SetCaption("Vistrel contributors");
+  TVOK_Object* sender = nullptr;
+  label.OnClick = [&](TVOK_Object* Sender) { sender = Sender; };
+  SendMessageA(HandleOf(label), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageA(HandleOf(label), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(sender, &label);
+}
+
+TEST_F(FormTest, TheOpenGLPanelsPixelSizeIsItsClientArea) {
+  TVOK_OpenGLPanel panel(*FForm);
+  panel.SetBounds(0, 0, 480, 360);
+  const RECT client = ClientRect(HandleOf(panel));
+  EXPECT_EQ(panel.PixelWidth(), client.right);
+  EXPECT_EQ(panel.PixelHeight(), client.bottom);
+  EXPECT_EQ(client.right, MulDiv(480, static_cast<int>(VOK_WindowDpi(HandleOf(panel))), 96));
+  EXPECT_NE(GetClassLongPtrA(HandleOf(panel), GCL_STYLE) & CS_OWNDC, 0);
+}
+
+// ----- Tooltips
+
+std::string ToolText(HWND ToolTip, HWND Owner, HWND Tool) {
+  char text[1024] = {};
+  TTTOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = Owner;
+  info.uId = reinterpret_cast<UINT_PTR>(Tool);
+  info.lpszText = text;
+  if (!SendMessageA(ToolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) {
+    return "<no tool>";
+  }
+  SendMessageA(ToolTip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+  return text;
+}
+
+TEST_F(FormTest, TheFormsHintShowsOverEveryControlWithoutAHintOfItsOwn) {
+  TVOK_OpenGLPanel picture(*FForm);
+  TVOK_Panel strip(*FForm);
+  TVOK_Label time(strip);
+  TVOK_Label link(*FForm);
+  link.SetHint("https-less address");
+  FForm->SetHint("Filename: clip.ogv\rSize: 640x480\rDuration: 00:09:976");
+  const HWND toolTip = FForm->Native().ToolTip;
+  ASSERT_NE(toolTip, nullptr);
+  const std::string lines = "Filename: clip.ogv\r\nSize: 640x480\r\nDuration: 00:09:976";
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(*FForm)), lines);
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), lines);
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(strip)), lines);
+  EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), lines);
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "https-less address");
+  // Lines break where the hint breaks them, not at the tooltip's width.
+  EXPECT_GT(SendMessageA(toolTip, TTM_GETMAXTIPWIDTH, 0, 0), 0);
+
+  FForm->SetHint("");
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), "<no tool>");
+  EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), "<no tool>");
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "https-less address");
+  EXPECT_EQ(SendMessageA(toolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
+TEST_F(FormTest, ATooltipStaysUpForTheApplicationsHintHidePause) {
+  const int before = Application->HintHidePause();
+  Application->SetHintHidePause(10000);
+  FForm->SetHint("Filename: clip.ogv");
+  EXPECT_EQ(SendMessageA(FForm->Native().ToolTip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 10000);
+  Application->SetHintHidePause(before);
+}
+
+struct ToolTipTextCase {
+  const char* Hint;
+  const char* Text;
+};
+
+class ToolTipTextTest : public ::testing::TestWithParam<ToolTipTextCase> {};
+
+TEST_P(ToolTipTextTest, CarriageReturnsAloneBecomeLineEnds) {
+  EXPECT_EQ(VOK_ToolTipText(GetParam().Hint), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ToolTipTextTest,
+                         ::testing::Values(ToolTipTextCase{"", ""}, ToolTipTextCase{"a", "a"},
+                                           ToolTipTextCase{"a\rb", "a\r\nb"}, ToolTipTextCase{"a\r\nb", "a\r\nb"},
+                                           ToolTipTextCase{"a\r", "a\r\n"}, ToolTipTextCase{"\r\r", "\r\n\r\n"},
+                                           ToolTipTextCase{"a\nb", "a\nb"}));
+
+// ----- Menu and the handler policy
+
+TEST_F(FormTest, TheMainMenuIsTheFormsMenuBarWithItsItemsInOrder) {
+  TVOK_MainMenu menu(*FForm);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  TVOK_MenuItem separator(file, "-");
+  TVOK_MenuItem exit(file, "Exit");
+  TVOK_MenuItem help(menu, "Help");
+  TVOK_MenuItem about(help, "About");
+  HMENU bar = GetMenu(HandleOf(*FForm));
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(GetMenuItemCount(bar), 2);
+  char text[64] = {};
+  GetMenuStringA(bar, 0, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "File");
+  GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "Help");
+  HMENU fileMenu = GetSubMenu(bar, 0);
+  ASSERT_EQ(GetMenuItemCount(fileMenu), 3);
+  EXPECT_NE(GetMenuState(fileMenu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+  GetMenuStringA(fileMenu, 2, text, sizeof text, MF_BYPOSITION);
+  EXPECT_STREQ(text, "Exit");
+}
+
+TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
+  TVOK_MainMenu menu(*FForm);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  TVOK_MenuItem exit(file, "Exit");
+  std::vector<TVOK_Object*> senders;
+  open.OnClick = [&](TVOK_Object* Sender) {
+    senders.push_back(Sender);
+    throw std::runtime_error("Cannot open file C:\\videos\\Vistrel.ogv");
+  };
+  exit.OnClick = [&](TVOK_Object* Sender) {
+    senders.push_back(Sender);
+    throw 42;
+  };
+  Application->SetTitle("Vistrel");
+  const HMENU fileMenu = GetSubMenu(GetMenu(HandleOf(*FForm)), 0);
+  SendMessageA(HandleOf(*FForm), WM_COMMAND, MAKEWPARAM(GetMenuItemID(fileMenu, 0), 0), 0);
+  SendMessageA(HandleOf(*FForm), WM_COMMAND, MAKEWPARAM(GetMenuItemID(fileMenu, 1), 0), 0);
+  open.Click();
+  EXPECT_EQ(senders, (std::vector<TVOK_Object*>{&open, &exit, &open}));
+  ASSERT_EQ(FReports.size(), 3u);
+  EXPECT_EQ(FReports[0], "Vistrel|Cannot open file C:\\videos\\Vistrel.ogv.");
+  EXPECT_EQ(FReports[1], "Vistrel|An unknown error occurred.");
+}
+
+// ----- Window timer
+
+TEST_F(FormTest, TheTimerFiresThroughTheMessageLoopAtItsInterval) {
+  TVOK_WindowTimer timer(*FForm);
+  EXPECT_TRUE(timer.Enabled());
+  timer.SetInterval(1);
+  EXPECT_EQ(timer.Interval(), 1u);
+  int firings = 0;
+  timer.OnTimer = [&](TVOK_Object* Sender) {
+    EXPECT_EQ(Sender, &timer);
+    ++firings;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return firings >= 3; }));
+}
+
+TEST_F(FormTest, ADisabledTimerIsNoLongerSetAndAnEnabledOneIs) {
+  TVOK_WindowTimer timer(*FForm);
+  const HWND owner = HandleOf(*FForm);
+  const UINT_PTR id = timer.Native().TimerId;
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(KillTimer(owner, id));  // nothing to kill
+  timer.SetEnabled(true);
+  EXPECT_TRUE(KillTimer(owner, id));
+}
+
+TEST_F(FormTest, ErrorsOfATimerHandlerAreReportedAndTheTimerGoesOn) {
+  TVOK_WindowTimer timer(*FForm);
+  timer.SetInterval(1);
+  int firings = 0;
+  timer.OnTimer = [&](TVOK_Object*) {
+    ++firings;
+    throw std::runtime_error("tick");
+  };
+  EXPECT_TRUE(PumpUntil([&] { return firings >= 2; }));
+  ASSERT_GE(FReports.size(), 2u);
+  EXPECT_EQ(FReports[0].substr(FReports[0].find('|')), "|tick.");
+}
+
+// ----- Modal showing and the message loop
+
+// The main form, its timer driving the steps of a test while a tool window is modal.
+class ModalTest : public FormTest {
+protected:
+  TVOK_Form FBox{TVOK_BorderStyle::ToolWindow};
+  TVOK_Button FButton{FBox};
+  TVOK_WindowTimer FTimer{*FForm};
+  std::vector<std::function<void()>> FSteps;
+
+  void SetUp() override {
+    FormTest::SetUp();
+    FForm->Show();
+    FButton.SetBounds(265, 203, 72, 25);
+    FButton.SetCaption("Close");
+    FButton.OnClick = [this](TVOK_Object*) { FBox.Close(); };
+    FTimer.SetInterval(1);
+    FTimer.OnTimer = [this](TVOK_Object*) {
+      if (!FSteps.empty()) {
+        const auto step = FSteps.front();
+        FSteps.erase(FSteps.begin());
+        step();
+      }
+    };
+  }
+};
+
+TEST_F(ModalTest, ShowModalDisablesTheOtherFormsAndEndsWhenTheFormCloses) {
+  bool ownerEnabledDuring = true;
+  bool boxVisibleDuring = false;
+  bool buttonFocused = false;
+  FSteps.push_back([&] {
+    ownerEnabledDuring = IsWindowEnabled(HandleOf(*FForm)) != FALSE;
+    boxVisibleDuring = IsWindowVisible(HandleOf(FBox)) != FALSE;
+    buttonFocused = FButton.Focused();
+  });
+  FSteps.push_back([&] { SendMessageA(HandleOf(FBox), WM_SYSCOMMAND, SC_CLOSE, 0); });
+  EXPECT_EQ(FBox.ShowModal(), TVOK_ModalResult::Cancel);
+  EXPECT_FALSE(ownerEnabledDuring);
+  EXPECT_TRUE(boxVisibleDuring);
+  EXPECT_TRUE(buttonFocused);
+  EXPECT_TRUE(IsWindowEnabled(HandleOf(*FForm)));
+  EXPECT_FALSE(IsWindowVisible(HandleOf(FBox)));
+  EXPECT_TRUE(IsWindow(HandleOf(FBox)));  // hidden, not destroyed
+}
+
+TEST_F(ModalTest, EscapeDoesNothingAndEnterPressesTheFocusedButton) {
+  bool visibleAfterEscape = false;
+  int clicks = 0;
+  FButton.OnClick = [&](TVOK_Object*) {
+    ++clicks;
+    FBox.Close();
+  };
+  FSteps.push_back([&] {
+    PostMessageA(HandleOf(FButton), WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(HandleOf(FButton), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  });
+  FSteps.push_back([&] { visibleAfterEscape = IsWindowVisible(HandleOf(FBox)) != FALSE; });
+  FSteps.push_back([&] { PostMessageA(HandleOf(FButton), WM_KEYDOWN, VK_RETURN, 0); });
+  EXPECT_EQ(FBox.ShowModal(), TVOK_ModalResult::Cancel);
+  EXPECT_TRUE(visibleAfterEscape);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ModalTest, TheMainFormsTimerKeepsFiringInTheModalLoopAndASecondShowingIsLikeTheFirst) {
+  for (int showing = 0; showing < 2; ++showing) {
+    int ticks = 0;
+    for (int i = 0; i < 5; ++i) {
+      FSteps.push_back([&] { ++ticks; });
+    }
+    FSteps.push_back([&] { FBox.SetModalResult(TVOK_ModalResult::Cancel); });
+    EXPECT_EQ(FBox.ShowModal(), TVOK_ModalResult::Cancel);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_FALSE(IsWindowVisible(HandleOf(FBox)));
+  }
+}
+
+TEST_F(FormTest, RunEndsWhenTheMainFormClosesAndTheFormIsKept) {
+  TVOK_WindowTimer timer(*FForm);
+  timer.SetInterval(1);
+  timer.OnTimer = [&](TVOK_Object*) { FForm->Close(); };
+  FForm->Show();
+  EXPECT_EQ(Application->Run(), 0);
+  EXPECT_FALSE(IsWindowVisible(HandleOf(*FForm)));
+  EXPECT_TRUE(IsWindow(HandleOf(*FForm)));
+}
+
+TEST_F(FormTest, ClosingAFormThatIsNotTheMainOneOnlyHidesIt) {
+  TVOK_Form other(TVOK_BorderStyle::Sizeable);
+  other.Show();
+  other.Close();
+  EXPECT_FALSE(IsWindowVisible(HandleOf(other)));
+  MSG message{};
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
+// ----- The error box
+
+// Reads the message box from inside its own modal loop, then answers it.
+struct TBoxSeen {
+  bool Found = false;
+  std::string Caption;
+  std::string Text;
+  HWND Owner = nullptr;
+};
+
+TBoxSeen* BoxSeen = nullptr;
+
+BOOL CALLBACK FindBox(HWND Window, LPARAM) {
+  char className[32] = {};
+  GetClassNameA(Window, className, sizeof className);
+  if (std::string(className) != "#32770" || !IsWindowVisible(Window)) {
+    return TRUE;
+  }
+  BoxSeen->Found = true;
+  BoxSeen->Caption = WindowText(Window);
+  char text[512] = {};
+  GetDlgItemTextA(Window, 0xFFFF, text, sizeof text);
+  BoxSeen->Text = text;
+  BoxSeen->Owner = GetWindow(Window, GW_OWNER);
+  PostMessageA(Window, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR Id, DWORD) {
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
+  if (BoxSeen->Found) {
+    KillTimer(nullptr, Id);
+  }
+}
+
+TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenNoFormIsActive) {
+  TBoxSeen seen;
+  BoxSeen = &seen;
+  const std::string before = Application->Title();
+  Application->SetTitle("Vistrel");
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, LookForBox);
+  Application->ShowErrorMessage("Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv");
+  KillTimer(nullptr, timer);
+  Application->SetTitle(before);
+  BoxSeen = nullptr;
+  ASSERT_TRUE(seen.Found);
+  EXPECT_EQ(seen.Caption, "Vistrel");
+  EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
+  EXPECT_EQ(seen.Owner, VOK_ApplicationWindow());
+}
+
+// ----- The picture
+
+TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour) {
+  FForm->SetClientWidth(345);
+  FForm->SetClientHeight(233);
+  TVOK_Panel band(*FForm);
+  band.SetColor(TVOK_Color::BtnHighlight);
+  band.SetBounds(0, 0, 345, 90);
+  TVOK_Image image(band);
+  EXPECT_FALSE(image.LoadPicture("NoSuchPicture"));
+  ASSERT_TRUE(image.LoadPicture("AboutPicture"));
+  EXPECT_EQ(image.Width(), 120);
+  EXPECT_EQ(image.Height(), 90);
+  FForm->Show();
+  UpdateWindow(HandleOf(*FForm));
+
+  const pictures::Canvas expected = pictures::DrawAboutPicture();
+  const int width = expected.Width();
+  const int height = expected.Height();
+  ASSERT_EQ(ClientRect(HandleOf(image)).right,
+            MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
+  if (VOK_WindowDpi(HandleOf(image)) != 96) {
+    GTEST_SKIP() << "the pixel comparison is made at 96 dots per inch";
+  }
+  // The image's own drawing, into a bitmap of ours.
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ before = SelectObject(memory, bitmap);
+  RedrawWindow(HandleOf(image), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  HDC imageDC = GetDC(HandleOf(image));
+  BitBlt(memory, 0, 0, width, height, imageDC, 0, 0, SRCCOPY);
+  ReleaseDC(HandleOf(image), imageDC);
+  const COLORREF band0 = GetSysColor(COLOR_BTNHIGHLIGHT);
+  int differences = 0;
+  std::string first;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const pictures::Rgba& pixel = expected.At(x, y);
+      const COLORREF want = pixel.A == 0 ? band0 : RGB(pixel.R, pixel.G, pixel.B);
+      const COLORREF got = GetPixel(memory, x, y);
+      if (got != want) {
+        if (differences++ == 0) {
+          first = "at " + std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+    }
+  }
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(differences, 0) << "first difference " << first;
+}
+
+// ----- The OpenGL surface and loader
+
+TEST(WindowsGLLoader, RefusesAMissingLibraryAndAMissingSurfaceOrContext) {
+  EXPECT_FALSE(LoadGLLibraries("NoSuchOpenGL.dll", "GLU32.dll"));
+  struct Case {
+    bool DC, Context;
+    const char* Text;
+  };
+  for (const Case& c : {Case{false, true, "Assertion failed: no drawing surface to make current"},
+                        Case{true, false, "Assertion failed: no rendering context to make current"}}) {
+    // Stand-in handles: the loader refuses before it looks at them.
+    const auto dc = c.DC ? reinterpret_cast<TVOK_HDC>(GetDC(nullptr)) : nullptr;
+    const auto context = c.Context ? reinterpret_cast<TVOK_HGLRC>(std::intptr_t{1}) : nullptr;
+    try {
+      MakeGLContextCurrent(dc, context, true);
+      ADD_FAILURE() << "no refusal for " << c.Text;
+    } catch (const EGLLoaderAssertion& error) {
+      EXPECT_STREQ(error.what(), c.Text);
+    }
+    if (dc != nullptr) {
+      ReleaseDC(nullptr, reinterpret_cast<HDC>(dc));
+    }
+  }
+}
+
+TEST_F(FormTest, ThePanelsSurfaceTakesThePixelFormatAContextAndEveryEntryPoint) {
+  TVOK_OpenGLPanel panel(*FForm);
+  panel.SetBounds(0, 0, 160, 120);
+  FForm->Show();
+  ASSERT_TRUE(LoadGLLibraries("OpenGL32.dll", "GLU32.dll"));
+  const TVOK_HDC dc = GetPanelDC(panel);
+  ASSERT_NE(dc, nullptr);
+  // The same device context every time: the panel's class keeps its own.
+  EXPECT_EQ(reinterpret_cast<HDC>(dc), GetDC(HandleOf(panel)));
+  TVOK_PixelFormatDescriptor descriptor;
+  descriptor.nSize = sizeof descriptor;
+  descriptor.nVersion = 1;
+  descriptor.dwFlags = kPFD_DRAW_TO_WINDOW | kPFD_SUPPORT_OPENGL | kPFD_DOUBLEBUFFER;
+  descriptor.iPixelType = kPFD_TYPE_RGBA;
+  descriptor.cColorBits = 32;
+  descriptor.cStencilBits = 8;
+  const int format = ChooseSurfacePixelFormat(dc, descriptor);
+  ASSERT_GT(format, 0);
+  ASSERT_TRUE(SetSurfacePixelFormat(dc, format, descriptor));
+  PIXELFORMATDESCRIPTOR chosen{};
+  DescribePixelFormat(reinterpret_cast<HDC>(dc), format, sizeof chosen, &chosen);
+  EXPECT_NE(chosen.dwFlags & PFD_DOUBLEBUFFER, 0u);
+  EXPECT_NE(chosen.dwFlags & PFD_SUPPORT_OPENGL, 0u);
+  EXPECT_EQ(chosen.iPixelType, PFD_TYPE_RGBA);
+
+  const TVOK_HGLRC context = CreateSurfaceContext(dc);
+  ASSERT_NE(context, nullptr);
+  MakeGLContextCurrent(dc, context, true);
+  EXPECT_TRUE(GLEntryPointsResolved());
+  EXPECT_FALSE(GLVersionText().empty());
+  EXPECT_NE(GL().glGetIntegerv, nullptr);
+  EXPECT_NE(GL().gluPerspective, nullptr);
+
+  // Something else made current in between: the surface takes its context back.
+  VOK_WGL().MakeCurrent(nullptr, nullptr);
+  KeepSurfaceContextCurrent(dc, context);
+  EXPECT_EQ(VOK_WGL().GetCurrentContext(), reinterpret_cast<HGLRC>(context));
+
+  // A frame drawn and swapped is in the back buffer (what Wine keeps of a child window).
+  GL().glClearColor(1.0F, 0.0F, 0.0F, 1.0F);
+  GL().glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_TRUE(SwapSurfaceBuffers(dc));
+  VOK_WGL().MakeCurrent(nullptr, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  TVOK_Application application(argv[0]);
+  return RUN_ALL_TESTS();
+}
