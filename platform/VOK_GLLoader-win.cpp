@@ -70,7 +70,7 @@ bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULib
 
 void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoints) {
   if (DC == nullptr) {
-    throw EGLLoaderAssertion("Assertion failed: no drawing surface to make current");
+    throw EGLLoaderAssertion("Assertion failed: no device context to make current");
   }
   if (Context == nullptr) {
     throw EGLLoaderAssertion("Assertion failed: no rendering context to make current");
