@@ -2,9 +2,10 @@
 #include "platform/VOK_GLLoader.h"
 
 #include <QOpenGLContext>
-#include <QSurface>
+#include <QWindow>
 
 #include "platform/VOK_FloatingPoint.h"
+#include "platform/VOK_Forms-qt.h"
 
 namespace {
 
@@ -74,20 +75,23 @@ bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*
   return true;
 }
 
-void MakeGLContextCurrent(QSurface* Surface, QOpenGLContext* Context, bool LoadAllEntryPoints) {
-  if (Surface == nullptr) {
-    throw EGLLoaderAssertion("Assertion failed: no drawing surface to make current");
+// The device context is the panel's native window, the rendering context a Qt context.
+void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoints) {
+  QWindow* surface = QtWindow(DC);
+  QOpenGLContext* context = QtContext(Context);
+  if (surface == nullptr) {
+    throw EGLLoaderAssertion("Assertion failed: no device context to make current");
   }
-  if (Context == nullptr) {
+  if (context == nullptr) {
     throw EGLLoaderAssertion("Assertion failed: no rendering context to make current");
   }
-  if (!Context->makeCurrent(Surface)) {
+  if (!context->makeCurrent(surface)) {
     throw EGLLoaderAssertion("Assertion failed: the rendering context cannot be made current");
   }
-  VersionText = ReadString(*Context, GL_VERSION);
-  ExtensionsText = ReadString(*Context, GL_EXTENSIONS);
+  VersionText = ReadString(*context, GL_VERSION);
+  ExtensionsText = ReadString(*context, GL_EXTENSIONS);
   if (LoadAllEntryPoints) {
-    ResolveAll(*Context);
+    ResolveAll(*context);
   }
 }
 

@@ -1,14 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // vistrel-bench-playback FILE.ogv [SECONDS]: plays FILE in the real main window, driven by
 // the window's own render timer, and prints how the render loop kept up with the video's
-// clock and what it cost in processor time.
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QTimer>
-
-#include <sys/resource.h>
+// clock and what it cost in processor time. Written against the class library only, so
+// that it builds for every platform the player does.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +14,12 @@
 #include <memory>
 #include <string>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
 #include "app/FormMain.h"
 #include "app/ProgramUnits.h"
 #include "platform/VOK_Application.h"
@@ -28,11 +28,26 @@
 
 namespace {
 
+using TClock = std::chrono::steady_clock;
+
 double ProcessorSeconds() {
+#if defined(_WIN32)
+  FILETIME creation{};
+  FILETIME exit{};
+  FILETIME kernel{};
+  FILETIME user{};
+  GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user);
+  const auto seconds = [](const FILETIME& time) {
+    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+           1e7;
+  };
+  return seconds(kernel) + seconds(user);
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
 }
 
 // Counts what the window shows after each tick: a change of LastFrame is a frame shown;
@@ -44,24 +59,24 @@ struct TFrameCounter {
   long long Shown = 0;
   long long Skipped = 0;
 
-  void AfterTick(std::int64_t lastFrame) {
+  void AfterTick(std::int64_t LastFrame) {
     ++Ticks;
-    if (lastFrame == Previous) {
+    if (LastFrame == Previous) {
       return;
     }
     if (Previous >= 0) {
-      Skipped += lastFrame > Previous ? lastFrame - Previous - 1 : (FrameCount - Previous) + lastFrame;
+      Skipped += LastFrame > Previous ? LastFrame - Previous - 1 : (FrameCount - Previous) + LastFrame;
     }
     ++Shown;
-    Previous = lastFrame;
+    Previous = LastFrame;
   }
 };
 
 // What one frame costs on this machine outside the window: decoding every frame in turn,
 // and converting one to RGB.
-void PrintFrameCosts(const std::string& file) {
+void PrintFrameCosts(const std::string& File) {
   // Given back before the window opens the file, which then opens it anew.
-  TVOK_TheoraVideo* video = VideoManager->Load(file);
+  TVOK_TheoraVideo* video = VideoManager->Load(File);
   if (!video->Loaded()) {
     video->Release(true);
     return;
@@ -70,11 +85,11 @@ void PrintFrameCosts(const std::string& file) {
   double decode = 0.0;
   double convert = 0.0;
   for (std::int64_t frame = 0; frame < frames; ++frame) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = TClock::now();
     video->Advance(video->FrameDuration());
-    const auto decoded = std::chrono::steady_clock::now();
+    const auto decoded = TClock::now();
     video->ConvertFrame();
-    const auto converted = std::chrono::steady_clock::now();
+    const auto converted = TClock::now();
     decode += std::chrono::duration<double>(decoded - start).count();
     convert += std::chrono::duration<double>(converted - decoded).count();
   }
@@ -84,13 +99,22 @@ void PrintFrameCosts(const std::string& file) {
   video->Release(true);
 }
 
-bool WaitUntilExposed(const TFrmMain& window) {
-  QElapsedTimer waited;
-  waited.start();
-  while (window.PanelDC() != nullptr && !window.PanelDC()->isExposed() && waited.elapsed() < 10000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+// The panel is on screen once the window system has asked for it to be drawn.
+bool WaitUntilPainted(TFrmMain& Window, TVOK_Application& App) {
+  bool painted = false;
+  const TVOK_NotifyEvent paint = Window.OGLPanel()->OnPaint;
+  Window.OGLPanel()->OnPaint = [&painted, paint](TVOK_Object* Sender) {
+    painted = true;
+    if (paint) {
+      paint(Sender);
+    }
+  };
+  const auto start = TClock::now();
+  while (!painted && TClock::now() - start < std::chrono::seconds(10)) {
+    App.ProcessMessages();
   }
-  return window.PanelDC() != nullptr && window.PanelDC()->isExposed();
+  Window.OGLPanel()->OnPaint = paint;
+  return painted;
 }
 
 }  // namespace
@@ -112,8 +136,8 @@ int main(int argc, char** argv) {
         [](const std::string&, const std::string& text) { std::fprintf(stderr, "report: %s\n", text.c_str()); });
     auto window = std::make_unique<TFrmMain>();
     FrmMain = window.get();
-    window->show();
-    if (!WaitUntilExposed(*window)) {
+    window->Show();
+    if (!WaitUntilPainted(*window, application)) {
       std::fprintf(stderr, "the panel never came on screen\n");
       return 1;
     }
@@ -132,15 +156,23 @@ int main(int argc, char** argv) {
 
     TFrameCounter counter;
     counter.FrameCount = video->FrameCount();
-    // Connected after the window's own handler, so it runs right after each tick.
-    QObject::connect(window->RenderTimer(), &QTimer::timeout, window.get(),
-                     [&counter, &window] { counter.AfterTick(window->LastFrame()); });
-    QTimer::singleShot(static_cast<int>(seconds * 1000), window.get(), [] { QCoreApplication::quit(); });
+    const auto start = TClock::now();
+    const auto end = start + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
+    // Runs right after each of the window's own ticks; closing the main window at the end
+    // ends the message loop.
+    TFrmMain& form = *window;
+    form.RenderTimer()->OnTimer = [&counter, &form, end](TVOK_Object* Sender) {
+      form.RenderTimerTimer(Sender);
+      counter.AfterTick(form.LastFrame());
+      if (TClock::now() >= end) {
+        form.RenderTimer()->SetEnabled(false);
+        form.Close();
+      }
+    };
 
-    const auto start = std::chrono::steady_clock::now();
     const double processorStart = ProcessorSeconds();
     application.Run();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double>(TClock::now() - start).count();
     const double processor = ProcessorSeconds() - processorStart;
 
     // The opening shows frame 0 at once; from then on one frame falls due per frame time.
@@ -148,13 +180,14 @@ int main(int argc, char** argv) {
     std::printf("file            %s\n", file.c_str());
     std::printf("frame           %dx%d at %.3f fps, %lld frames\n", video->Width(), video->Height(),
                 video->FrameRate(), static_cast<long long>(video->FrameCount() + 1));
-    std::printf("panel           %dx%d device pixels\n", window->PanelDC()->width(), window->PanelDC()->height());
+    std::printf("panel           %dx%d device pixels\n", window->OGLPanel()->PixelWidth(),
+                window->OGLPanel()->PixelHeight());
     std::printf("played          %.2f s\n", elapsed);
     std::printf("frames due      %lld\n", due);
     std::printf("frames shown    %lld\n", counter.Shown);
     std::printf("frames skipped  %lld\n", counter.Skipped);
     std::printf("ticks           %lld (%.1f per second)\n", counter.Ticks, counter.Ticks / elapsed);
-    std::printf("FPS label       %s\n", window->FPSLabel()->text().toStdString().c_str());
+    std::printf("FPS label       %s\n", window->FPSLabel()->Caption().c_str());
     std::printf("processor       %.3f s per second of playback\n", processor / elapsed);
     FinishProgramUnits();
     FrmMain = nullptr;

@@ -12,88 +12,103 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
+#include "platform/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 
 namespace {
 
-// A stand-in main window: a plain window at a known outer geometry.
+// What a tooltip or a hint shows, as plain text.
+QString PlainText(const QString& text) {
+  QTextDocument document;
+  document.setHtml(text);
+  return document.toPlainText();
+}
+
+// A stand-in main window: a plain form at a known outer geometry.
 class AboutBoxTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FOwner.setWindowTitle(QStringLiteral("owner"));
-    PlaceOwner(100, 50, 1143, 657);
-    FOwner.show();
-    FBox.emplace(&FOwner);
-  }
-
-  // Gives the owner this outer geometry (its frame, if a window manager adds one, included).
-  void PlaceOwner(int left, int top, int outerWidth, int outerHeight) {
-    const QSize frame = FOwner.frameGeometry().size() - FOwner.size();
-    FOwner.resize(outerWidth - frame.width(), outerHeight - frame.height());
-    FOwner.move(left, top);
+    FOwner.emplace(TVOK_BorderStyle::Sizeable);
+    FOwner->SetCaption("owner");
+    FOwner->SetBounds(100, 50, 1143, 657);
+    FOwner->Show();
+    FBox.emplace();
   }
 
   // Shows the box modally the way Help > About does, runs `during` inside the modal loop,
   // and returns the modal result. `during` must end the showing (or the test would hang):
   // after it, the box is closed with its Close button if it is still up.
-  int ShowModally(const std::function<void()>& during) {
-    FBox->CentreOver(FOwner);
-    QTimer::singleShot(0, &*FBox, [&] {
+  TVOK_ModalResult ShowModally(const std::function<void()>& during) {
+    const TVOK_Point position = AboutBoxPosition(FOwner->BoundsRect(), {FBox->Width(), FBox->Height()});
+    FBox->SetLeft(position.X);
+    FBox->SetTop(position.Y);
+    QTimer::singleShot(0, Box(), [&] {
       during();
-      if (FBox->isVisible()) {
-        FBox->CloseButton.click();
+      if (FBox->Visible()) {
+        FBox->CloseButton.Click();
       }
     });
-    return FBox->exec();
+    return FBox->ShowModal();
   }
 
-  QWidget FOwner;
+  QDialog* Box() const { return QtDialog(*FBox); }
+
+  // Destroyed in this order: the box, then its owner.
+  std::optional<TVOK_Form> FOwner;
   std::optional<TFrmAbout> FBox;
 };
 
 TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
   struct Case {
-    QRect Owner;
-    QSize Box;
-    QPoint Expected;
+    TVOK_Rect Owner;
+    TVOK_Size Box;
+    TVOK_Point Expected;
   };
   const std::vector<Case> cases = {
       // 100 + 1143 div 2 - 351 div 2, 50 + 657 div 2 - 261 div 2
-      {QRect(100, 50, 1143, 657), QSize(351, 261), QPoint(496, 248)},
-      {QRect(0, 0, 1000, 600), QSize(345, 233), QPoint(328, 184)},
+      {{100, 50, 1143, 657}, {351, 261}, {496, 248}},
+      {{0, 0, 1000, 600}, {345, 233}, {328, 184}},
       // A main window partly off the left of the screen.
-      {QRect(-300, -20, 641, 301), QSize(351, 261), QPoint(-155, 0)},
+      {{-300, -20, 641, 301}, {351, 261}, {-155, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.x() << "," << c.Owner.y();
+    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.Left << "," << c.Owner.Top;
   }
 }
 
 TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
-  EXPECT_EQ(FBox->size(), QSize(345, 233));
-  EXPECT_EQ(FBox->minimumSize(), QSize(345, 233));
-  EXPECT_EQ(FBox->maximumSize(), QSize(345, 233));
-  EXPECT_EQ(FBox->windowTitle(), QStringLiteral(" "));
-  const Qt::WindowFlags flags = FBox->windowFlags();
+  EXPECT_EQ(Box()->size(), QSize(345, 233));
+  EXPECT_EQ(FBox->ClientWidth(), 345);
+  EXPECT_EQ(FBox->ClientHeight(), 233);
+  EXPECT_EQ(Box()->minimumSize(), QSize(345, 233));
+  EXPECT_EQ(Box()->maximumSize(), QSize(345, 233));
+  EXPECT_EQ(Box()->windowTitle(), QStringLiteral(" "));
+  const Qt::WindowFlags flags = Box()->windowFlags();
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
-  EXPECT_FALSE(FBox->isVisible()) << "created hidden";
+  EXPECT_FALSE(FBox->Visible()) << "created hidden";
+  EXPECT_FALSE(Box()->isVisible());
 }
 
 TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
@@ -104,14 +119,20 @@ TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
   };
   const TFrmAbout& box = *FBox;
   // The link column stays at 168 unless the platform's bold font needs more room (below).
-  const int links = box.Label3.x();
+  const int links = box.Label3.Left();
   const std::vector<Place> places = {
-      {"Panel1", &box.Panel1, QRect(0, 0, 345, 90)},   {"Image1", &box.Image1, QRect(0, 0, 120, 90)},
-      {"Label1", &box.Label1, QRect(130, 0, 215, 90)}, {"Bevel1", &box.Bevel1, QRect(0, 90, 345, 3)},
-      {"Bevel2", &box.Bevel2, QRect(8, 195, 329, 3)},  {"CloseButton", &box.CloseButton, QRect(265, 203, 72, 25)},
-      {"Label2", &box.Label2, QRect(16, 120, 0, 0)},   {"Label3", &box.Label3, QRect(links, 120, 0, 0)},
-      {"Label4", &box.Label4, QRect(16, 136, 0, 0)},   {"Label5", &box.Label5, QRect(links, 136, 0, 0)},
-      {"Label6", &box.Label6, QRect(16, 152, 0, 0)},   {"Label7", &box.Label7, QRect(links, 152, 0, 0)},
+      {"Panel1", QtWidget(box.Panel1), QRect(0, 0, 345, 90)},
+      {"Image1", QtWidget(box.Image1), QRect(0, 0, 120, 90)},
+      {"Label1", QtWidget(box.Label1), QRect(130, 0, 215, 90)},
+      {"Bevel1", QtWidget(box.Bevel1), QRect(0, 90, 345, 3)},
+      {"Bevel2", QtWidget(box.Bevel2), QRect(8, 195, 329, 3)},
+      {"CloseButton", QtWidget(box.CloseButton), QRect(265, 203, 72, 25)},
+      {"Label2", QtWidget(box.Label2), QRect(16, 120, 0, 0)},
+      {"Label3", QtWidget(box.Label3), QRect(links, 120, 0, 0)},
+      {"Label4", QtWidget(box.Label4), QRect(16, 136, 0, 0)},
+      {"Label5", QtWidget(box.Label5), QRect(links, 136, 0, 0)},
+      {"Label6", QtWidget(box.Label6), QRect(16, 152, 0, 0)},
+      {"Label7", QtWidget(box.Label7), QRect(links, 152, 0, 0)},
   };
   for (const Place& place : places) {
     SCOPED_TRACE(place.Name);
@@ -124,60 +145,68 @@ TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
       EXPECT_LT(place.Widget->height(), 16 + 4);
     }
   }
-  EXPECT_EQ(box.Image1.parentWidget(), &box.Panel1);
-  EXPECT_EQ(box.Label1.parentWidget(), &box.Panel1);
-  const int widestRoleEnd = 16 + std::max({box.Label2.width(), box.Label4.width(), box.Label6.width()});
+  EXPECT_EQ(QtWidget(box.Image1)->parentWidget(), QtWidget(box.Panel1));
+  EXPECT_EQ(QtWidget(box.Label1)->parentWidget(), QtWidget(box.Panel1));
+  const int widestRoleEnd = 16 + std::max({box.Label2.Width(), box.Label4.Width(), box.Label6.Width()});
   EXPECT_EQ(links, std::max(168, widestRoleEnd + 8)) << "a role label runs into its link";
-  for (const QLabel* link : {&box.Label3, &box.Label5, &box.Label7}) {
-    EXPECT_LE(link->geometry().right(), 345 - 8) << link->text().toStdString() << " leaves the box";
+  for (const TVOK_Label* link : {&box.Label3, &box.Label5, &box.Label7}) {
+    EXPECT_LE(QtWidget(*link)->geometry().right(), 345 - 8) << link->Caption() << " leaves the box";
   }
-  EXPECT_EQ(box.Bevel1.frameShape(), QFrame::HLine);
-  EXPECT_EQ(box.Bevel1.frameShadow(), QFrame::Sunken);
-  EXPECT_EQ(box.Bevel2.frameShape(), QFrame::HLine);
+  for (const TVOK_Bevel* bevel : {&box.Bevel1, &box.Bevel2}) {
+    const auto* frame = qobject_cast<const QFrame*>(QtWidget(*bevel));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->frameShape(), QFrame::HLine);
+    EXPECT_EQ(frame->frameShadow(), QFrame::Sunken);
+  }
 }
 
 TEST_F(AboutBoxTest, TextsAndFontsOfTitleRolesAndLinks) {
   const TFrmAbout& box = *FBox;
-  EXPECT_EQ(box.font().pointSize(), 8);
-  EXPECT_EQ(box.Label1.text(), QStringLiteral("Vistrel"));
-  EXPECT_EQ(box.Label1.font().pixelSize(), 19);
-  EXPECT_FALSE(box.Label1.font().bold());
-  EXPECT_EQ(box.Label1.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
-  EXPECT_EQ(box.CloseButton.text(), QStringLiteral("Close"));
+  EXPECT_EQ(QtWidget(box)->font().pointSize(), 8);
+  const QLabel& heading = *QtLabel(box.Label1);
+  EXPECT_EQ(heading.text(), QStringLiteral("Vistrel"));
+  EXPECT_EQ(heading.font().pixelSize(), 19);
+  EXPECT_FALSE(heading.font().bold());
+  EXPECT_EQ(heading.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+  EXPECT_EQ(QtButton(box.CloseButton)->text(), QStringLiteral("Close"));
 
   struct Row {
-    const QLabel* Role;
+    const TVOK_Label* Role;
     const char* RoleText;
-    const QLabel* Link;
+    const TVOK_Label* Link;
     const char* LinkText;
     QString Address;
   };
   const std::vector<Row> rows = {
-      {&box.Label2, "Main Application:", &box.Label3, "Vistrel contributors", TFrmAbout::ReadmeAddress()},
+      {&box.Label2, "Main Application:", &box.Label3, "Vistrel contributors",
+       QString::fromStdString(TFrmAbout::ReadmeAddress())},
       {&box.Label4, "OpenGL Headers:", &box.Label5, "Mesa", QStringLiteral("https://www.mesa3d.org/")},
       {&box.Label6, "Theora, Vorbis and OGG:", &box.Label7, "Xiph.Org Foundation",
        QStringLiteral("https://xiph.org/")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.RoleText);
-    EXPECT_EQ(row.Role->text(), QString::fromLatin1(row.RoleText));
-    EXPECT_TRUE(row.Role->font().bold());
-    EXPECT_EQ(row.Role->font().pointSize(), 8);
-    EXPECT_EQ(row.Role->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(row.Role->toolTip().isEmpty());
+    const QLabel& role = *QtLabel(*row.Role);
+    EXPECT_EQ(role.text(), QString::fromLatin1(row.RoleText));
+    EXPECT_TRUE(role.font().bold());
+    EXPECT_EQ(role.font().pointSize(), 8);
+    EXPECT_EQ(role.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(role.toolTip().isEmpty());
 
-    EXPECT_EQ(row.Link->text(), QString::fromLatin1(row.LinkText));
-    EXPECT_EQ(row.Link->toolTip(), row.Address);
-    EXPECT_FALSE(row.Link->font().bold());
-    EXPECT_FALSE(row.Link->font().underline());
-    EXPECT_EQ(row.Link->font().pointSize(), 8);
-    EXPECT_EQ(row.Link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(row.Link->cursor().shape(), Qt::PointingHandCursor);
+    const QLabel& link = *QtLabel(*row.Link);
+    EXPECT_EQ(link.text(), QString::fromLatin1(row.LinkText));
+    EXPECT_EQ(row.Link->Hint(), row.Address.toStdString());
+    EXPECT_EQ(PlainText(link.toolTip()), row.Address);
+    EXPECT_FALSE(link.font().bold());
+    EXPECT_FALSE(link.font().underline());
+    EXPECT_EQ(link.font().pointSize(), 8);
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
   }
 }
 
 TEST_F(AboutBoxTest, ReadmeLinkIsTheFileBesideTheProgram) {
-  const QUrl address(TFrmAbout::ReadmeAddress());
+  const QUrl address(QString::fromStdString(TFrmAbout::ReadmeAddress()));
   EXPECT_EQ(address.scheme(), QStringLiteral("file"));
   EXPECT_EQ(address.toLocalFile().toStdString(), AppFolder() + "README.md");
   EXPECT_FALSE(AppFolder().empty());
@@ -190,12 +219,12 @@ TEST_F(AboutBoxTest, PictureComesFromTheResourcesWithItsTransparency) {
   EXPECT_EQ(picture.size(), QSize(120, 90));
   EXPECT_TRUE(picture.hasAlphaChannel());
   EXPECT_EQ(QImage(QStringLiteral(":/resources/VistrelIcon.png")).size(), QSize(32, 32));
-  EXPECT_EQ(FBox->Image1.pixmap().size(), QSize(120, 90));
+  EXPECT_EQ(QtLabel(FBox->Image1)->pixmap().size(), QSize(120, 90));
 
   // Drawn in the box, the picture's clear pixels show the header band through it.
-  const QImage shown = FBox->grab().toImage();
-  const QColor band = FBox->Panel1.palette().color(QPalette::Window);
-  EXPECT_NE(band, FBox->palette().color(QPalette::Window)) << "the band should stand out from the box";
+  const QImage shown = Box()->grab().toImage();
+  const QColor band = QtWidget(FBox->Panel1)->palette().color(QPalette::Window);
+  EXPECT_NE(band, Box()->palette().color(QPalette::Window)) << "the band should stand out from the box";
   int clear = 0, checked = 0;
   for (int y = 0; y < 90; ++y) {
     for (int x = 0; x < 120; ++x) {
@@ -215,8 +244,8 @@ TEST_F(AboutBoxTest, PictureComesFromTheResourcesWithItsTransparency) {
 }
 
 TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue) {
-  const QImage shown = FBox->grab().toImage();
-  const QColor face = FBox->palette().color(QPalette::Window);
+  const QImage shown = Box()->grab().toImage();
+  const QColor face = Box()->palette().color(QPalette::Window);
   const auto lightness = [&](int x, int y) { return shown.pixelColor(x, y).lightness(); };
   // Each line is a dark row over a light one along the top of its bevel.
   struct Line {
@@ -234,9 +263,9 @@ TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue
   EXPECT_EQ(shown.pixelColor(4, 194).rgb(), face.rgb()) << "Bevel2 is inset from the left edge";
 
   // Link texts are drawn in blue, role texts in the window's text colour.
-  const auto countBlue = [&](const QWidget& label) {
+  const auto countBlue = [&](const TVOK_Label& label) {
     int blue = 0;
-    const QRect area = label.geometry();
+    const QRect area = QtWidget(label)->geometry();
     for (int y = area.top(); y <= area.bottom(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {
         const QColor c = shown.pixelColor(x, y);
@@ -247,37 +276,43 @@ TEST_F(AboutBoxTest, DrawsItsLinesUnderTheBandAndAboveTheButtonAndItsLinksInBlue
     }
     return blue;
   };
-  for (const QLabel* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) {
+  for (const TVOK_Label* link : {&FBox->Label3, &FBox->Label5, &FBox->Label7}) {
     EXPECT_GT(countBlue(*link), 0);
   }
-  for (const QLabel* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) {
+  for (const TVOK_Label* role : {&FBox->Label2, &FBox->Label4, &FBox->Label6}) {
     EXPECT_EQ(countBlue(*role), 0);
   }
 }
 
 TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
-  for (const QWidget* child : FBox->findChildren<QWidget*>()) {
-    if (child == &FBox->CloseButton) {
+  const QPushButton* button = QtButton(FBox->CloseButton);
+  for (const QWidget* child : Box()->findChildren<QWidget*>()) {
+    if (child == button) {
       continue;
     }
     EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
   }
-  EXPECT_NE(FBox->CloseButton.focusPolicy(), Qt::NoFocus);
-  EXPECT_FALSE(FBox->CloseButton.isDefault());
-  EXPECT_FALSE(FBox->CloseButton.autoDefault());
+  EXPECT_NE(button->focusPolicy(), Qt::NoFocus);
+  EXPECT_FALSE(button->isDefault());
+  EXPECT_FALSE(button->autoDefault());
   QWidget* focused = nullptr;
-  ShowModally([&] { focused = FBox->focusWidget(); });
-  EXPECT_EQ(focused, &FBox->CloseButton);
+  bool buttonFocused = false;
+  ShowModally([&] {
+    focused = Box()->focusWidget();
+    buttonFocused = FBox->CloseButton.Focused();
+  });
+  EXPECT_EQ(focused, button);
+  EXPECT_TRUE(buttonFocused);
 }
 
 // Under a window manager the first showing learns the box's frame and settles centred;
 // later showings come up centred at once, with the frame seen before.
 TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_TRUE(guitest::PlaceOuter(FOwner, QRect(100, 50, 1143, 657)));
+  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
   AboutPlacement first;
-  const int result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, FOwner); });
-  EXPECT_EQ(result, QDialog::Rejected);
-  EXPECT_FALSE(FBox->isVisible());
+  const TVOK_ModalResult result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, *FOwner); });
+  EXPECT_EQ(result, TVOK_ModalResult::Cancel);
+  EXPECT_FALSE(FBox->Visible());
   EXPECT_TRUE(first.Visible);
   EXPECT_EQ(first.Settled, first.Expected);
   if (!guitest::UnderWindowManager()) {
@@ -286,19 +321,19 @@ TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
   }
 
   // The main window moved and grew: the next showing follows it and looks the same.
-  ASSERT_TRUE(guitest::PlaceOuter(FOwner, QRect(300, 120, 800, 500)));
+  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
   AboutPlacement second;
   QWidget* focused = nullptr;
   QSize size;
   ShowModally([&] {
-    second = MeasureAboutPlacement(*FBox, FOwner);
-    focused = FBox->focusWidget();
-    size = FBox->size();
+    second = MeasureAboutPlacement(*FBox, *FOwner);
+    focused = Box()->focusWidget();
+    size = Box()->size();
   });
   EXPECT_EQ(second.Settled, second.Expected);
   EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
   EXPECT_NE(second.Settled, first.Settled);
-  EXPECT_EQ(focused, &FBox->CloseButton);
+  EXPECT_EQ(focused, QtButton(FBox->CloseButton));
   EXPECT_EQ(size, QSize(345, 233));
 }
 
@@ -311,26 +346,26 @@ TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
        {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
     SCOPED_TRACE(c.Name);
     bool openAfterEsc = false, closedByKey = false;
-    const int result = ShowModally([&] {
-      QTest::keyClick(FBox->windowHandle(), Qt::Key_Escape);
-      openAfterEsc = FBox->isVisible();
-      QTest::keyClick(FBox->windowHandle(), c.Key);
-      closedByKey = !FBox->isVisible();
+    const TVOK_ModalResult result = ShowModally([&] {
+      QTest::keyClick(Box()->windowHandle(), Qt::Key_Escape);
+      openAfterEsc = FBox->Visible();
+      QTest::keyClick(Box()->windowHandle(), c.Key);
+      closedByKey = !FBox->Visible();
     });
     EXPECT_TRUE(openAfterEsc);
     EXPECT_TRUE(closedByKey);
-    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(result, TVOK_ModalResult::Cancel);
   }
 }
 
 TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
   bool closed = false;
-  const int result = ShowModally([&] {
-    FBox->close();
-    closed = !FBox->isVisible();
+  const TVOK_ModalResult result = ShowModally([&] {
+    FBox->Close();
+    closed = !FBox->Visible();
   });
   EXPECT_TRUE(closed);
-  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(result, TVOK_ModalResult::Cancel);
 }
 
 TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
@@ -342,13 +377,13 @@ TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
   };
   TFrmAbout& box = *FBox;
   const std::vector<Click> clicks = {
-      {"Label3", &box.Label3, TFrmAbout::ReadmeAddress()},
-      {"Label5", &box.Label5, QStringLiteral("https://www.mesa3d.org/")},
-      {"Label7", &box.Label7, QStringLiteral("https://xiph.org/")},
-      {"Label2", &box.Label2, {}},
-      {"Label1", &box.Label1, {}},
-      {"Image1", &box.Image1, {}},
-      {"Panel1", &box.Panel1, {}},
+      {"Label3", QtWidget(box.Label3), QString::fromStdString(TFrmAbout::ReadmeAddress())},
+      {"Label5", QtWidget(box.Label5), QStringLiteral("https://www.mesa3d.org/")},
+      {"Label7", QtWidget(box.Label7), QStringLiteral("https://xiph.org/")},
+      {"Label2", QtWidget(box.Label2), {}},
+      {"Label1", QtWidget(box.Label1), {}},
+      {"Image1", QtWidget(box.Image1), {}},
+      {"Panel1", QtWidget(box.Panel1), {}},
   };
   std::vector<bool> openAfter;
   std::vector<std::vector<QUrl>> opened;
@@ -358,11 +393,11 @@ TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
       recorder.Clear();
       QTest::mouseClick(click.Widget, Qt::LeftButton, {}, QPoint(2, 2));
       opened.push_back(recorder.Urls());
-      openAfter.push_back(box.isVisible());
+      openAfter.push_back(box.Visible());
       // Resting the mouse shows the widget's tooltip: the address, for a link.
       QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), click.Widget->mapToGlobal(QPoint(2, 2)));
       QApplication::sendEvent(click.Widget, &rest);
-      tips.push_back(QToolTip::isVisible() ? QToolTip::text() : QString());
+      tips.push_back(QToolTip::isVisible() ? PlainText(QToolTip::text()) : QString());
       QToolTip::hideText();
     }
   });
@@ -384,9 +419,10 @@ TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
 TEST_F(AboutBoxTest, AClickThatEndsOffTheLabelOpensNothing) {
   UrlRecorder recorder;
   ShowModally([&] {
-    QTest::mousePress(&FBox->Label5, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::mouseRelease(&FBox->Label5, Qt::LeftButton, {}, QPoint(-20, 40));
-    QTest::mouseClick(&FBox->Label5, Qt::RightButton, {}, QPoint(2, 2));
+    QWidget* link = QtWidget(FBox->Label5);
+    QTest::mousePress(link, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-20, 40));
+    QTest::mouseClick(link, Qt::RightButton, {}, QPoint(2, 2));
   });
   EXPECT_TRUE(recorder.Urls().empty());
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <QAction>
 #include <QTimer>
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -30,7 +30,7 @@ protected:
     FrmMain = FMain.get();
     FAbout = std::make_unique<TFrmAbout>();
     FrmAbout = FAbout.get();
-    FMain->show();
+    FMain->Show();
     EXPECT_TRUE(guitest::WaitUntilCentred(*FMain));
   }
 
@@ -46,11 +46,11 @@ protected:
   // Help > About, as the menu runs it; records where the box came up, then closes it.
   AboutPlacement ChooseHelpAbout() {
     AboutPlacement showing;
-    QTimer::singleShot(0, FAbout.get(), [&] {
+    QTimer::singleShot(0, QtWidget(*FAbout), [&] {
       showing = MeasureAboutPlacement(*FAbout, *FMain);
-      FAbout->CloseButton.click();
+      FAbout->CloseButton.Click();
     });
-    FMain->About1()->trigger();
+    FMain->About1()->Click();
     return showing;
   }
 
@@ -64,7 +64,7 @@ TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
   ASSERT_TRUE(guitest::PlaceOuter(*FMain, QRect(100, 50, 1143, 657)));
   const AboutPlacement first = ChooseHelpAbout();
   EXPECT_TRUE(first.Visible);
-  EXPECT_FALSE(FAbout->isVisible()) << "Close hides the box";
+  EXPECT_FALSE(FAbout->Visible()) << "Close hides the box";
   EXPECT_EQ(first.Settled, first.Expected);
   if (!guitest::UnderWindowManager()) {
     // Without a window manager the outer sizes are the client sizes.
@@ -86,20 +86,20 @@ TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {
   std::vector<std::int64_t> shown;
   int ticks = 0;
   bool boxUp = false;
-  QTimer::singleShot(0, FAbout.get(), [&] {
-    boxUp = FAbout->isVisible();
+  QTimer::singleShot(0, QtWidget(*FAbout), [&] {
+    boxUp = FAbout->Visible();
     shown.push_back(FMain->LastFrame());
-    QObject::connect(FMain->RenderTimer(), &QTimer::timeout, FAbout.get(), [&] {
+    QObject::connect(QtTimer(*FMain->RenderTimer()), &QTimer::timeout, QtWidget(*FAbout), [&] {
       ++ticks;
       if (FMain->LastFrame() != shown.back()) {
         shown.push_back(FMain->LastFrame());
       }
-      if ((shown.size() >= 3 || ticks > 20000) && FAbout->isVisible()) {
-        FAbout->CloseButton.click();
+      if ((shown.size() >= 3 || ticks > 20000) && FAbout->Visible()) {
+        FAbout->CloseButton.Click();
       }
     });
   });
-  FMain->About1()->trigger();
+  FMain->About1()->Click();
   EXPECT_TRUE(boxUp);
   EXPECT_GE(shown.size(), 3u) << "no new frames in " << ticks << " ticks behind the box";
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/FormAbout.h"
+#include "platform/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 
 UrlRecorder::UrlRecorder() {
@@ -19,15 +20,24 @@ UrlRecorder::~UrlRecorder() {
   }
 }
 
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const QWidget& owner) {
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const TVOK_Form& owner) {
+  const QWidget& boxWindow = *QtWidget(box);
+  const QWidget& ownerWindow = *QtWidget(owner);
   AboutPlacement placement;
-  placement.Visible = box.isVisible();
-  placement.Requested = box.frameGeometry().topLeft();
-  const auto expected = [&] { return AboutBoxPosition(owner.frameGeometry(), box.frameGeometry().size()); };
-  if (guitest::WaitUntilFramed(box)) {
-    (void)QTest::qWaitFor([&] { return box.frameGeometry().topLeft() == expected(); });
+  placement.Visible = boxWindow.isVisible();
+  placement.Requested = boxWindow.frameGeometry().topLeft();
+  const auto expected = [&] {
+    const QRect ownerFrame = ownerWindow.frameGeometry();
+    const QSize boxFrame = boxWindow.frameGeometry().size();
+    const TVOK_Point centred =
+        AboutBoxPosition({ownerFrame.x(), ownerFrame.y(), ownerFrame.width(), ownerFrame.height()},
+                         {boxFrame.width(), boxFrame.height()});
+    return QPoint(centred.X, centred.Y);
+  };
+  if (guitest::WaitUntilFramed(boxWindow)) {
+    (void)QTest::qWaitFor([&] { return boxWindow.frameGeometry().topLeft() == expected(); });
   }
-  placement.Settled = box.frameGeometry().topLeft();
+  placement.Settled = boxWindow.frameGeometry().topLeft();
   placement.Expected = expected();
   return placement;
 }

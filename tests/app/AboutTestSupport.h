@@ -9,8 +9,8 @@
 #include <QPoint>
 #include <QUrl>
 
-class QWidget;
 class TFrmAbout;
+class TVOK_Form;
 
 class UrlRecorder : public QObject {
   Q_OBJECT
@@ -39,4 +39,4 @@ struct AboutPlacement {
 };
 
 // Measures the showing under way; called inside the box's modal loop.
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const QWidget& owner);
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const TVOK_Form& owner);

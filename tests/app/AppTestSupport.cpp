@@ -2,6 +2,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -81,10 +82,10 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   if (!Window) {
     CreateWindow();
   }
-  Window->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  if (Window->PanelDC() != nullptr) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window->PanelDC()));
+  Window->Show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&MainWindowOf(*Window)));
+  if (QWindow* panel = QtWindow(Window->PanelDC())) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
   }
   EXPECT_TRUE(guitest::WaitUntilCentred(*Window));
   return *Window;
@@ -113,8 +114,14 @@ void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& video, std::int64_t frame
   ASSERT_EQ(video.CurrentFrame(), frame);
 }
 
+QMainWindow& MainWindowOf(TFrmMain& window) { return *QtMainWindow(window); }
+
+QSize WidgetSize(const TVOK_Control& control) { return QtWidget(control)->size(); }
+
+std::string LabelText(const TVOK_Label& label) { return QtLabel(label)->text().toStdString(); }
+
 QImage GrabPanel(const TFrmMain& window) {
-  QWindow* panel = window.PanelDC();
+  QWindow* panel = QtWindow(window.PanelDC());
   const QPixmap pixels = panel->screen()->grabWindow(panel->winId());
   return pixels.toImage().convertToFormat(QImage::Format_RGB888);
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMainWindow>
+#include <QSize>
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "platform/VOK_Forms-qt.h"
 #include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
@@ -67,6 +70,12 @@ protected:
 // Tests that place, fit, maximise or centre the window, checked by its outer geometry:
 // they run a second time under a window manager (the suite name selects them).
 class WindowPlacementTest : public MainWindowTest {};
+
+// The main window's Qt window.
+QMainWindow& MainWindowOf(TFrmMain& window);
+// A control's widget size, and the text a label shows.
+QSize WidgetSize(const TVOK_Control& control);
+std::string LabelText(const TVOK_Label& label);
 
 // The panel's pixels as the X server holds them, top row first, RGB.
 QImage GrabPanel(const TFrmMain& window);

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "platform/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
@@ -43,9 +44,9 @@ class DialogTest : public MainWindowTest {
 protected:
   // Runs `answer` on the dialog once it is up, from inside its own loop.
   void AnswerDialog(std::function<void(QFileDialog&)> answer) {
-    Window->OpenDialog()->setOption(QFileDialog::DontUseNativeDialog);
+    QtFileDialog(*Window->OpenDialog())->setOption(QFileDialog::DontUseNativeDialog);
     DialogSeen = false;
-    QTimer::singleShot(0, Window.get(), [this, answer = std::move(answer)] {
+    QTimer::singleShot(0, QtWidget(*Window), [this, answer = std::move(answer)] {
       QFileDialog* dialog = VisibleFileDialog();
       if (dialog == nullptr) {
         return;
@@ -70,15 +71,16 @@ TEST_F(DialogTest, OpenThroughTheDialogOpensTheChosenFileWhileTheLoopKeepsTickin
     ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
     TypeFileName(dialog, path);
   });
-  window.Open1()->trigger();
+  window.Open1()->Click();
 
   EXPECT_TRUE(DialogSeen);
   EXPECT_EQ(folder, (Folder / "videos").string());
   EXPECT_TRUE(ticked);
   ASSERT_NE(window.CurrentVideo(), nullptr);
   EXPECT_EQ(window.CurrentVideo()->FileName(), path);
+  EXPECT_EQ(window.OpenDialog()->FileName(), path);
   EXPECT_EQ(window.ClientWidth(), 160);
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_TRUE(Reports.empty());
 }
 
@@ -88,12 +90,12 @@ TEST_F(DialogTest, CancellingTheDialogChangesNothing) {
   TVOK_TheoraVideo* shown = window.CurrentVideo();
   const std::string hint = window.Hint();
   AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  window.Open1()->trigger();
+  window.Open1()->Click();
 
   EXPECT_TRUE(DialogSeen);
   EXPECT_EQ(window.CurrentVideo(), shown);
   EXPECT_EQ(window.Hint(), hint);
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
 }
 
 TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestartsTheLoop) {
@@ -101,20 +103,20 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   TFrmMain& window = ShowWindow();
   const std::string missing = (Folder / "not here.ogv").string();
   AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, missing); });
-  window.Open1()->trigger();
+  window.Open1()->Click();
 
   EXPECT_TRUE(DialogSeen);
   ASSERT_EQ(Reports.size(), 1U);
   EXPECT_EQ(Reports[0].Caption, "Vistrel");
   EXPECT_EQ(Reports[0].Text, "Cannot open file " + missing + ".");
   EXPECT_EQ(window.CurrentVideo(), nullptr);
-  EXPECT_FALSE(window.RenderTimer()->isActive());
+  EXPECT_FALSE(window.RenderTimer()->Enabled());
 
   const std::string good = WriteVideo("good.ogv", SlowSpec(64, 64, 2));
   AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, good); });
-  window.Open1()->trigger();
+  window.Open1()->Click();
   EXPECT_NE(window.CurrentVideo(), nullptr);
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);
 }
 
@@ -144,7 +146,7 @@ TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
       dialog.reject();
     }
   });
-  window.Open1()->trigger();
+  window.Open1()->Click();
   QCoreApplication::processEvents();
 
   EXPECT_TRUE(DialogSeen);
@@ -159,12 +161,12 @@ TEST_F(DialogTest, ClickOnThePictureOpensTheDialog) {
   WriteSample(SlowSpec(128, 128, 3));
   TFrmMain& window = ShowWindow();
   AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  QTest::mouseClick(window.PanelDC(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+  QTest::mouseClick(QtWindow(window.PanelDC()), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
   EXPECT_TRUE(DialogSeen);
 
   // A right click is not a click.
   AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  QTest::mouseClick(window.PanelDC(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
+  QTest::mouseClick(QtWindow(window.PanelDC()), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
   QCoreApplication::processEvents();
   EXPECT_FALSE(DialogSeen);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include <QOpenGLContext>
+#include <QMainWindow>
 
 #include <GL/gl.h>
 
@@ -15,11 +15,13 @@ using apptest::StillSpec;
 TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  ASSERT_EQ(window.devicePixelRatio(), 2);
+  ASSERT_EQ(apptest::MainWindowOf(window).devicePixelRatio(), 2);
   window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
 
   // The window fits the frame size in the window's own units, which Qt scales.
-  EXPECT_EQ(window.OGLPanel()->size(), QSize(128, 96));
+  EXPECT_EQ(apptest::WidgetSize(*window.OGLPanel()), QSize(128, 96));
+  EXPECT_EQ(window.OGLPanel()->PixelWidth(), 256);
+  EXPECT_EQ(window.OGLPanel()->PixelHeight(), 192);
   EXPECT_EQ(window.QuadVertices()[2].X, 256.0F);
   EXPECT_EQ(window.QuadVertices()[2].Y, 192.0F);
   Tick(2);

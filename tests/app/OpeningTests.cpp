@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
@@ -14,15 +15,21 @@
 #include <QToolTip>
 
 #include "platform/VOK_ByteStream.h"
+#include "platform/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
 
+using apptest::LabelText;
+using apptest::MainWindowOf;
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
+using apptest::WidgetSize;
 using apptest::WindowPlacementTest;
+
+QRect QtRect(const TVOK_Rect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 constexpr int kInfo = TFrmMain::kInfoPanelHeight;
 
@@ -47,24 +54,26 @@ TEST_P(WindowFitTest, PanelTakesTheFrameSizeAndTheCentreStaysWithTruncatedHalves
   TFrmMain& window = ShowWindow();
   window.SetClientWidth(param.ClientWidth);
   window.SetClientHeight(param.PanelHeight + kInfo);
-  window.move(300, 200);
+  window.SetLeft(300);
+  window.SetTop(200);
   // Under a window manager the outer position is the framed window's, once it has moved.
-  const auto outerAt = [&window](QPoint place) {
-    return QTest::qWaitFor([&window, place] { return window.frameGeometry().topLeft() == place; });
+  const QMainWindow& qtWindow = MainWindowOf(window);
+  const auto outerAt = [&qtWindow](QPoint place) {
+    return QTest::qWaitFor([&qtWindow, place] { return qtWindow.frameGeometry().topLeft() == place; });
   };
   ASSERT_TRUE(outerAt(QPoint(300, 200)));
-  ASSERT_EQ(window.OGLPanel()->size(), QSize(param.ClientWidth, param.PanelHeight));
+  ASSERT_EQ(WidgetSize(*window.OGLPanel()), QSize(param.ClientWidth, param.PanelHeight));
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(param.W, param.H, 2)));
-  EXPECT_EQ(window.x(), 300 + param.LeftMove);
-  EXPECT_EQ(window.y(), 200 + param.TopMove);
+  EXPECT_EQ(window.Left(), 300 + param.LeftMove);
+  EXPECT_EQ(window.Top(), 200 + param.TopMove);
   EXPECT_TRUE(outerAt(QPoint(300 + param.LeftMove, 200 + param.TopMove)))
-      << window.frameGeometry().x() << "," << window.frameGeometry().y();
+      << qtWindow.frameGeometry().x() << "," << qtWindow.frameGeometry().y();
   EXPECT_EQ(window.ClientWidth(), param.W);
   EXPECT_EQ(window.ClientHeight(), param.H + kInfo);
-  EXPECT_EQ(window.OGLPanel()->size(), QSize(param.W, param.H));
-  EXPECT_EQ(window.PanelDC()->size(), QSize(param.W, param.H));
-  EXPECT_EQ(window.InfoPanel()->geometry(), QRect(0, param.H, param.W, kInfo));
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(param.W, param.H));
+  EXPECT_EQ(QtWindow(window.PanelDC())->size(), QSize(param.W, param.H));
+  EXPECT_EQ(QtWidget(*window.InfoPanel())->geometry(), QRect(0, param.H, param.W, kInfo));
   EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(param.W));
   EXPECT_EQ(window.QuadVertices()[2].Y, static_cast<float>(param.H));
 }
@@ -81,23 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
 TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
   WriteSample(SlowSpec(320, 240, 2));
   TFrmMain& window = ShowWindow();
-  const QRect fpsBefore = window.FPSLabel()->geometry();
-  const QRect timeBefore = window.TimeLabel()->geometry();
+  const QWidget& fps = *QtWidget(*window.FPSLabel());
+  const QWidget& time = *QtWidget(*window.TimeLabel());
+  const QRect fpsBefore = fps.geometry();
+  const QRect timeBefore = time.geometry();
   window.SetClientWidth(451);
-  EXPECT_EQ(window.Progress()->geometry(), QRect(8, 8, 451 - 18, 17));
-  EXPECT_EQ(window.TimeLabel()->geometry(), timeBefore);
-  EXPECT_EQ(window.FPSLabel()->geometry(), fpsBefore.translated(451 - 320, 0));
-  EXPECT_EQ(window.FPSLabel()->geometry().right() + 1, 451 - 8);
-  EXPECT_EQ(window.TimeLabel()->pos(), QPoint(8, 26));
+  EXPECT_EQ(QtWidget(*window.Progress())->geometry(), QRect(8, 8, 451 - 18, 17));
+  EXPECT_EQ(time.geometry(), timeBefore);
+  EXPECT_EQ(fps.geometry(), fpsBefore.translated(451 - 320, 0));
+  EXPECT_EQ(fps.geometry().right() + 1, 451 - 8);
+  EXPECT_EQ(time.pos(), QPoint(8, 26));
+  EXPECT_EQ(QtRect(window.FPSLabel()->BoundsRect()), fps.geometry());
 }
 
 // Each panel pixel shows the texel under its centre: the picture stretched or shrunk over
 // the whole panel with nearest sampling. Pixels whose centre falls on a texel edge, where
 // either neighbour is right, are passed over.
-void ExpectStretchedOverThePanel(const TFrmMain& window) {
+void ExpectStretchedOverThePanel(TFrmMain& window) {
   const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
   const QImage panel = apptest::GrabPanel(window);
-  ASSERT_EQ(panel.size(), window.OGLPanel()->size());
+  ASSERT_EQ(panel.size(), WidgetSize(*window.OGLPanel()));
   const auto texel = [](int pixel, int pixels, int texels, int& index) {
     const double position = (pixel + 0.5) * texels / pixels;
     index = static_cast<int>(position);
@@ -122,34 +134,37 @@ void ExpectStretchedOverThePanel(const TFrmMain& window) {
 TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsRestoredPlacement) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  const QRect restored = window.geometry();
+  QMainWindow& qtWindow = MainWindowOf(window);
+  const QRect restored = qtWindow.geometry();
   const int clientWidth = window.ClientWidth();
   const int panelHeight = window.ClientHeight() - kInfo;
-  window.showMaximized();
-  const QRect desktop = window.screen()->availableGeometry();
+  window.SetWindowState(TVOK_WindowState::Maximized);
+  const QRect desktop = qtWindow.screen()->availableGeometry();
   if (guitest::UnderWindowManager()) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == desktop; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry() == desktop; }));
   }
-  const QRect maximised = window.geometry();
-  const QSize maximisedPanel = window.OGLPanel()->size();
+  const QRect maximised = qtWindow.geometry();
+  const QSize maximisedPanel = WidgetSize(*window.OGLPanel());
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 2)));
   ASSERT_NE(window.CurrentVideo(), nullptr);
-  EXPECT_TRUE(window.isMaximized());
-  EXPECT_EQ(window.geometry(), maximised);
-  EXPECT_EQ(window.OGLPanel()->size(), maximisedPanel);
-  EXPECT_EQ(window.InfoPanel()->geometry(), QRect(0, maximisedPanel.height(), maximisedPanel.width(), kInfo));
+  EXPECT_TRUE(qtWindow.isMaximized());
+  EXPECT_EQ(window.WindowState(), TVOK_WindowState::Maximized);
+  EXPECT_EQ(qtWindow.geometry(), maximised);
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), maximisedPanel);
+  EXPECT_EQ(QtWidget(*window.InfoPanel())->geometry(),
+            QRect(0, maximisedPanel.height(), maximisedPanel.width(), kInfo));
   EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(maximisedPanel.width()));
   EXPECT_EQ(window.QuadVertices()[2].Y, static_cast<float>(maximisedPanel.height()));
   Tick();
   ExpectStretchedOverThePanel(window);
 
-  window.showNormal();
+  window.SetWindowState(TVOK_WindowState::Normal);
   const QPoint fitted = restored.topLeft() + QPoint(-(160 - clientWidth) / 2, -(128 - panelHeight) / 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.geometry().topLeft() == fitted; }))
-      << window.geometry().x() << "," << window.geometry().y() << " instead of " << fitted.x() << ","
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qtWindow.geometry().topLeft() == fitted; }))
+      << qtWindow.geometry().x() << "," << qtWindow.geometry().y() << " instead of " << fitted.x() << ","
       << fitted.y();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.OGLPanel()->size() == QSize(160, 128); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetSize(*window.OGLPanel()) == QSize(160, 128); }));
   EXPECT_EQ(window.ClientWidth(), 160);
   EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
   EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
@@ -179,12 +194,14 @@ TEST_F(MainWindowTest, HintHasFiveLinesAndShowsOverThePictureAndEveryPartOfTheSt
 
   // Over the picture, which is a native window of its own: the pointer rests on it.
   WaitUntilNoToolTip();
-  QCursor::setPos(window.PanelDC()->screen(), window.PanelDC()->mapToGlobal(QPoint(40, 40)));
+  QWindow& panel = *QtWindow(window.PanelDC());
+  QCursor::setPos(panel.screen(), panel.mapToGlobal(QPoint(40, 40)));
   ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
   EXPECT_EQ(ToolTipLines(), lines);
 
-  for (QWidget* widget : {window.OGLPanel(), window.InfoPanel(), static_cast<QWidget*>(window.TimeLabel()),
-                          static_cast<QWidget*>(window.FPSLabel()), static_cast<QWidget*>(window.Progress())}) {
+  for (QWidget* widget :
+       {QtWidget(*window.OGLPanel()), QtWidget(*window.InfoPanel()), QtWidget(*window.TimeLabel()),
+        QtWidget(*window.FPSLabel()), QtWidget(*window.Progress())}) {
     WaitUntilNoToolTip();
     const QPoint centre = widget->rect().center();
     QHelpEvent help(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
@@ -200,8 +217,9 @@ TEST_F(MainWindowTest, HintShowsAFileNameWithMarkupCharactersAsTheyStand) {
   TFrmMain& window = ShowWindow();
   window.OpenVideo(WriteVideo("<i>x&amp;<i>.ogv", SlowSpec(64, 64, 2)));
   WaitUntilNoToolTip();
-  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), window.InfoPanel()->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(window.InfoPanel(), &help);
+  QWidget* strip = QtWidget(*window.InfoPanel());
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), strip->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(strip, &help);
   EXPECT_TRUE(ToolTipLines().starts_with("Filename: <i>x&amp;<i>.ogv\n")) << ToolTipLines();
   WaitUntilNoToolTip();
 }
@@ -210,35 +228,40 @@ TEST_F(MainWindowTest, LabelsFollowTheFramesToTheLastAndBackToTheFirst) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 10)));
-  EXPECT_EQ(window.Progress()->minimum(), 0);
-  EXPECT_EQ(window.Progress()->maximum(), 9);
-  EXPECT_EQ(window.Progress()->value(), 0);
+  const QProgressBar& bar = *QtProgressBar(*window.Progress());
+  EXPECT_EQ(bar.minimum(), 0);
+  EXPECT_EQ(bar.maximum(), 9);
+  EXPECT_EQ(bar.value(), 0);
 
   Tick();
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:09:000");
   for (int frame = 1; frame <= 9; ++frame) {
     AdvanceTo(*window.CurrentVideo(), frame);
     Tick();
     EXPECT_EQ(window.LastFrame(), frame);
-    EXPECT_EQ(window.Progress()->value(), frame);
+    EXPECT_EQ(bar.value(), frame);
+    EXPECT_EQ(window.Progress()->Position(), frame);
   }
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:09:000 / 00:09:000");
-  EXPECT_EQ(window.Progress()->value(), window.Progress()->maximum());
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:09:000 / 00:09:000");
+  EXPECT_EQ(bar.value(), bar.maximum());
 
   // At its end the video starts over.
   AdvanceTo(*window.CurrentVideo(), 0);
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:09:000");
-  EXPECT_EQ(window.Progress()->value(), 0);
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:09:000");
+  EXPECT_EQ(bar.value(), 0);
 }
 
 // The pixels of the progress bar as the X server shows them.
-QImage GrabProgress(const TFrmMain& window) {
-  QProgressBar& bar = *window.Progress();
+QImage GrabProgress(TFrmMain& window) {
+  QProgressBar& bar = *QtProgressBar(*window.Progress());
   bar.repaint();
-  const QPoint origin = bar.mapTo(&window, QPoint(0, 0));
-  return window.screen()->grabWindow(window.winId(), origin.x(), origin.y(), bar.width(), bar.height()).toImage();
+  const QMainWindow& qtWindow = MainWindowOf(window);
+  const QPoint origin = bar.mapTo(&qtWindow, QPoint(0, 0));
+  return qtWindow.screen()
+      ->grabWindow(qtWindow.winId(), origin.x(), origin.y(), bar.width(), bar.height())
+      .toImage();
 }
 
 struct ShortVideoCase {
@@ -266,15 +289,16 @@ TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
   EXPECT_NE(window.Hint().find("\rFrame Count: " + std::to_string(param.FrameCount) + "\r"), std::string::npos);
   Tick(2);
   EXPECT_TRUE(Reports.empty());
-  EXPECT_TRUE(window.RenderTimer()->isActive());
-  EXPECT_EQ(window.Progress()->minimum(), 0);
-  EXPECT_EQ(window.Progress()->maximum(), 1);
-  EXPECT_EQ(window.Progress()->value(), 0);
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  const QProgressBar& bar = *QtProgressBar(*window.Progress());
+  EXPECT_EQ(bar.minimum(), 0);
+  EXPECT_EQ(bar.maximum(), 1);
+  EXPECT_EQ(bar.value(), 0);
 
   // It looks like any bar at its start.
   const QImage shown = GrabProgress(window);
-  window.Progress()->setRange(0, 100);
-  window.Progress()->setValue(0);
+  window.Progress()->SetRange(0, 100);
+  window.Progress()->SetPosition(0);
   EXPECT_TRUE(shown == GrabProgress(window)) << "the bar is not drawn as an empty one";
 }
 
@@ -311,26 +335,26 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   AdvanceTo(*window.CurrentVideo(), 3);
   Tick();
   ASSERT_EQ(window.LastFrame(), 3);
-  const QString label = window.TimeLabel()->text();
-  const QRect geometry = window.geometry();
+  const std::string label = LabelText(*window.TimeLabel());
+  const TVOK_Rect bounds = window.BoundsRect();
   const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
 
   window.OpenVideo(WriteBytes(std::string(GetParam().Name) + ".ogv", GetParam().Bytes));
   EXPECT_EQ(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.Hint().empty());
-  EXPECT_TRUE(window.centralWidget()->toolTip().isEmpty());
+  EXPECT_TRUE(QtClientArea(window)->toolTip().isEmpty());
   EXPECT_TRUE(VideoManager->Videos().empty());
-  EXPECT_EQ(window.TimeLabel()->text(), label);
-  EXPECT_EQ(window.Progress()->value(), 3);
-  EXPECT_EQ(window.Progress()->maximum(), 5);
-  EXPECT_EQ(window.geometry(), geometry);
+  EXPECT_EQ(LabelText(*window.TimeLabel()), label);
+  EXPECT_EQ(QtProgressBar(*window.Progress())->value(), 3);
+  EXPECT_EQ(QtProgressBar(*window.Progress())->maximum(), 5);
+  EXPECT_EQ(window.BoundsRect(), bounds);
   EXPECT_FALSE(window.FirstUpload());
   EXPECT_EQ(window.LastFrame(), 3);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(window.QuadTexCoords()[i].S, texCoords[i].S);
     EXPECT_EQ(window.QuadTexCoords()[i].T, texCoords[i].T);
   }
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_TRUE(Reports.empty());
 
   Tick();
@@ -358,10 +382,10 @@ TEST_F(MainWindowTest, FileThatCannotBeOpenedRaisesAndLeavesTheTimerStopped) {
   EXPECT_THROW(window.OpenVideo(missing), EFOpenError);
   EXPECT_EQ(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(VideoManager->Videos().empty());
-  EXPECT_FALSE(window.RenderTimer()->isActive());
+  EXPECT_FALSE(window.RenderTimer()->Enabled());
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(64, 64, 2)));
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
 }
 
 TEST_F(MainWindowTest, OpeningTheShownFileAgainStartsItFromItsFirstFrame) {
@@ -382,8 +406,8 @@ TEST_F(MainWindowTest, OpeningTheShownFileAgainStartsItFromItsFirstFrame) {
   EXPECT_TRUE(window.FirstUpload());
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:07:000");
-  EXPECT_EQ(window.Progress()->value(), 0);
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:07:000");
+  EXPECT_EQ(window.Progress()->Position(), 0);
 }
 
 TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QOpenGLContext>
-#include <QWindow>
 
 #include <cfenv>
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
+#include "platform/VOK_GLSurface.h"
 
 namespace {
 
@@ -51,30 +52,52 @@ TEST(ErrorReport, IsCaptionedWithTheApplicationTitle) {
   EXPECT_EQ(text, "Cannot open file /x.ogv.");
 }
 
+TVOK_PixelFormatDescriptor WindowFormat() {
+  TVOK_PixelFormatDescriptor descriptor;
+  descriptor.nSize = sizeof(TVOK_PixelFormatDescriptor);
+  descriptor.nVersion = 1;
+  descriptor.dwFlags = kPFD_DRAW_TO_WINDOW | kPFD_SUPPORT_OPENGL | kPFD_DOUBLEBUFFER;
+  descriptor.iPixelType = kPFD_TYPE_RGBA;
+  descriptor.cColorBits = 32;
+  descriptor.cStencilBits = 8;
+  return descriptor;
+}
+
 TEST(GLLoader, RefusesAMissingSurfaceOrContext) {
-  QWindow window;
-  window.setSurfaceType(QSurface::OpenGLSurface);
-  window.create();
-  QOpenGLContext context;
-  ASSERT_TRUE(context.create());
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_OpenGLPanel panel(form);
+  const TVOK_HDC dc = GetPanelDC(panel);
+  ASSERT_TRUE(SetSurfacePixelFormat(dc, ChooseSurfacePixelFormat(dc, WindowFormat()), WindowFormat()));
+  const TVOK_HGLRC context = CreateSurfaceContext(dc);
+  ASSERT_NE(context, nullptr);
   const TVOK_GLEntryPoints before = GL();
 
-  EXPECT_THROW(MakeGLContextCurrent(nullptr, &context, true), EGLLoaderAssertion);
-  EXPECT_THROW(MakeGLContextCurrent(&window, nullptr, true), EGLLoaderAssertion);
+  EXPECT_THROW(MakeGLContextCurrent(nullptr, context, true), EGLLoaderAssertion);
+  EXPECT_THROW(MakeGLContextCurrent(dc, nullptr, true), EGLLoaderAssertion);
   try {
-    MakeGLContextCurrent(nullptr, &context, true);
+    MakeGLContextCurrent(nullptr, context, true);
   } catch (const EGLLoaderAssertion& error) {
     EXPECT_TRUE(std::string(error.what()).starts_with("Assertion failed")) << error.what();
   }
   // A refusal resolves nothing.
   EXPECT_EQ(GL().glClear, before.glClear);
 
-  LoadGLLibraries("libGL.so.1", "libGLU.so.1");
-  MakeGLContextCurrent(&window, &context, true);
-  EXPECT_EQ(QOpenGLContext::currentContext(), &context);
+  LoadGLLibraries("OpenGL32.dll", "GLU32.dll");
+  MakeGLContextCurrent(dc, context, true);
+  EXPECT_EQ(QOpenGLContext::currentContext(), QtContext(context));
   EXPECT_TRUE(GLEntryPointsResolved());
   EXPECT_FALSE(GLVersionText().empty());
-  context.doneCurrent();
+  QtContext(context)->doneCurrent();
+}
+
+// A panel whose window was never given a pixel format has no surface a context can be
+// current on.
+TEST(GLLoader, RefusesAPanelWithoutAPixelFormat) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_OpenGLPanel panel(form);
+  const TVOK_HDC dc = GetPanelDC(panel);
+  EXPECT_EQ(CreateSurfaceContext(dc), nullptr);
+  EXPECT_THROW(MakeGLContextCurrent(dc, nullptr, false), EGLLoaderAssertion);
 }
 
 TEST(GLLoader, StartUpLeavesFloatingPointExceptionsMasked) {

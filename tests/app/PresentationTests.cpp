@@ -2,11 +2,11 @@
 // What the panel shows: the converted frame pixel for pixel, in both orientations,
 // stretched with the panel, and the OpenGL state a tick leaves behind.
 
-#include <QLabel>
 #include <QOpenGLContext>
 
 #include <GL/gl.h>
 
+#include "platform/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -15,6 +15,7 @@ namespace {
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
 using apptest::StillSpec;
+using apptest::WidgetSize;
 
 void ExpectPanelShows(const TFrmMain& window, const QImage& expected) {
   std::string difference;
@@ -43,7 +44,7 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
   WriteVideo(param.FileOnDisk, StillSpec(param.Width, param.Height, 4));
   window.OpenVideo((Folder / param.FileOpened).string());
   ASSERT_NE(window.CurrentVideo(), nullptr);
-  ASSERT_EQ(window.OGLPanel()->size(), QSize(param.Width, param.Height));
+  ASSERT_EQ(WidgetSize(*window.OGLPanel()), QSize(param.Width, param.Height));
 
   Tick(2);
   ASSERT_EQ(window.LastFrame(), 0);
@@ -73,7 +74,7 @@ TEST_F(MainWindowTest, PictureStretchesWithAResizedPanel) {
   window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
   window.SetClientWidth(256);
   window.SetClientHeight(192 + TFrmMain::kInfoPanelHeight);
-  ASSERT_EQ(window.OGLPanel()->size(), QSize(256, 192));
+  ASSERT_EQ(WidgetSize(*window.OGLPanel()), QSize(256, 192));
   EXPECT_EQ(window.QuadVertices()[1].X, 256.0F);
   EXPECT_EQ(window.QuadVertices()[2].Y, 192.0F);
 
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, TickLeavesTheFixedStateAndATextureAtTheVideosSize) {
   TFrmMain& window = ShowWindow();
   window.OpenVideo(WriteVideo("clip.ogv", StillSpec(176, 144, 3)));
   Tick();
-  ASSERT_EQ(QOpenGLContext::currentContext(), window.RenderContext());
+  ASSERT_EQ(QOpenGLContext::currentContext(), QtContext(window.RenderContext()));
 
   EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);
   EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_TRUE);
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, FirstFrameOfAnOpeningIsUploadedEvenWhenItHasTheNumberShow
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
   EXPECT_FALSE(window.FirstUpload());
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 00:00:000");
+  EXPECT_EQ(apptest::LabelText(*window.TimeLabel()), "00:00:000 / 00:00:000");
   EXPECT_EQ(TextureLevel(GL_TEXTURE_WIDTH), 128);
   EXPECT_EQ(TextureLevel(GL_TEXTURE_HEIGHT), 96);
   ExpectPanelShows(window, apptest::ExpectedPanel(*window.CurrentVideo(), false));

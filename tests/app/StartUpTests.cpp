@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLabel>
-#include <QOpenGLContext>
-#include <QProgressBar>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowManager.h"
@@ -22,9 +21,12 @@
 
 namespace {
 
+using apptest::LabelText;
+using apptest::MainWindowOf;
 using apptest::MainWindowTest;
 using apptest::SlowSpec;
 using apptest::StillSpec;
+using apptest::WidgetSize;
 using apptest::WindowPlacementTest;
 
 bool IsTurnedFill(const TVOK_QuadTexCoords& coords) {
@@ -54,7 +56,8 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
 
   EXPECT_TRUE(Reports.empty());
   EXPECT_EQ(Application->Title(), "Vistrel");
-  EXPECT_EQ(window.windowTitle().toStdString(), " Vistrel");
+  EXPECT_EQ(window.Caption(), " Vistrel");
+  EXPECT_EQ(MainWindowOf(window).windowTitle().toStdString(), " Vistrel");
   EXPECT_EQ(Application->HintHidePause(), 10000);
   EXPECT_TRUE(CountFramesOnOpen);
   EXPECT_TRUE(window.GLReady());
@@ -66,24 +69,30 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   EXPECT_TRUE(IsTurnedFill(window.QuadTexCoords()));
   EXPECT_EQ(window.ClientWidth(), 128);
   EXPECT_EQ(window.ClientHeight(), 128 + TFrmMain::kInfoPanelHeight);
-  EXPECT_EQ(window.OGLPanel()->size(), QSize(128, 128));
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(128, 128));
   EXPECT_EQ(window.QuadVertices()[2].X, 128.0F);
   EXPECT_EQ(window.QuadVertices()[2].Y, 128.0F);
-  EXPECT_EQ(window.Progress()->maximum(), 9);
+  EXPECT_EQ(window.Progress()->Max(), 9);
 
-  EXPECT_TRUE(window.RenderTimer()->isActive());
-  EXPECT_EQ(window.RenderTimer()->interval(), 1);
-  EXPECT_EQ(window.RenderTimer()->timerType(), Qt::PreciseTimer);
-  EXPECT_EQ(window.OpenDialog()->directory().absolutePath().toStdString(), (Folder / "videos").string());
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00 / 00:00");
-  EXPECT_EQ(window.FPSLabel()->text().toStdString(), "60 fps");
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  EXPECT_TRUE(QtTimer(*window.RenderTimer())->isActive());
+  EXPECT_EQ(window.RenderTimer()->Interval(), 1U);
+  EXPECT_EQ(QtTimer(*window.RenderTimer())->interval(), 1);
+  EXPECT_EQ(QtTimer(*window.RenderTimer())->timerType(), Qt::PreciseTimer);
+  const QFileDialog& dialog = *QtFileDialog(*window.OpenDialog());
+  EXPECT_EQ(dialog.directory().absolutePath().toStdString(), (Folder / "videos").string());
+  EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Theora (*.ogv)")});
+  EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+  EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00 / 00:00");
+  EXPECT_EQ(LabelText(*window.FPSLabel()), "60 fps");
 
   ShowWindowAsIs();
   Tick(2);
   EXPECT_EQ(window.LastFrame(), 0);
   // Nine frames of 1000 seconds: minutes go on past 59.
-  EXPECT_EQ(window.TimeLabel()->text().toStdString(), "00:00:000 / 150:00:000");
-  const std::string fps = window.FPSLabel()->text().toStdString();
+  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 150:00:000");
+  const std::string fps = LabelText(*window.FPSLabel());
   EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
 
   std::string difference;
@@ -97,19 +106,23 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
 TEST_F(WindowPlacementTest, FirstShowingCentresTheFramedWindowOnTheDesktop) {
   WriteSample(SlowSpec(320, 240, 3));
   TFrmMain& window = ShowWindowAsIs();
+  const QMainWindow& qtWindow = MainWindowOf(window);
   if (guitest::UnderWindowManager()) {
-    EXPECT_NE(window.frameGeometry().size(), window.size()) << "the window manager gave no frame";
+    EXPECT_NE(qtWindow.frameGeometry().size(), qtWindow.size()) << "the window manager gave no frame";
   }
-  const QRect desktop = window.screen()->geometry();
+  const QRect desktop = qtWindow.screen()->geometry();
   const auto centred = [&] {
-    const QRect outer = window.frameGeometry();
+    const QRect outer = qtWindow.frameGeometry();
     return outer.topLeft() == QPoint(desktop.x() + (desktop.width() - outer.width()) / 2,
                                      desktop.y() + (desktop.height() - outer.height()) / 2);
   };
   EXPECT_TRUE(QTest::qWaitFor(centred))
-      << "outer " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
-      << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-  EXPECT_EQ(window.OGLPanel()->size(), QSize(320, 240));
+      << "outer " << qtWindow.frameGeometry().x() << "," << qtWindow.frameGeometry().y() << " "
+      << qtWindow.frameGeometry().width() << "x" << qtWindow.frameGeometry().height();
+  // The class library reports the same outer frame.
+  const TVOK_Rect bounds = window.BoundsRect();
+  EXPECT_EQ(QRect(bounds.Left, bounds.Top, bounds.Width, bounds.Height), qtWindow.frameGeometry());
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(320, 240));
 }
 
 TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheLoopStoppedUntilAFileOpens) {
@@ -120,17 +133,17 @@ TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheLoopStoppedUntilAFileO
   EXPECT_EQ(Reports[0].Text, "Cannot open file " + (Folder / "videos" / "Vistrel.ogv").string() + ".");
   EXPECT_TRUE(window.GLReady());
   EXPECT_EQ(window.CurrentVideo(), nullptr);
-  EXPECT_FALSE(window.RenderTimer()->isActive());
+  EXPECT_FALSE(window.RenderTimer()->Enabled());
   EXPECT_EQ(window.ClientWidth(), TFrmMain::kDesignClientWidth);
   EXPECT_EQ(window.ClientHeight(), TFrmMain::kDesignClientHeight);
 
   ShowWindow();
-  EXPECT_EQ(window.FPSLabel()->text().toStdString(), "60 fps");
+  EXPECT_EQ(LabelText(*window.FPSLabel()), "60 fps");
   EXPECT_TRUE(IsAllBlack(apptest::GrabPanel(window)));
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 4)));
   EXPECT_NE(window.CurrentVideo(), nullptr);
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);
 }
 
@@ -155,7 +168,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheMessageLoop) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   bool quitByGuard = false;
-  QTimer::singleShot(0, &window, [&window] { window.Exit1()->trigger(); });
+  QTimer::singleShot(0, &MainWindowOf(window), [&window] { window.Exit1()->Click(); });
   // Only if Exit failed to end the loop.
   QTimer guard;
   guard.setSingleShot(true);
@@ -166,7 +179,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheMessageLoop) {
   guard.start(30000);
   Application->Run();
   EXPECT_FALSE(quitByGuard);
-  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.Visible());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -200,13 +213,13 @@ TVOK_GLEntryPoints CountingEntryPoints() {
   Count(gl.glPopMatrix), Count(gl.glPixelStorei), Count(gl.glGenTextures), Count(gl.glBindTexture);
   Count(gl.glTexParameteri), Count(gl.glTexImage2D), Count(gl.glTexSubImage2D);
   Count(gl.glEnableClientState), Count(gl.glDisableClientState), Count(gl.glVertexPointer);
-  Count(gl.glTexCoordPointer), Count(gl.glDrawArrays), Count(gl.gluPerspective);
+  Count(gl.glTexCoordPointer), Count(gl.glDrawArrays), Count(gl.glGetIntegerv), Count(gl.gluPerspective);
   return gl;
 }
 
 class TComponentsOnlyForm : public TFrmMain {
 public:
-  TComponentsOnlyForm() : TFrmMain(TComponentsOnly{}, nullptr) {}
+  TComponentsOnlyForm() : TFrmMain(TComponentsOnly{}) {}
 };
 
 TEST_F(MainWindowTest, ResizesAndTicksBeforeTheOpenGLSetUpCallNoOpenGL) {
@@ -214,10 +227,10 @@ TEST_F(MainWindowTest, ResizesAndTicksBeforeTheOpenGLSetUpCallNoOpenGL) {
   GLCalls = 0;
   {
     TComponentsOnlyForm window;
-    window.show();
+    window.Show();
     // Mapped first, so that the server's answer to the mapping cannot come after the
     // resizes and report the size from before them.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(window)));
     window.SetClientWidth(500);
     window.SetClientHeight(300);
     window.FormResize(&window);
@@ -225,8 +238,8 @@ TEST_F(MainWindowTest, ResizesAndTicksBeforeTheOpenGLSetUpCallNoOpenGL) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.GLReady());
     const QSize panel(500, 300 - TFrmMain::kInfoPanelHeight);
-    EXPECT_TRUE(QTest::qWaitFor([&window, panel] { return window.OGLPanel()->size() == panel; }))
-        << window.OGLPanel()->width() << "x" << window.OGLPanel()->height();
+    EXPECT_TRUE(QTest::qWaitFor([&window, panel] { return WidgetSize(*window.OGLPanel()) == panel; }))
+        << window.OGLPanel()->Width() << "x" << window.OGLPanel()->Height();
     for (const TVOK_QuadVertex& vertex : window.QuadVertices()) {
       EXPECT_EQ(vertex.X, 0.0F);
       EXPECT_EQ(vertex.Y, 0.0F);

@@ -24,6 +24,7 @@
 
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
 #include "tests/hostile/HostileFiles.h"
 #include "tests/support/TempFolder.h"
@@ -81,20 +82,20 @@ protected:
   TFrmMain& ShowWindow() {
     FWindow = std::make_unique<TFrmMain>();
     FrmMain = FWindow.get();
-    FWindow->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+    FWindow->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*FWindow)));
     return *FWindow;
   }
 
   // File > Open with path typed into the dialog and confirmed, as a user would.
   void OpenThroughDialog(const std::string& path) {
-    QFileDialog* dialog = FWindow->OpenDialog();
+    QFileDialog* dialog = QtFileDialog(*FWindow->OpenDialog());
     QTimer::singleShot(0, dialog, [dialog, path] {
       dialog->selectFile(QString::fromStdString(path));
       // The dialog's own OK: accept() checks the typed name as the button does.
       QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
-    FWindow->Open1Click(FWindow->Open1());
+    FWindow->Open1()->Click();
   }
 
   // Lets the render loop run until the video shown has been uploaded at least once and its
@@ -107,7 +108,7 @@ protected:
 
   // Whether every pixel of the panel, as the X server holds it, is black.
   bool PanelIsBlack() const {
-    QWindow* panel = FWindow->PanelDC();
+    QWindow* panel = QtWindow(FWindow->PanelDC());
     const QImage pixels =
         panel->screen()->grabWindow(panel->winId()).toImage().convertToFormat(QImage::Format_RGB888);
     if (pixels.isNull()) {
@@ -152,21 +153,21 @@ TEST_F(PlayerLoadTest, AFrameLargerThanTheTextureLimitIsRefusedAsAnUnreadableFil
       Write("tall.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 4, overLimitMacroblocks)),
       Write("huge.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 42, 65535)),
   };
-  const QString time = window.TimeLabel()->text();
-  const int position = window.Progress()->value();
-  const int maximum = window.Progress()->maximum();
-  const QSize size = window.size();
+  const QString time = QtLabel(*window.TimeLabel())->text();
+  const int position = QtProgressBar(*window.Progress())->value();
+  const int maximum = QtProgressBar(*window.Progress())->maximum();
+  const QSize size = QtWidget(window)->size();
   for (const std::string& path : refused) {
     SCOPED_TRACE(path);
     OpenThroughDialog(path);
     EXPECT_EQ(window.CurrentVideo(), nullptr);
     EXPECT_TRUE(VideoManager->Videos().empty());
     EXPECT_EQ(window.Hint(), "");
-    EXPECT_EQ(window.TimeLabel()->text(), time);
-    EXPECT_EQ(window.Progress()->value(), position);
-    EXPECT_EQ(window.Progress()->maximum(), maximum);
-    EXPECT_EQ(window.size(), size);
-    EXPECT_TRUE(window.RenderTimer()->isActive());
+    EXPECT_EQ(QtLabel(*window.TimeLabel())->text(), time);
+    EXPECT_EQ(QtProgressBar(*window.Progress())->value(), position);
+    EXPECT_EQ(QtProgressBar(*window.Progress())->maximum(), maximum);
+    EXPECT_EQ(QtWidget(window)->size(), size);
+    EXPECT_TRUE(window.RenderTimer()->Enabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelIsBlack(); }, kWaitMilliseconds));
   }
   EXPECT_TRUE(FReports.empty());
@@ -182,7 +183,7 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ASSERT_TRUE(RenderLoopPlays());
   ASSERT_TRUE(FReports.empty());
-  const auto timersAtStart = window.findChildren<QTimer*>().size();
+  const auto timersAtStart = QtWidget(window)->findChildren<QTimer*>().size();
 
   int missingOpenings = 0;
   const GoodFile* lastGood = &sample;
@@ -197,7 +198,7 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
         EXPECT_TRUE(window.CurrentVideo()->Loaded());
         EXPECT_EQ(window.CurrentVideo()->Width(), lastGood->Width);
         EXPECT_EQ(window.CurrentVideo()->Height(), lastGood->Height);
-        EXPECT_TRUE(window.RenderTimer()->isActive());
+        EXPECT_TRUE(window.RenderTimer()->Enabled());
         EXPECT_EQ(VideoManager->Videos().size(), 1u);
         if (opening % 20 == 0 || opening == kOpenings - 1) {
           EXPECT_TRUE(RenderLoopPlays());
@@ -208,7 +209,7 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
         OpenThroughDialog(foreign[static_cast<std::size_t>(opening) % foreign.size()]);
         EXPECT_EQ(window.CurrentVideo(), nullptr);
         EXPECT_EQ(window.Hint(), "");
-        EXPECT_TRUE(window.RenderTimer()->isActive());
+        EXPECT_TRUE(window.RenderTimer()->Enabled());
         EXPECT_TRUE(VideoManager->Videos().empty());
         break;
       }
@@ -221,7 +222,7 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
         EXPECT_EQ(FReports.back().Text, "Cannot open file " + missing + ".");
         EXPECT_EQ(window.CurrentVideo(), nullptr);
         // Stopped until an opening completes.
-        EXPECT_FALSE(window.RenderTimer()->isActive());
+        EXPECT_FALSE(window.RenderTimer()->Enabled());
         EXPECT_TRUE(VideoManager->Videos().empty());
         break;
       }
@@ -233,10 +234,10 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
   EXPECT_TRUE(window.CurrentVideo()->Loaded());
   EXPECT_EQ(window.CurrentVideo()->FileName(), lastGood->Path);
   EXPECT_EQ(window.CurrentVideo()->RefCount(), 1);
-  EXPECT_TRUE(window.RenderTimer()->isActive());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(VideoManager->Videos().size(), 1u);
   EXPECT_EQ(FReports.size(), static_cast<std::size_t>(missingOpenings));
-  EXPECT_EQ(window.findChildren<QTimer*>().size(), timersAtStart);
+  EXPECT_EQ(QtWidget(window)->findChildren<QTimer*>().size(), timersAtStart);
   // It keeps playing: the frame moves on and the loop comes round again.
   const std::int64_t shown = window.LastFrame();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.LastFrame() != shown; }, kWaitMilliseconds));

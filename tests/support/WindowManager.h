@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/FormMain.h"
+#include "platform/VOK_Forms-qt.h"
 
 namespace guitest {
 
@@ -34,13 +34,15 @@ inline bool WaitUntilFramed(const QWidget& window) {
   });
 }
 
-// Waits until a shown main window is framed and centred by its outer size (at once
-// without a window manager).
-inline bool WaitUntilCentred(const TFrmMain& window) {
+inline bool WaitUntilFramed(const TVOK_Form& form) { return WaitUntilFramed(*QtWidget(form)); }
+
+// Waits until a shown form is framed and placed by its outer size, its centring on the
+// desktop included (at once without a window manager).
+inline bool WaitUntilCentred(const TVOK_Form& form) {
   if (!UnderWindowManager()) {
     return true;
   }
-  return WaitUntilFramed(window) && QTest::qWaitFor([&window] { return !window.CentringWaitsForFrame(); });
+  return WaitUntilFramed(form) && QTest::qWaitFor([&form] { return !PlacementWaitsForFrame(form); });
 }
 
 // Gives a shown window this outer geometry and waits until the window system has it.
@@ -53,5 +55,7 @@ inline bool PlaceOuter(QWidget& window, const QRect& outer) {
   window.move(outer.topLeft());
   return QTest::qWaitFor([&window, outer] { return window.frameGeometry() == outer; });
 }
+
+inline bool PlaceOuter(TVOK_Form& form, const QRect& outer) { return PlaceOuter(*QtWidget(form), outer); }
 
 }  // namespace guitest

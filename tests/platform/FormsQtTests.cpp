@@ -1,0 +1,460 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The class library on Qt, below the two forms: labels that size themselves, the progress
+// bar's range, client sizes and resize events of hidden forms, handlers run through the
+// application's policy, the window timer held back while an error report is up, the
+// open dialog's filter, the OpenGL surface's pixel format and the shell's file address.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QProgressBar>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_Forms-qt.h"
+#include "platform/VOK_Forms.h"
+#include "platform/VOK_GLSurface.h"
+#include "platform/VOK_Shell.h"
+
+namespace {
+
+// The error reports made while it lives, in place of the message box.
+class ReportRecorder {
+public:
+  ReportRecorder()
+      : FBefore(Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+          Reports.push_back(Caption + ": " + Text);
+        })) {}
+  ~ReportRecorder() { Application->SetErrorReporter(FBefore); }
+  ReportRecorder(const ReportRecorder&) = delete;
+  ReportRecorder& operator=(const ReportRecorder&) = delete;
+
+  std::vector<std::string> Reports;
+
+private:
+  TVOK_Application::TErrorReporter FBefore;
+};
+
+// ---------------------------------------------------------------------------------------
+// Labels
+
+TEST(QtLabel, AutoSizeKeepsTheLeftOrTheRightEdgeAsTheCaptionGrowsAndShrinks) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_Label left(form);
+  TVOK_Label right(form);
+  right.SetAlignment(TVOK_Alignment::RightJustify);
+  left.SetBounds(10, 20, 5, 5);
+  right.SetBounds(100, 20, 5, 5);
+  EXPECT_EQ(right.Left() + right.Width(), 105);
+
+  for (const char* caption : {"60 fps", "1234567 FPS with a longer text", "1 FPS"}) {
+    SCOPED_TRACE(caption);
+    left.SetCaption(caption);
+    right.SetCaption(caption);
+    EXPECT_EQ(QtLabel(left)->text().toStdString(), caption);
+    EXPECT_EQ(left.BoundsRect().Left, 10);
+    EXPECT_EQ(left.Width(), QtLabel(left)->sizeHint().width());
+    EXPECT_EQ(right.Left() + right.Width(), 105);
+    EXPECT_EQ(right.Width(), QtLabel(right)->sizeHint().width());
+    EXPECT_EQ(right.Top(), 20);
+  }
+}
+
+TEST(QtLabel, WithoutAutoSizeKeepsItsBoundsAndShowsMarkupAsText) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_Label label(form);
+  label.SetAutoSize(false);
+  label.SetBounds(5, 6, 40, 90);
+  label.SetCaption("<b>a long caption & more</b>");
+  EXPECT_EQ(label.BoundsRect(), (TVOK_Rect{5, 6, 40, 90}));
+  EXPECT_EQ(QtLabel(label)->textFormat(), Qt::PlainText);
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress bar
+
+TEST(QtProgressBar, ARangeWithoutRoomIsOneStepAndPositionsOutsideShowAtTheNearerEnd) {
+  struct Case {
+    std::int32_t Min, Max, Position;
+    std::int32_t ShownMin, ShownMax, ShownPosition;
+  };
+  const Case cases[] = {
+      {0, 100, 40, 0, 100, 40},
+      {0, 0, 0, 0, 1, 0},
+      {0, -1, 0, 0, 1, 0},
+      {5, 3, 9, 5, 6, 6},
+      {0, 9, -3, 0, 9, 0},
+      {0, 9, 12, 0, 9, 9},
+      {INT32_MAX, INT32_MAX, 0, INT32_MAX - 1, INT32_MAX, INT32_MAX - 1},
+      {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN},
+  };
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_ProgressBar bar(form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Min) + ".." + std::to_string(c.Max) + " at " + std::to_string(c.Position));
+    bar.SetRange(c.Min, c.Max);
+    bar.SetPosition(c.Position);
+    EXPECT_EQ(bar.Min(), c.ShownMin);
+    EXPECT_EQ(bar.Max(), c.ShownMax);
+    EXPECT_EQ(bar.Position(), c.ShownPosition);
+    const QProgressBar& shown = *QtProgressBar(bar);
+    EXPECT_EQ(shown.minimum(), c.ShownMin);
+    EXPECT_EQ(shown.maximum(), c.ShownMax);
+    EXPECT_LT(shown.minimum(), shown.maximum()) << "Qt's busy indicator";
+    EXPECT_FALSE(shown.isTextVisible());
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Forms
+
+struct HiddenResizeCase {
+  const char* Name;
+  TVOK_BorderStyle Style;
+};
+
+class HiddenFormTest : public ::testing::TestWithParam<HiddenResizeCase> {};
+
+// A hidden window defers its resize events to its showing; the form's handler must see
+// the new client size at once all the same.
+TEST_P(HiddenFormTest, ClientSizeSettersRunOnResizeBeforeTheyReturn) {
+  TVOK_Form form(GetParam().Style);
+  std::vector<TVOK_Size> seen;
+  form.OnResize = [&](TVOK_Object* Sender) {
+    EXPECT_EQ(Sender, &form);
+    seen.push_back({form.ClientWidth(), form.ClientHeight()});
+  };
+  form.SetClientWidth(321);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().Width, 321);
+  form.SetClientHeight(123);
+  EXPECT_EQ(seen.back(), (TVOK_Size{321, 123}));
+  EXPECT_EQ(form.ClientWidth(), 321);
+  EXPECT_EQ(form.ClientHeight(), 123);
+  EXPECT_FALSE(form.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, HiddenFormTest,
+                         ::testing::Values(HiddenResizeCase{"Sizeable", TVOK_BorderStyle::Sizeable},
+                                           HiddenResizeCase{"ToolWindow", TVOK_BorderStyle::ToolWindow}),
+                         [](const ::testing::TestParamInfo<HiddenResizeCase>& info) { return info.param.Name; });
+
+TEST(QtForm, AMainWindowsClientAreaIsBelowItsMenuBar) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_MainMenu menu(form);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  form.SetClientWidth(400);
+  form.SetClientHeight(300);
+  EXPECT_EQ(form.ClientWidth(), 400);
+  EXPECT_EQ(form.ClientHeight(), 300);
+  QMainWindow& window = *QtMainWindow(form);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QWidget& menuBar = *window.menuWidget();
+  ASSERT_GT(menuBar.height(), 0);
+  EXPECT_EQ(QtClientArea(form)->geometry(), QRect(0, menuBar.geometry().bottom() + 1, 400, 300));
+  EXPECT_EQ(window.size(), QSize(400, 300 + menuBar.height()));
+  EXPECT_EQ(form.ClientHeight(), 300);
+}
+
+TEST(QtForm, AToolWindowHasAFixedSizeAndOnlyACloseBox) {
+  TVOK_Form form(TVOK_BorderStyle::ToolWindow);
+  form.SetClientWidth(200);
+  form.SetClientHeight(100);
+  const QDialog& dialog = *QtDialog(form);
+  EXPECT_EQ(QtMainWindow(form), nullptr);
+  EXPECT_EQ(dialog.minimumSize(), QSize(200, 100));
+  EXPECT_EQ(dialog.maximumSize(), QSize(200, 100));
+  EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// ---------------------------------------------------------------------------------------
+// Handlers
+
+// Every kind of event a component raises runs its handler through the application's
+// policy: what the handler throws is reported, and nothing leaves the event.
+TEST(QtHandlers, WhatAHandlerThrowsIsReportedForEveryKindOfEvent) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_MainMenu menu(form);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  TVOK_Button button(form);
+  TVOK_Label label(form);
+  TVOK_WindowTimer timer(form);
+  timer.SetEnabled(false);
+  timer.SetInterval(1);
+  label.SetCaption("a link");
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
+
+  const auto throwing = [](TVOK_Object*) { throw std::runtime_error("Broken handler"); };
+  const auto unknown = [](TVOK_Object*) { throw 42; };
+  struct Case {
+    const char* Name;
+    std::function<void(const TVOK_NotifyEvent&)> Bind;
+    std::function<void()> Raise;
+  };
+  const std::vector<Case> cases = {
+      {"menu item", [&](const TVOK_NotifyEvent& Handler) { open.OnClick = Handler; }, [&] { open.Click(); }},
+      {"menu action", [&](const TVOK_NotifyEvent& Handler) { open.OnClick = Handler; },
+       [&] { QtAction(open)->trigger(); }},
+      {"button", [&](const TVOK_NotifyEvent& Handler) { button.OnClick = Handler; }, [&] { button.Click(); }},
+      {"label click", [&](const TVOK_NotifyEvent& Handler) { label.OnClick = Handler; },
+       [&] { QTest::mouseClick(QtWidget(label), Qt::LeftButton, {}, QPoint(2, 2)); }},
+      {"timer",
+       [&](const TVOK_NotifyEvent& Handler) {
+         timer.OnTimer = [&timer, Handler](TVOK_Object* Sender) {
+           timer.SetEnabled(false);
+           Handler(Sender);
+         };
+       },
+       [&] {
+         timer.SetEnabled(true);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.Enabled(); }));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ReportRecorder recorder;
+    c.Bind(throwing);
+    EXPECT_NO_THROW(c.Raise());
+    c.Bind(unknown);
+    EXPECT_NO_THROW(c.Raise());
+    EXPECT_EQ(recorder.Reports, (std::vector<std::string>{Application->Title() + ": Broken handler.",
+                                                          Application->Title() + ": An unknown error occurred."}));
+  }
+}
+
+// A report's message box runs a message loop of its own. No window timer fires in it,
+// while a timer of Qt's own does: a handler failing on every tick would otherwise stack
+// one report on another.
+TEST(QtHandlers, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_WindowTimer failing(form);
+  TVOK_WindowTimer other(form);
+  failing.SetInterval(1);
+  other.SetInterval(1);
+  int failures = 0;
+  int otherTicks = 0;
+  int otherTicksDuringReport = -1;
+  bool witnessRan = false;
+  failing.OnTimer = [&](TVOK_Object*) {
+    ++failures;
+    throw std::runtime_error("Tick failed");
+  };
+  other.OnTimer = [&](TVOK_Object*) { ++otherTicks; };
+  const auto before = Application->SetErrorReporter([&](const std::string&, const std::string&) {
+    if (otherTicksDuringReport >= 0) {
+      return;
+    }
+    const int atReport = otherTicks;
+    int witness = 0;
+    QTimer qtTimer;
+    qtTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&qtTimer, &QTimer::timeout, [&witness] { ++witness; });
+    qtTimer.start(1);
+    witnessRan = QTest::qWaitFor([&witness] { return witness >= 20; });
+    otherTicksDuringReport = otherTicks - atReport;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTicksDuringReport >= 0; }));
+  failing.SetEnabled(false);
+  const int afterReport = otherTicks;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTicks > afterReport; })) << "the timers go on afterwards";
+  Application->SetErrorReporter(before);
+  EXPECT_TRUE(witnessRan);
+  EXPECT_GE(failures, 1);
+  EXPECT_EQ(otherTicksDuringReport, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Menu, timer, dialog
+
+TEST(QtMenu, ADashIsASeparatorAndItemsAreInTheirDropDownInOrder) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_MainMenu menu(form);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem open(file, "Open");
+  TVOK_MenuItem line(file, "-");
+  TVOK_MenuItem exit(file, "Exit");
+  ASSERT_NE(QtMenu(file), nullptr);
+  const QList<QAction*> actions = QtMenu(file)->actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0], QtAction(open));
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("Open"));
+  EXPECT_TRUE(actions[1]->isSeparator());
+  EXPECT_EQ(actions[2]->text(), QStringLiteral("Exit"));
+  int clicks = 0;
+  exit.OnClick = [&](TVOK_Object* Sender) {
+    EXPECT_EQ(Sender, &exit);
+    ++clicks;
+  };
+  exit.Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(QtWindowTimer, RunsFromCreationAtTheIntervalGivenOnAPreciseQtTimer) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_WindowTimer timer(form);
+  EXPECT_TRUE(timer.Enabled());
+  timer.SetInterval(7);
+  EXPECT_EQ(timer.Interval(), 7U);
+  EXPECT_EQ(QtTimer(timer)->interval(), 7);
+  EXPECT_EQ(QtTimer(timer)->timerType(), Qt::PreciseTimer);
+  timer.SetEnabled(false);
+  EXPECT_FALSE(QtTimer(timer)->isActive());
+}
+
+TEST(QtOpenDialog, TakesTheFilterPairsAsQtNameFilters) {
+  const struct {
+    const char* Filter;
+    QStringList Expected;
+  } cases[] = {
+      {"Theora (*.ogv)|*.ogv", {QStringLiteral("Theora (*.ogv)")}},
+      {"Videos|*.ogv;*.ogg|All files|*",
+       {QStringLiteral("Videos (*.ogv *.ogg)"), QStringLiteral("All files (*)")}},
+  };
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_OpenDialog dialog(form);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    dialog.SetFilter(c.Filter);
+    EXPECT_EQ(QtFileDialog(dialog)->nameFilters(), c.Expected);
+  }
+  EXPECT_EQ(QtFileDialog(dialog)->fileMode(), QFileDialog::AnyFile);
+}
+
+// ---------------------------------------------------------------------------------------
+// The OpenGL surface
+
+TVOK_PixelFormatDescriptor Descriptor(std::uint32_t Flags, std::uint8_t ColorBits) {
+  TVOK_PixelFormatDescriptor descriptor;
+  descriptor.nSize = sizeof(TVOK_PixelFormatDescriptor);
+  descriptor.nVersion = 1;
+  descriptor.dwFlags = Flags;
+  descriptor.iPixelType = kPFD_TYPE_RGBA;
+  descriptor.cColorBits = ColorBits;
+  return descriptor;
+}
+
+constexpr std::uint32_t kWindowGL = kPFD_DRAW_TO_WINDOW | kPFD_SUPPORT_OPENGL;
+
+TEST(QtGLSurface, TheDescriptorBecomesTheWindowsSurfaceFormat) {
+  const struct {
+    const char* Name;
+    TVOK_PixelFormatDescriptor Descriptor;
+    QSurfaceFormat::SwapBehavior Swap;
+    int Red, Green, Blue, Alpha, Depth, Stencil;
+  } cases[] = {
+      {"32-bit double-buffered with stencil",
+       [] {
+         TVOK_PixelFormatDescriptor d = Descriptor(kWindowGL | kPFD_DOUBLEBUFFER, 32);
+         d.cStencilBits = 8;
+         return d;
+       }(),
+       QSurfaceFormat::DoubleBuffer, 8, 8, 8, 0, 0, 8},
+      {"16-bit single-buffered with depth and alpha",
+       [] {
+         TVOK_PixelFormatDescriptor d = Descriptor(kWindowGL, 16);
+         d.cDepthBits = 16;
+         d.cAlphaBits = 1;
+         return d;
+       }(),
+       QSurfaceFormat::SingleBuffer, 5, 6, 5, 1, 16, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVOK_Form form(TVOK_BorderStyle::Sizeable);
+    TVOK_OpenGLPanel panel(form);
+    const TVOK_HDC dc = GetPanelDC(panel);
+    ASSERT_EQ(dc, GetPanelDC(panel)) << "one device context for the panel's life";
+    const int format = ChooseSurfacePixelFormat(dc, c.Descriptor);
+    ASSERT_NE(format, 0);
+    ASSERT_TRUE(SetSurfacePixelFormat(dc, format, c.Descriptor));
+    const QSurfaceFormat surface = QtWindow(dc)->requestedFormat();
+    EXPECT_EQ(surface.swapBehavior(), c.Swap);
+    EXPECT_EQ(surface.redBufferSize(), c.Red);
+    EXPECT_EQ(surface.greenBufferSize(), c.Green);
+    EXPECT_EQ(surface.blueBufferSize(), c.Blue);
+    EXPECT_EQ(surface.alphaBufferSize(), c.Alpha);
+    EXPECT_EQ(surface.depthBufferSize(), c.Depth);
+    EXPECT_EQ(surface.stencilBufferSize(), c.Stencil);
+    EXPECT_EQ(surface.profile(), QSurfaceFormat::CompatibilityProfile);
+    EXPECT_EQ(surface.version(), qMakePair(1, 1));
+    EXPECT_NE(QtWindow(dc)->handle(), nullptr) << "the window is made with its format";
+  }
+}
+
+TEST(QtGLSurface, RefusesWhatIsNotAnOpenGLWindowFormat) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_OpenGLPanel panel(form);
+  const TVOK_HDC dc = GetPanelDC(panel);
+  EXPECT_EQ(ChooseSurfacePixelFormat(nullptr, Descriptor(kWindowGL, 32)), 0);
+  EXPECT_EQ(ChooseSurfacePixelFormat(dc, Descriptor(kPFD_DRAW_TO_WINDOW, 32)), 0);
+  EXPECT_EQ(ChooseSurfacePixelFormat(dc, Descriptor(kPFD_SUPPORT_OPENGL, 32)), 0);
+  EXPECT_FALSE(SetSurfacePixelFormat(dc, 0, Descriptor(kWindowGL, 32)));
+  EXPECT_EQ(CreateSurfaceContext(dc), nullptr);
+  EXPECT_EQ(CreateSurfaceContext(nullptr), nullptr);
+  EXPECT_FALSE(SwapSurfaceBuffers(nullptr));
+}
+
+// The contexts belong to the panel: one made current is let go with it.
+TEST(QtGLSurface, ContextsLiveAsLongAsTheirPanel) {
+  {
+    TVOK_Form form(TVOK_BorderStyle::Sizeable);
+    TVOK_OpenGLPanel panel(form);
+    const TVOK_HDC dc = GetPanelDC(panel);
+    const TVOK_PixelFormatDescriptor descriptor = Descriptor(kWindowGL | kPFD_DOUBLEBUFFER, 32);
+    ASSERT_TRUE(SetSurfacePixelFormat(dc, ChooseSurfacePixelFormat(dc, descriptor), descriptor));
+    const TVOK_HGLRC context = CreateSurfaceContext(dc);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(QtContext(context)->makeCurrent(QtWindow(dc)));
+    EXPECT_TRUE(SwapSurfaceBuffers(dc));
+    QtContext(context)->doneCurrent();
+    KeepSurfaceContextCurrent(dc, context);
+    EXPECT_EQ(QOpenGLContext::currentContext(), QtContext(context));
+  }
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Application and shell
+
+// Every window, the main one, the About box and the error box, shows the program's icon.
+TEST(QtApplication, SetsTheApplicationIconFromTheResources) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  TVOK_Form form(TVOK_BorderStyle::ToolWindow);
+  EXPECT_EQ(QtWidget(form)->windowIcon().cacheKey(), icon.cacheKey());
+}
+
+TEST(QtShell, AFileAddressIsAFileUrlOfThePath) {
+  for (const char* path :
+       {"/usr/lib/vistrel/README.md", "/tmp/a folder/#1 100%.md", "/tmp/\xC3\xA9t\xC3\xA9.md"}) {
+    SCOPED_TRACE(path);
+    const QUrl address(QString::fromStdString(FileAddress(path)));
+    EXPECT_EQ(address.scheme(), QStringLiteral("file"));
+    EXPECT_EQ(address.toLocalFile().toStdString(), path);
+  }
+}
+
+}  // namespace
