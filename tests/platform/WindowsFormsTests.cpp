@@ -688,41 +688,47 @@ struct TBoxSeen {
   HWND Owner = nullptr;
 };
 
-TBoxSeen* BoxSeen = nullptr;
+// Where the timer below finds the record: a property of the application window.
+constexpr char kBoxSeenProperty[] = "VistrelTestBoxSeen";
 
-BOOL CALLBACK FindBox(HWND Window, LPARAM) {
+BOOL CALLBACK FindBox(HWND Window, LPARAM Seen) {
   char className[32] = {};
   GetClassNameA(Window, className, sizeof className);
   if (std::string(className) != "#32770" || !IsWindowVisible(Window)) {
     return TRUE;
   }
-  BoxSeen->Found = true;
-  BoxSeen->Caption = WindowText(Window);
+  auto& seen = *reinterpret_cast<TBoxSeen*>(Seen);
+  seen.Found = true;
+  seen.Caption = WindowText(Window);
   char text[512] = {};
   GetDlgItemTextA(Window, 0xFFFF, text, sizeof text);
-  BoxSeen->Text = text;
-  BoxSeen->Owner = GetWindow(Window, GW_OWNER);
+  seen.Text = text;
+  seen.Owner = GetWindow(Window, GW_OWNER);
   PostMessageA(Window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
 
 void CALLBACK LookForBox(HWND, UINT, UINT_PTR Id, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
-  if (BoxSeen->Found) {
+  auto* seen = static_cast<TBoxSeen*>(GetPropA(VOK_ApplicationWindow(), kBoxSeenProperty));
+  if (seen == nullptr) {
+    return;
+  }
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(seen));
+  if (seen->Found) {
     KillTimer(nullptr, Id);
   }
 }
 
 TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenNoFormIsActive) {
   TBoxSeen seen;
-  BoxSeen = &seen;
+  SetPropA(VOK_ApplicationWindow(), kBoxSeenProperty, &seen);
   const std::string before = Application->Title();
   Application->SetTitle("Vistrel");
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, LookForBox);
   Application->ShowErrorMessage("Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv");
   KillTimer(nullptr, timer);
   Application->SetTitle(before);
-  BoxSeen = nullptr;
+  RemovePropA(VOK_ApplicationWindow(), kBoxSeenProperty);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Caption, "Vistrel");
   EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
