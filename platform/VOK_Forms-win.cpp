@@ -13,7 +13,6 @@
 #include <wincodec.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -99,11 +98,13 @@ void ApplyFont(TVOK_Native& Native) {
     return;
   }
   const UINT dpi = VOK_WindowDpi(Native.Handle);
-  Native.FontHandle.Reset(CreateFontA(VOK_ScaleToDevice(Native.Font.Height, dpi), 0, 0, 0,
-                                      Native.Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      DEFAULT_PITCH | FF_DONTCARE, Native.Font.Name.c_str()));
-  SendMessageA(Native.Handle, WM_SETFONT, reinterpret_cast<WPARAM>(Native.FontHandle.Get()), TRUE);
+  const HFONT font =
+      CreateFontA(VOK_ScaleToDevice(Native.Font.Height, dpi), 0, 0, 0, Native.Font.Bold ? FW_BOLD : FW_NORMAL,
+                  FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE, Native.Font.Name.c_str());
+  // The control lets go of the font it had before that font is deleted.
+  SendMessageA(Native.Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  Native.FontHandle.Reset(font);
 }
 
 // ----- Geometry
@@ -179,11 +180,10 @@ void AutoSizeLabel(TVOK_Native& Native, const std::string& Caption) {
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, before);
   ReleaseDC(Native.Handle, dc);
-  const UINT dpi = Dpi(Native);
   // Rounded up, so that the scaled size holds the whole text again.
-  const int width = MulDiv(extent.cx, 96, static_cast<int>(dpi)) + (extent.cx * 96 % static_cast<int>(dpi) != 0);
-  const int height =
-      MulDiv(metrics.tmHeight, 96, static_cast<int>(dpi)) + (metrics.tmHeight * 96 % static_cast<int>(dpi) != 0);
+  const int dpi = static_cast<int>(Dpi(Native));
+  const int width = (extent.cx * 96 + dpi - 1) / dpi;
+  const int height = (metrics.tmHeight * 96 + dpi - 1) / dpi;
   if (Native.Alignment == TVOK_Alignment::RightJustify) {
     Native.Bounds.Left += Native.Bounds.Width - width;
   }

@@ -57,6 +57,12 @@ RECT WindowRect(HWND Window) {
   return rect;
 }
 
+int ClientToScreenLeft(HWND Window) {
+  POINT origin{0, 0};
+  ClientToScreen(Window, &origin);
+  return origin.x;
+}
+
 LONG_PTR StyleOf(HWND Window) { return GetWindowLongPtrA(Window, GWL_STYLE); }
 
 std::string WindowText(HWND Window) {
@@ -97,16 +103,18 @@ TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar)
   TVOK_MenuItem open(file, "Open");
   form.SetClientWidth(640);
   form.SetClientHeight(521);
+  const UINT dpi = VOK_WindowDpi(HandleOf(form));
   const RECT client = ClientRect(HandleOf(form));
-  EXPECT_EQ(client.right, 640);
-  EXPECT_EQ(client.bottom, 521);
+  EXPECT_EQ(client.right, VOK_ScaleToDevice(640, dpi));
+  EXPECT_EQ(client.bottom, VOK_ScaleToDevice(521, dpi));
   EXPECT_EQ(form.ClientWidth(), 640);
   EXPECT_EQ(form.ClientHeight(), 521);
   const RECT outer = WindowRect(HandleOf(form));
-  EXPECT_EQ(form.BoundsRect(),
-            (TVOK_Rect{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}));
+  EXPECT_EQ(form.BoundsRect(), (TVOK_Rect{VOK_ScaleToLayout(outer.left, dpi), VOK_ScaleToLayout(outer.top, dpi),
+                                          VOK_ScaleToLayout(outer.right - outer.left, dpi),
+                                          VOK_ScaleToLayout(outer.bottom - outer.top, dpi)}));
   // The frame and the menu bar lie outside the client area.
-  EXPECT_GT(form.Height(), 521 + GetSystemMetrics(SM_CYMENU) / 2);
+  EXPECT_GT(outer.bottom - outer.top, client.bottom + GetSystemMetrics(SM_CYMENU) / 2);
 }
 
 TEST_P(FormGeometryTest, MovingKeepsTheOuterSize) {
@@ -142,6 +150,26 @@ TEST_F(FormTest, OnResizeRunsInsideTheSizeChangeWhileTheFormIsHidden) {
   FForm->SetClientWidth(480);
   ASSERT_FALSE(widthsSeen.empty());
   EXPECT_EQ(widthsSeen.back(), 480);
+}
+
+TEST_F(FormTest, ANewDpiLaysTheControlsOutAgainInTheRectangleTheSystemOffers) {
+  TVOK_Label label(*FForm);
+  label.SetBounds(8, 26, 10, 10);
+  label.SetCaption("00:00 / 00:00");
+  const TVOK_Rect labelBefore = label.BoundsRect();
+  int resizes = 0;
+  FForm->OnResize = [&](TVOK_Object*) { ++resizes; };
+  const UINT dpi = VOK_WindowDpi(HandleOf(*FForm));
+  RECT suggested{40, 30, 40 + VOK_ScaleToDevice(500, dpi), 30 + VOK_ScaleToDevice(400, dpi)};
+  SendMessageA(HandleOf(*FForm), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  const RECT outer = WindowRect(HandleOf(*FForm));
+  EXPECT_EQ(outer.left, suggested.left);
+  EXPECT_EQ(outer.top, suggested.top);
+  EXPECT_EQ(outer.right, suggested.right);
+  EXPECT_EQ(outer.bottom, suggested.bottom);
+  EXPECT_GT(resizes, 0);
+  EXPECT_EQ(label.BoundsRect(), labelBefore);
+  EXPECT_EQ(WindowRect(HandleOf(label)).left - ClientToScreenLeft(HandleOf(*FForm)), VOK_ScaleToDevice(8, dpi));
 }
 
 TEST_F(FormTest, CaptionIsTheWindowText) {
@@ -227,11 +255,15 @@ TEST_F(FormTest, AnAutoSizedLabelTakesItsCaptionsSizeAndARightJustifiedOneKeepsI
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     SelectObject(dc, before);
     ReleaseDC(HandleOf(left), dc);
-    EXPECT_EQ(left.Width(), extent.cx) << caption;
+    // In the layout's units, rounded up so that the whole text fits at the screen's scale.
+    const int dpi = static_cast<int>(VOK_WindowDpi(HandleOf(left)));
+    const int width = (extent.cx * 96 + dpi - 1) / dpi;
+    EXPECT_EQ(left.Width(), width) << caption;
     EXPECT_EQ(left.Left(), 8) << caption;
-    EXPECT_EQ(right.Width(), extent.cx) << caption;
+    EXPECT_EQ(right.Width(), width) << caption;
     EXPECT_EQ(right.Left() + right.Width(), 1040) << caption;
-    EXPECT_EQ(ClientRect(HandleOf(right)).right, extent.cx) << caption;
+    EXPECT_GE(ClientRect(HandleOf(right)).right, extent.cx) << caption;
+    EXPECT_LE(ClientRect(HandleOf(right)).right, extent.cx + 1) << caption;
     EXPECT_EQ(WindowText(HandleOf(right)), caption);
   }
 }
@@ -416,7 +448,7 @@ TEST_F(FormTest, TheFormsHintShowsOverEveryControlWithoutAHintOfItsOwn) {
   TVOK_Panel strip(*FForm);
   TVOK_Label time(strip);
   TVOK_Label link(*FForm);
-  link.SetHint("https-less address");
+  link.SetHint("the credit's web address");
   FForm->SetHint("Filename: clip.ogv\rSize: 640x480\rDuration: 00:09:976");
   const HWND toolTip = FForm->Native().ToolTip;
   ASSERT_NE(toolTip, nullptr);
@@ -425,14 +457,14 @@ TEST_F(FormTest, TheFormsHintShowsOverEveryControlWithoutAHintOfItsOwn) {
   EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), lines);
   EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(strip)), lines);
   EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), lines);
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "https-less address");
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "the credit's web address");
   // Lines break where the hint breaks them, not at the tooltip's width.
   EXPECT_GT(SendMessageA(toolTip, TTM_GETMAXTIPWIDTH, 0, 0), 0);
 
   FForm->SetHint("");
   EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), "<no tool>");
   EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), "<no tool>");
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "https-less address");
+  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "the credit's web address");
   EXPECT_EQ(SendMessageA(toolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
@@ -656,41 +688,47 @@ struct TBoxSeen {
   HWND Owner = nullptr;
 };
 
-TBoxSeen* BoxSeen = nullptr;
+// Where the timer below finds the record: a property of the application window.
+constexpr char kBoxSeenProperty[] = "VistrelTestBoxSeen";
 
-BOOL CALLBACK FindBox(HWND Window, LPARAM) {
+BOOL CALLBACK FindBox(HWND Window, LPARAM Seen) {
   char className[32] = {};
   GetClassNameA(Window, className, sizeof className);
   if (std::string(className) != "#32770" || !IsWindowVisible(Window)) {
     return TRUE;
   }
-  BoxSeen->Found = true;
-  BoxSeen->Caption = WindowText(Window);
+  auto& seen = *reinterpret_cast<TBoxSeen*>(Seen);
+  seen.Found = true;
+  seen.Caption = WindowText(Window);
   char text[512] = {};
   GetDlgItemTextA(Window, 0xFFFF, text, sizeof text);
-  BoxSeen->Text = text;
-  BoxSeen->Owner = GetWindow(Window, GW_OWNER);
+  seen.Text = text;
+  seen.Owner = GetWindow(Window, GW_OWNER);
   PostMessageA(Window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
 
 void CALLBACK LookForBox(HWND, UINT, UINT_PTR Id, DWORD) {
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, 0);
-  if (BoxSeen->Found) {
+  auto* seen = static_cast<TBoxSeen*>(GetPropA(VOK_ApplicationWindow(), kBoxSeenProperty));
+  if (seen == nullptr) {
+    return;
+  }
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(seen));
+  if (seen->Found) {
     KillTimer(nullptr, Id);
   }
 }
 
 TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenNoFormIsActive) {
   TBoxSeen seen;
-  BoxSeen = &seen;
+  SetPropA(VOK_ApplicationWindow(), kBoxSeenProperty, &seen);
   const std::string before = Application->Title();
   Application->SetTitle("Vistrel");
   const UINT_PTR timer = SetTimer(nullptr, 0, 10, LookForBox);
   Application->ShowErrorMessage("Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv");
   KillTimer(nullptr, timer);
   Application->SetTitle(before);
-  BoxSeen = nullptr;
+  RemovePropA(VOK_ApplicationWindow(), kBoxSeenProperty);
   ASSERT_TRUE(seen.Found);
   EXPECT_EQ(seen.Caption, "Vistrel");
   EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
