@@ -798,7 +798,7 @@ TEST(WindowsGLLoader, RefusesAMissingLibraryAndAMissingSurfaceOrContext) {
     bool DC, Context;
     const char* Text;
   };
-  for (const Case& c : {Case{false, true, "Assertion failed: no drawing surface to make current"},
+  for (const Case& c : {Case{false, true, "Assertion failed: no device context to make current"},
                         Case{true, false, "Assertion failed: no rendering context to make current"}}) {
     // Stand-in handles: the loader refuses before it looks at them.
     const auto dc = c.DC ? reinterpret_cast<TVOK_HDC>(GetDC(nullptr)) : nullptr;
