@@ -99,8 +99,9 @@ void PrintFrameCosts(const std::string& File) {
   video->Release(true);
 }
 
-// The panel is on screen once the window system has asked for it to be drawn.
-bool WaitUntilPainted(TFrmMain& Window, TVOK_Application& App) {
+// Shows the window; the panel is on screen once the window system has asked for it to be
+// drawn, which on Windows may happen inside the showing itself.
+bool ShowAndWaitUntilPainted(TFrmMain& Window, TVOK_Application& App) {
   bool painted = false;
   const TVOK_NotifyEvent paint = Window.OGLPanel()->OnPaint;
   Window.OGLPanel()->OnPaint = [&painted, paint](TVOK_Object* Sender) {
@@ -109,6 +110,7 @@ bool WaitUntilPainted(TFrmMain& Window, TVOK_Application& App) {
       paint(Sender);
     }
   };
+  Window.Show();
   const auto start = TClock::now();
   while (!painted && TClock::now() - start < std::chrono::seconds(10)) {
     App.ProcessMessages();
@@ -136,8 +138,7 @@ int main(int argc, char** argv) {
         [](const std::string&, const std::string& text) { std::fprintf(stderr, "report: %s\n", text.c_str()); });
     auto window = std::make_unique<TFrmMain>();
     FrmMain = window.get();
-    window->Show();
-    if (!WaitUntilPainted(*window, application)) {
+    if (!ShowAndWaitUntilPainted(*window, application)) {
       std::fprintf(stderr, "the panel never came on screen\n");
       return 1;
     }
@@ -159,21 +160,24 @@ int main(int argc, char** argv) {
     const auto start = TClock::now();
     const auto end = start + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
     // Runs right after each of the window's own ticks; closing the main window at the end
-    // ends the message loop.
+    // ends the message loop. The time is taken before the closing, which some window
+    // systems make wait.
     TFrmMain& form = *window;
-    form.RenderTimer()->OnTimer = [&counter, &form, end](TVOK_Object* Sender) {
+    const double processorStart = ProcessorSeconds();
+    double elapsed = 0.0;
+    double processor = 0.0;
+    form.RenderTimer()->OnTimer = [&](TVOK_Object* Sender) {
       form.RenderTimerTimer(Sender);
       counter.AfterTick(form.LastFrame());
-      if (TClock::now() >= end) {
+      const auto now = TClock::now();
+      if (now >= end) {
+        elapsed = std::chrono::duration<double>(now - start).count();
+        processor = ProcessorSeconds() - processorStart;
         form.RenderTimer()->SetEnabled(false);
         form.Close();
       }
     };
-
-    const double processorStart = ProcessorSeconds();
     application.Run();
-    const double elapsed = std::chrono::duration<double>(TClock::now() - start).count();
-    const double processor = ProcessorSeconds() - processorStart;
 
     // The opening shows frame 0 at once; from then on one frame falls due per frame time.
     const long long due = static_cast<long long>(std::floor(elapsed * video->FrameRate())) + 1;

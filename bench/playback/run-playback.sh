@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Plays a generated 1080p and 2160p 30 fps file in the real main window, driven by its own
 # render timer, in a private Xvfb with Mesa's software renderer, and measures ffplay on the
-# same files beside it.
+# same files beside it. With VISTREL_WINDOWS_BUILD naming a Windows tree built by
+# tools/windows/build.sh, the Windows player's benchmark plays the same files under Wine on the
+# same X server too.
 #   usage: bench/playback/run-playback.sh [BUILD_DIR] [SECONDS]
 # The files are made once with the test-file maker into BUILD_DIR/bench/files.
 set -euo pipefail
@@ -62,10 +64,27 @@ measure_ffplay() {
     'BEGIN { printf "ffplay          %.3f s processor per second, frames dropped %s\n", t / hz / s, fd }'
 }
 
+windows_build=${VISTREL_WINDOWS_BUILD:-}
+windows_bench=
+if [ -n "$windows_build" ]; then
+  windows_build=$(cd "$windows_build" && pwd)
+  windows_bench=$windows_build/vistrel-bench-playback.exe
+  [ -f "$windows_bench" ] || { echo "no $windows_bench: build the tree with tools/windows/build.sh" >&2; exit 1; }
+fi
+# Wine's drive Z: is the root of this machine's file system.
+winepath_of() { echo "Z:${1//\//\\}"; }
+
 echo "machine: $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in play-1080p30.ogv play-2160p30.ogv; do
   echo
   echo "=== $name, $seconds s"
   "$bench" "$files/$name" "$seconds" 2>&1 | grep -v '^QStandardPaths' | grep -v '^report: Cannot open file .*Vistrel.ogv'
   measure_ffplay "$files/$name"
+  if [ -n "$windows_bench" ]; then
+    echo "--- the Windows player under Wine"
+    # The Windows program takes the file by its Windows name.
+    VISTREL_WINE_DISPLAY=$DISPLAY "$root/tools/windows/wine.sh" "$windows_build/wine-gui" "$windows_bench" \
+      "$(winepath_of "$files/$name")" "$seconds" 2>&1 | tr -d '\r' |
+      grep -v '^report: Cannot open file .*Vistrel.ogv' | grep -v '^file '
+  fi
 done
