@@ -5,7 +5,12 @@
 # Every core test program (DIR/core-tests.txt: the core, timing, path, colour, hostile-file
 # and fuzz-replay tests and the Windows platform tests) runs under Wine in the tree's own
 # prefix, headless. The GUI test programs (DIR/gui-tests.txt) then run one at a time in a
-# prefix of their own, on a private Xvfb with openbox that this script starts and stops.
+# prefix of their own, on a private Xvfb with openbox that this script starts and stops,
+# on the installed Wine with its X11 driver mended (tools/windows/wine-x11-driver.sh,
+# built once into DIR/wine-x11): Debian 12's driver shows no OpenGL child window's frame on
+# the screen, the player's panel among them. Where there is nothing to mend, or with
+# VISTREL_WINE_X11_DRIVER=system, they run on the installed Wine and skip reading the
+# panel from the screen; a mended driver that fails to build fails the stage.
 # Then the Windows probe is compared with the Linux one, whose tree is built here if it is
 # missing, and the installer is tested (tools/windows/test-installer.sh, where the tree has
 # it). Any failure fails the stage.
@@ -41,6 +46,17 @@ done <"$windows/core-tests.txt"
 # The GUI programs share one X server and its keyboard focus: one at a time. Without a
 # window manager Wine waits on every window it destroys for one to withdraw it.
 if [ -s "$windows/gui-tests.txt" ]; then
+  if [ "${VISTREL_WINE_X11_DRIVER:-}" = system ]; then
+    echo "wine (GUI): the installed X11 driver, as VISTREL_WINE_X11_DRIVER=system asks; the panel is not read from the screen"
+  else
+    status=0
+    tools/windows/wine-x11-driver.sh "$windows" >/dev/null || status=$?
+    if ((status == 3)); then
+      echo "wine (GUI): the installed X11 driver, there being none to mend; the panel is not read from the screen"
+    elif ((status != 0)); then
+      failed+=("mended X11 driver")
+    fi
+  fi
   source tools/setup/xvfb.sh
   x_server=$windows/Testing/x-server
   gui_prefix=$windows/wine-gui

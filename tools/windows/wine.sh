@@ -6,6 +6,11 @@
 # No display is offered unless VISTREL_WINE_DISPLAY names an X server (the GUI tests' own,
 # in a prefix of their own); Wine's own messages are off, and the Mono and Gecko
 # installers are disabled, so that nothing can open a dialog and wait for an answer.
+# With a display, the program runs on the Wine of the Windows tree holding the prefix whose
+# X11 driver is mended (tools/windows/wine-x11-driver.sh), where it is built for the installed
+# Wine and VISTREL_WINE_X11_DRIVER is not "system": the installed driver never shows an
+# OpenGL child window's frame on the screen. On the installed Wine, VISTREL_GL_CHILD_OFF_SCREEN
+# tells the GUI tests why they cannot read such a frame from the screen.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 PREFIX PROGRAM.exe [ARGUMENTS...]" >&2
@@ -14,10 +19,22 @@ fi
 mkdir -p "$(dirname "$1")"
 prefix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # Wine wants it absolute
 shift
-unset DISPLAY WAYLAND_DISPLAY
+unset DISPLAY WAYLAND_DISPLAY VISTREL_GL_CHILD_OFF_SCREEN
+wine=wine
 if [ -n "${VISTREL_WINE_DISPLAY:-}" ]; then
   # Mesa's software renderer, as on every machine the tests run on.
   export DISPLAY=$VISTREL_WINE_DISPLAY LIBGL_ALWAYS_SOFTWARE=1
+  mended=$(dirname "$prefix")/wine-x11
+  if [ "${VISTREL_WINE_X11_DRIVER:-}" = system ]; then
+    export VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests, as VISTREL_WINE_X11_DRIVER=system asks"
+  elif [ -f "$mended/.built" ] && [ "$(cat "$mended/.built")" = "$(dpkg-query -W -f='${Version}' libwine)" ]; then
+    wine=$mended/wine/lib/wine/wine64
+  elif [ -f "$mended/.unavailable" ]; then
+    VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests, not mended: $(tail -n +2 "$mended/.unavailable")"
+    export VISTREL_GL_CHILD_OFF_SCREEN
+  else
+    export VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests: no mended one is built for it in $mended"
+  fi
 fi
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -33,4 +50,4 @@ if [ ! -f "$prefix/.vistrel-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-exec wine "$@" </dev/null
+exec "$wine" "$@" </dev/null
