@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// What the Win32 panel shows: the converted frame pixel for pixel, in both orientations,
-// and stretched with the panel.
+// What the Win32 panel shows on the screen: the converted frame pixel for pixel, in both
+// orientations, and stretched with the panel.
 
 #include <windows.h>
 
@@ -14,10 +14,16 @@ using wintest::Picture;
 using wintest::SlowSpec;
 using wintest::StillSpec;
 
-void ExpectPanelShows(TFrmMain& Window, const Picture& Expected) {
-  std::string difference;
-  EXPECT_EQ(wintest::CountDifferences(wintest::PanelPixels(Window), Expected, difference), 0) << difference;
-}
+// The panel's picture is read from the screen, where it can be.
+class PanelScreenTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    if (const std::string why = wintest::GLChildScreenUnreadable(); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+    MainWindowTest::SetUp();
+  }
+};
 
 struct PictureCase {
   const char* FileOnDisk;
@@ -32,7 +38,7 @@ void PrintTo(const PictureCase& Test, std::ostream* Out) {
   *Out << Test.FileOpened << " " << Test.Width << "x" << Test.Height << (Test.Turned ? " turned" : "");
 }
 
-class PanelPictureTest : public MainWindowTest, public ::testing::WithParamInterface<PictureCase> {};
+class PanelPictureTest : public PanelScreenTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame) {
   const PictureCase& param = GetParam();
@@ -48,7 +54,7 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
   Tick(2);
   ASSERT_EQ(window.LastFrame(), 0);
   const Picture first = wintest::ExpectedPanel(*window.CurrentVideo(), param.Turned);
-  ExpectPanelShows(window, first);
+  EXPECT_TRUE(wintest::PanelShows(window, first));
 
   // A later frame replaces the texels in place.
   AdvanceTo(*window.CurrentVideo(), 2);
@@ -56,7 +62,7 @@ TEST_P(PanelPictureTest, ShowsTheConvertedFrameExactlyForTheFirstAndALaterFrame)
   ASSERT_EQ(window.LastFrame(), 2);
   const Picture later = wintest::ExpectedPanel(*window.CurrentVideo(), param.Turned);
   EXPECT_NE(later.Pixels, first.Pixels);
-  ExpectPanelShows(window, later);
+  EXPECT_TRUE(wintest::PanelShows(window, later));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
@@ -67,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
                                            PictureCase{"vistrel.ogv", "vistrel.ogv", 160, 160, true},
                                            PictureCase{"vistrel2.ogv", "vistrel2.ogv", 160, 160, false}));
 
-TEST_F(MainWindowTest, PictureStretchesWithAResizedPanel) {
+TEST_F(PanelScreenTest, PictureStretchesWithAResizedPanel) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
@@ -88,7 +94,7 @@ TEST_F(MainWindowTest, PictureStretchesWithAResizedPanel) {
       doubled.Pixels[static_cast<std::size_t>(y) * 256 + x] = texels.At(x / 2, y / 2);
     }
   }
-  ExpectPanelShows(window, doubled);
+  EXPECT_TRUE(wintest::PanelShows(window, doubled));
 }
 
 }  // namespace

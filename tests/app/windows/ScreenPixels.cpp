@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace wintest {
 
@@ -78,6 +79,14 @@ Picture ReadGLBuffer(unsigned Buffer, int Width, int Height) {
     }
   }
   return picture;
+}
+
+std::string GLChildScreenUnreadable() {
+  const char* reason = std::getenv("VISTREL_GL_CHILD_OFF_SCREEN");
+  if (reason == nullptr || *reason == '\0') {
+    return {};
+  }
+  return std::string("A child window's OpenGL frame is not read from the screen here: ") + reason;
 }
 
 int CountDifferences(const Picture& Actual, const Picture& Expected, std::string& FirstDifference) {

@@ -28,6 +28,12 @@ Picture GrabClientArea(HWND Window);
 // from the lower left corner, turned top row first.
 Picture ReadGLBuffer(unsigned Buffer, int Width, int Height);
 
+// Why a child window's OpenGL frame cannot be read from the screen where the tests run, or
+// nothing where it can. The Windows stage names the reason in VISTREL_GL_CHILD_OFF_SCREEN
+// when it runs the GUI tests on the installed Wine, whose X11 driver may never show such a
+// frame; the tests that read it from the screen are then skipped.
+std::string GLChildScreenUnreadable();
+
 // Number of pixels where two pictures differ (their sizes must agree); the first
 // difference is described in FirstDifference.
 int CountDifferences(const Picture& Actual, const Picture& Expected, std::string& FirstDifference);

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The OpenGL surface the player sets up, without the player: a window, the player's pixel
-// format, a WGL context, a cleared frame, SwapBuffers, and the frame read back. What this
-// establishes under Wine's X11 driver with Mesa's llvmpipe in Xvfb:
-//   - a top-level window's swapped frame is on the screen, and GDI's copy from the
-//     desktop's device context reads it back;
-//   - a child window's frame is drawn into an X window Wine keeps off screen; Wine 8
-//     fails to copy it onto its parent, so the screen shows none of it there, and the
-//     front buffer reads back empty; the back buffer holds the frame after the swap.
-// The GUI tests of the player read its panel accordingly.
+// format, a WGL context, a cleared frame, SwapBuffers, and the frame read back, both from
+// the context and from the screen, on a top-level window and on a child panel as the
+// player's. A child window's frame reaches the screen only through the X11 driver's copy
+// onto its top-level's X window: Debian 12's Wine 8.0 lost the fallback that gives such a
+// child's device context that X window, so the Windows stage runs these tests on a Wine
+// whose X11 driver has it back (tools/windows/wine-x11-driver.sh).
 
 #include <gtest/gtest.h>
 
@@ -28,17 +26,19 @@ using wintest::Picture;
 constexpr char kFrameClass[] = "VistrelSurfaceTestFrame";
 constexpr char kPanelClass[] = "VistrelSurfaceTestPanel";
 
-// Blue everywhere, with a red block in the lower left corner, so that a frame read upside
-// down or from the wrong place is told apart from the right one.
+// One colour everywhere, with a red block in the lower left corner, so that a frame read
+// upside down or from the wrong place is told apart from the right one; a second frame of
+// another colour tells a screen that keeps showing the first.
 constexpr std::uint32_t kClearColour = 0x3366CC;
+constexpr std::uint32_t kSecondClearColour = 0x33CC66;
 constexpr std::uint32_t kCornerColour = 0xFF0000;
 constexpr int kCornerWidth = 20;
 constexpr int kCornerHeight = 10;
 
 // The expected frame, top row first.
-Picture ExpectedFrame(int Width, int Height) {
+Picture ExpectedFrame(int Width, int Height, std::uint32_t ClearColour = kClearColour) {
   Picture picture{Width, Height,
-                  std::vector<std::uint32_t>(static_cast<std::size_t>(Width) * Height, kClearColour)};
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(Width) * Height, ClearColour)};
   for (int y = Height - kCornerHeight; y < Height; ++y) {
     for (int x = 0; x < kCornerWidth; ++x) {
       picture.Pixels[static_cast<std::size_t>(y) * Width + x] = kCornerColour;
@@ -165,11 +165,13 @@ protected:
   }
 
   // Draws the test frame over the whole surface and swaps it to the front.
-  void PresentTestFrame() {
+  void PresentTestFrame(std::uint32_t ClearColour = kClearColour) {
     RECT client{};
     GetClientRect(FSurface, &client);
     glViewport(0, 0, client.right, client.bottom);
-    glClearColor(0x33 / 255.0F, 0x66 / 255.0F, 0xCC / 255.0F, 1.0F);
+    glClearColor(static_cast<float>((ClearColour >> 16) & 0xFFU) / 255.0F,
+                 static_cast<float>((ClearColour >> 8) & 0xFFU) / 255.0F,
+                 static_cast<float>(ClearColour & 0xFFU) / 255.0F, 1.0F);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, kCornerWidth, kCornerHeight);
@@ -203,6 +205,8 @@ TEST_P(SurfaceTest, ThePlayersPixelFormatIsADoubleBufferedRGBAWindowFormatWithAS
   EXPECT_NE(std::string(version), "");
 }
 
+// The frame as the context drew it, whatever became of it on the screen: tells a fault of
+// the drawing from one of its copy onto the screen.
 TEST_P(SurfaceTest, TheSwappedFrameStaysInTheBackBuffer) {
   PresentTestFrame();
   const Picture back = wintest::ReadGLBuffer(GL_BACK, kWidth, kHeight);
@@ -210,30 +214,30 @@ TEST_P(SurfaceTest, TheSwappedFrameStaysInTheBackBuffer) {
   EXPECT_EQ(wintest::CountDifferences(back, ExpectedFrame(kWidth, kHeight), difference), 0) << difference;
 }
 
+// What the user sees: GDI's copy of the screen under the surface's client area, the frame
+// and then the next one.
+TEST_P(SurfaceTest, TheSwappedFrameIsOnTheScreen) {
+  if (GetParam()) {
+    if (const std::string why = wintest::GLChildScreenUnreadable(); !why.empty()) {
+      GTEST_SKIP() << why;
+    }
+  }
+  RECT client{};
+  GetClientRect(FSurface, &client);
+  for (const std::uint32_t colour : {kClearColour, kSecondClearColour}) {
+    PresentTestFrame(colour);
+    const Picture expected = ExpectedFrame(client.right, client.bottom, colour);
+    std::string difference;
+    // The X server shows the frame once Wine has handed it over: poll for it.
+    const bool shown = PumpUntil(
+        [&] { return wintest::CountDifferences(wintest::GrabClientArea(FSurface), expected, difference) == 0; });
+    EXPECT_TRUE(shown) << "frame cleared " << wintest::ColourText(colour) << ": " << difference;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Window, SurfaceTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& Info) {
                            return Info.param ? "ChildPanel" : "TopLevel";
                          });
-
-// What the user sees of a top-level window's frame: GDI's copy of the screen under it.
-class TopLevelSurfaceTest : public SurfaceTest {};
-
-TEST_P(TopLevelSurfaceTest, TheSwappedFrameIsOnTheScreen) {
-  PresentTestFrame();
-  RECT client{};
-  GetClientRect(FSurface, &client);
-  const Picture expected = ExpectedFrame(client.right, client.bottom);
-  Picture screen;
-  std::string difference;
-  // The X server shows the frame once Wine has handed it over: poll for it.
-  const bool shown = PumpUntil([&] {
-    screen = wintest::GrabClientArea(FSurface);
-    return wintest::CountDifferences(screen, expected, difference) == 0;
-  });
-  EXPECT_TRUE(shown) << difference;
-}
-
-INSTANTIATE_TEST_SUITE_P(Window, TopLevelSurfaceTest, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>&) { return "TopLevel"; });
 
 }  // namespace

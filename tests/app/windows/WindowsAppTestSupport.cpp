@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/app/windows/WindowsAppTestSupport.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -296,15 +294,31 @@ void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame
 // ---------------------------------------------------------------------------------------
 // Pixels
 
-Picture PanelPixels(TFrmMain& Window) {
-  // The handles of the surface are the system's own.
-  const auto dc = reinterpret_cast<HDC>(Window.PanelDC());
-  const auto context = reinterpret_cast<HGLRC>(Window.RenderContext());
-  if (dc == nullptr || context == nullptr || wglMakeCurrent(dc, context) == FALSE) {
-    return {};
+Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(Window.OGLPanel()->Native().Handle); }
+
+::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected) {
+  std::string difference;
+  if (ProcessMessagesUntil([&] { return CountDifferences(PanelPixels(Window), Expected, difference) == 0; })) {
+    return ::testing::AssertionSuccess();
   }
-  const SIZE size = ClientSize(Window.OGLPanel()->Native().Handle);
-  return ReadGLBuffer(GL_BACK, size.cx, size.cy);
+  return ::testing::AssertionFailure() << "the panel on the screen differs " << difference;
+}
+
+::testing::AssertionResult PanelShowsBlack(TFrmMain& Window) {
+  Picture shown;
+  if (ProcessMessagesUntil([&] {
+        shown = PanelPixels(Window);
+        return IsAllBlack(shown);
+      })) {
+    return ::testing::AssertionSuccess();
+  }
+  const auto lit =
+      std::find_if(shown.Pixels.begin(), shown.Pixels.end(), [](std::uint32_t Pixel) { return Pixel != 0; });
+  if (lit == shown.Pixels.end()) {
+    return ::testing::AssertionFailure() << "the panel could not be read from the screen";
+  }
+  return ::testing::AssertionFailure() << "the panel on the screen is not black: " << ColourText(*lit)
+                                       << " at pixel " << (lit - shown.Pixels.begin());
 }
 
 Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned) {

@@ -126,11 +126,13 @@ protected:
   std::vector<Report> Reports;
 };
 
-// The panel's pixels, top row first: the frame the window presented last, read from its
-// rendering context. Wine's X11 driver draws a child window's OpenGL into an X window it
-// keeps off screen and does not copy it onto the screen (see SurfaceTests.cpp), so under
-// Wine the frame is read where the presentation swapped it, not from the screen.
+// The panel's pixels on the screen, top row first, as the user sees them.
 Picture PanelPixels(TFrmMain& Window);
+// Handles messages until the panel on the screen shows Expected (the X server shows a
+// swapped frame a moment after the swap); the first difference if it never does.
+::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected);
+// The same, until the panel on the screen is black all over.
+::testing::AssertionResult PanelShowsBlack(TFrmMain& Window);
 // The picture the panel must show for a video's RGB buffer (bottom row first), at the
 // video's size: shown normally, buffer row r is panel row H-1-r from the top; turned a
 // quarter turn clockwise (square pictures), panel pixel (x, y) shows buffer row x, column y.
