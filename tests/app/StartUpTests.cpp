@@ -52,7 +52,7 @@ bool IsAllBlack(const QImage& image) {
 
 TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   WriteSample(StillSpec(128, 128, 10));
-  TFrmMain& window = CreateWindow();
+  TFrmMain& window = CreateMainWindow();
 
   EXPECT_TRUE(Reports.empty());
   EXPECT_EQ(Application->Title(), "Vistrel");
@@ -126,7 +126,7 @@ TEST_F(WindowPlacementTest, FirstShowingCentresTheFramedWindowOnTheDesktop) {
 }
 
 TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheLoopStoppedUntilAFileOpens) {
-  TFrmMain& window = CreateWindow();
+  TFrmMain& window = CreateMainWindow();
 
   ASSERT_EQ(Reports.size(), 1U);
   EXPECT_EQ(Reports[0].Caption, "Vistrel");

@@ -4,33 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_Forms-win.h"
-#include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
-#include "video/VOK_Utils.h"
 
 namespace wintest {
-
-ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames) {
-  return ogvmaker::OgvParams{
-      .FrameWidth = static_cast<std::uint32_t>(Width),
-      .FrameHeight = static_cast<std::uint32_t>(Height),
-      .FpsNumerator = 1,
-      .FpsDenominator = 1,
-      .Frames = Frames,
-      .KeyframeInterval = 4,
-  };
-}
-
-ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames) {
-  ogvmaker::OgvParams spec = SlowSpec(Width, Height, Frames);
-  spec.FpsNumerator = 1;
-  spec.FpsDenominator = 1000;
-  return spec;
-}
 
 bool ProcessMessagesUntil(const std::function<bool()>& Condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -205,49 +184,9 @@ std::vector<HWND> Descendants(HWND Window) {
 // ---------------------------------------------------------------------------------------
 // The main window
 
-void MainWindowTest::SetUp() {
-  std::filesystem::create_directories(Folder / "videos");
-  // The application folder is the test folder: videos are looked for in its "videos".
-  VOK_Utils_InitializationFrom((Folder / "vistrel.exe").string());
-  Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
-    Reports.push_back({Caption, Text});
-  });
-}
-
-void MainWindowTest::TearDown() {
-  FrmMain = nullptr;
-  Window.reset();
-  VideoManager.reset();
-  Application->SetErrorReporter({});
-  Application->SetTitle("app_tests");
-}
-
 void MainWindowTest::ReportToMessageBox() { Application->SetErrorReporter({}); }
 
-std::string MainWindowTest::WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec) {
-  const std::filesystem::path path = Folder / RelativePath;
-  std::filesystem::create_directories(path.parent_path());
-  ogvmaker::WriteOgv(path.string(), Spec);
-  return path.string();
-}
-
-std::string MainWindowTest::WriteBytes(const std::string& RelativePath, const std::vector<std::uint8_t>& Bytes) {
-  const std::filesystem::path path = Folder / RelativePath;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  return path.string();
-}
-
-void MainWindowTest::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }
-
 std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
-
-TFrmMain& MainWindowTest::CreateMainWindow() {
-  Window = std::make_unique<TFrmMain>();
-  FrmMain = Window.get();
-  return *Window;
-}
 
 HWND MainWindowTest::FormHandle() const { return Window->Native().Handle; }
 
@@ -265,30 +204,13 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   return *Window;
 }
 
-TFrmMain& MainWindowTest::ShowWindow() {
-  ShowWindowAsIs();
-  if (Window->CurrentVideo() != nullptr) {
-    AdvanceTo(*Window->CurrentVideo(), 1);
-    Tick();
-    EXPECT_EQ(Window->LastFrame(), 1);
-  }
-  return *Window;
-}
-
 void MainWindowTest::Tick(int Count) {
   for (int i = 0; i < Count; ++i) {
     // A tick is a message of the loop: what was queued before it (the panel's surface
     // following a resize, among others) is handled first.
     Application->ProcessMessages();
-    Window->RenderTimerTimer(Window->RenderTimer());
+    MainWindowFixture::Tick();
   }
-}
-
-void MainWindowTest::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame) {
-  for (int step = 0; step < 1000 && Video.CurrentFrame() != Frame; ++step) {
-    VideoManager->UpdateAll(Video.FrameDuration() / 4);
-  }
-  ASSERT_EQ(Video.CurrentFrame(), Frame);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -322,18 +244,11 @@ Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(Window.OGLPanel()-
 }
 
 Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned) {
-  const int width = Video.Width();
-  const int height = Video.Height();
-  Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  const std::uint8_t* buffer = Video.RGBBuffer();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const int row = Turned ? x : height - 1 - y;
-      const int column = Turned ? y : x;
-      const std::uint8_t* texel = buffer + (static_cast<std::size_t>(row) * width + column) * 3;
-      picture.Pixels[static_cast<std::size_t>(y) * width + x] =
-          (std::uint32_t{texel[0]} << 16) | (std::uint32_t{texel[1]} << 8) | std::uint32_t{texel[2]};
-    }
+  const std::vector<std::uint8_t> bytes = apptest::ExpectedPanelBytes(Video, Turned);
+  Picture picture{Video.Width(), Video.Height(), std::vector<std::uint32_t>(bytes.size() / 3)};
+  for (std::size_t pixel = 0; pixel < picture.Pixels.size(); ++pixel) {
+    const std::uint8_t* rgb = bytes.data() + pixel * 3;
+    picture.Pixels[pixel] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | std::uint32_t{rgb[2]};
   }
   return picture;
 }

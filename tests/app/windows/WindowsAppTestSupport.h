@@ -16,24 +16,16 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/windows/ScreenPixels.h"
-#include "tests/support/TempFolder.h"
-#include "tools/ogvmaker/OgvMaker.h"
 
 class TVOK_TheoraVideo;
 
 namespace wintest {
 
-struct Report {
-  std::string Caption;
-  std::string Text;
-};
-
-// A small video: 1 frame per second, so that the few milliseconds a tick measures never
-// carry a video to its next frame; tests step frames with whole seconds.
-ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames);
-// A video whose frames last 1000 seconds each: no tick moves it on; only AdvanceTo does.
-ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames);
+using apptest::Report;
+using apptest::SlowSpec;
+using apptest::StillSpec;
 
 // Handles the thread's messages through the application until Condition holds, for at
 // most twenty seconds; false if it never did.
@@ -88,42 +80,20 @@ std::vector<HWND> Descendants(HWND Window);
 // The class name of a window.
 std::string ClassOf(HWND Window);
 
-// The main window opened on a videos folder of its own.
-class MainWindowTest : public ::testing::Test {
+// The main window opened on a videos folder of its own, shown through the window system.
+class MainWindowTest : public apptest::MainWindowFixture {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Writes a video under the test folder (sub-folders made as needed); returns its path.
-  std::string WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec);
-  std::string WriteBytes(const std::string& RelativePath, const std::vector<std::uint8_t>& Bytes);
-  // The start-up sample Vistrel.ogv in the videos folder.
-  void WriteSample(const ogvmaker::OgvParams& Spec);
   // The sample's full path as the player names it.
   std::string SamplePath() const;
-
   // Stops catching error reports: they go to the real message box.
   void ReportToMessageBox();
 
-  // Creates the main window, which opens the sample if there is one.
-  TFrmMain& CreateMainWindow();
-  // Shows it and waits until it and its panel are on screen.
-  TFrmMain& ShowWindowAsIs();
-  // The same, and moves the sample on to its frame 1 and shows that: the window has shown
-  // a frame other than the first before a test opens its own video.
-  TFrmMain& ShowWindow();
-
-  void Tick(int Count = 1);
-  // Advances every open video in quarters of Video's frame duration until Video is at
-  // Frame (passing over none of its frames).
-  static void AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame);
+  TFrmMain& ShowWindowAsIs() override;
+  // A tick is a message of the loop: what was queued before it is handled first.
+  void Tick(int Count = 1) override;
 
   HWND FormHandle() const;
   HWND PanelHandle() const;
-
-  const TempFolder Folder{"vistrel-app"};
-  std::unique_ptr<TFrmMain> Window;
-  std::vector<Report> Reports;
 };
 
 // The panel's pixels on the screen, top row first, as the user sees them.
@@ -133,9 +103,7 @@ Picture PanelPixels(TFrmMain& Window);
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected);
 // The same, until the panel on the screen is black all over.
 ::testing::AssertionResult PanelShowsBlack(TFrmMain& Window);
-// The picture the panel must show for a video's RGB buffer (bottom row first), at the
-// video's size: shown normally, buffer row r is panel row H-1-r from the top; turned a
-// quarter turn clockwise (square pictures), panel pixel (x, y) shows buffer row x, column y.
+// The picture the panel must show for a video's RGB buffer (apptest::ExpectedPanelBytes).
 Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned);
 bool IsAllBlack(const Picture& Picture);
 

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "tests/app/MainWindowFixture.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/VOK_Application.h"
+#include "video/VOK_TheoraVideo.h"
+#include "video/VOK_Utils.h"
+
+namespace apptest {
+
+namespace {
+
+// The player's name beside its videos folder.
+#ifdef _WIN32
+constexpr const char* kPlayerName = "vistrel.exe";
+#else
+constexpr const char* kPlayerName = "vistrel";
+#endif
+
+}  // namespace
+
+ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames) {
+  return ogvmaker::OgvParams{
+      .FrameWidth = static_cast<std::uint32_t>(Width),
+      .FrameHeight = static_cast<std::uint32_t>(Height),
+      .FpsNumerator = 1,
+      .FpsDenominator = 1,
+      .Frames = Frames,
+      .KeyframeInterval = 4,
+  };
+}
+
+ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames) {
+  ogvmaker::OgvParams spec = SlowSpec(Width, Height, Frames);
+  spec.FpsNumerator = 1;
+  spec.FpsDenominator = 1000;
+  return spec;
+}
+
+std::vector<std::uint8_t> ExpectedPanelBytes(const TVOK_TheoraVideo& Video, bool Turned) {
+  const int width = Video.Width();
+  const int height = Video.Height();
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 3);
+  const std::uint8_t* buffer = Video.RGBBuffer();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int row = Turned ? x : height - 1 - y;
+      const int column = Turned ? y : x;
+      const std::uint8_t* texel = buffer + (static_cast<std::size_t>(row) * width + column) * 3;
+      std::copy(texel, texel + 3, bytes.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3);
+    }
+  }
+  return bytes;
+}
+
+void MainWindowFixture::SetUp() {
+  std::filesystem::create_directories(Folder / "videos");
+  // The application folder is the test folder: videos are looked for in its "videos".
+  VOK_Utils_InitializationFrom((Folder / kPlayerName).string());
+  Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+    Reports.push_back({Caption, Text});
+  });
+}
+
+void MainWindowFixture::TearDown() {
+  FrmMain = nullptr;
+  Window.reset();
+  VideoManager.reset();
+  Application->SetErrorReporter({});
+  Application->SetTitle("app_tests");
+}
+
+std::string MainWindowFixture::WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec) {
+  const std::filesystem::path path = Folder / RelativePath;
+  std::filesystem::create_directories(path.parent_path());
+  ogvmaker::WriteOgv(path.string(), Spec);
+  return path.string();
+}
+
+std::string MainWindowFixture::WriteBytes(const std::string& RelativePath,
+                                          const std::vector<std::uint8_t>& Bytes) {
+  const std::filesystem::path path = Folder / RelativePath;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  return path.string();
+}
+
+void MainWindowFixture::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }
+
+TFrmMain& MainWindowFixture::CreateMainWindow() {
+  Window = std::make_unique<TFrmMain>();
+  FrmMain = Window.get();
+  return *Window;
+}
+
+TFrmMain& MainWindowFixture::ShowWindow() {
+  ShowWindowAsIs();
+  if (Window->CurrentVideo() != nullptr) {
+    AdvanceTo(*Window->CurrentVideo(), 1);
+    Tick();
+    EXPECT_EQ(Window->LastFrame(), 1);
+  }
+  return *Window;
+}
+
+void MainWindowFixture::Tick(int Count) {
+  for (int i = 0; i < Count; ++i) {
+    Window->RenderTimerTimer(Window->RenderTimer());
+  }
+}
+
+void MainWindowFixture::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame) {
+  for (int step = 0; step < 1000 && Video.CurrentFrame() != Frame; ++step) {
+    VideoManager->UpdateAll(Video.FrameDuration() / 4);
+  }
+  ASSERT_EQ(Video.CurrentFrame(), Frame);
+}
+
+}  // namespace apptest

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// What the main window's tests share on every platform: a fresh application folder per
+// test with its own videos folder, videos made by our maker, the window created and
+// stepped frame by frame, and the picture its panel must show. Each platform's tests add
+// how the window comes on screen and how its pixels are read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FormMain.h"
+#include "tests/support/TempFolder.h"
+#include "tools/ogvmaker/OgvMaker.h"
+
+class TVOK_TheoraVideo;
+
+namespace apptest {
+
+struct Report {
+  std::string Caption;
+  std::string Text;
+};
+
+// A small video: 1 frame per second, so that the few milliseconds a tick measures never
+// carry a video to its next frame; tests step frames with whole seconds.
+ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames);
+// A video whose frames last 1000 seconds each: however long the machine takes between two
+// ticks, no tick moves it on; only AdvanceTo does.
+ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames);
+
+// The picture the panel must show for a video's RGB buffer (bottom row first), at the
+// video's size, as R, G, B bytes top row first: shown normally, buffer row r is panel row
+// H-1-r from the top; turned a quarter turn clockwise (square pictures only, so that every
+// texel lands on one pixel), panel pixel (x, y) from the top shows buffer row x, column y.
+std::vector<std::uint8_t> ExpectedPanelBytes(const TVOK_TheoraVideo& Video, bool Turned);
+
+// The main window opened on a videos folder of its own; errors are caught into Reports.
+class MainWindowFixture : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a video under the test folder (sub-folders made as needed); returns its path.
+  std::string WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec);
+  std::string WriteBytes(const std::string& RelativePath, const std::vector<std::uint8_t>& Bytes);
+  // The start-up sample Vistrel.ogv in the videos folder.
+  void WriteSample(const ogvmaker::OgvParams& Spec);
+
+  // Creates the main window, which opens the sample if there is one.
+  TFrmMain& CreateMainWindow();
+  // Shows it and waits until it and its panel are on screen.
+  virtual TFrmMain& ShowWindowAsIs() = 0;
+  // The same, and moves the sample on to its frame 1 and shows that: the window has shown
+  // a frame other than the first before a test opens its own video.
+  TFrmMain& ShowWindow();
+  // Runs the render tick Count times, as the window's timer does.
+  virtual void Tick(int Count = 1);
+  // Advances every open video in quarters of Video's frame duration until Video is at
+  // Frame (passing over none of its frames).
+  static void AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame);
+
+  const TempFolder Folder{"vistrel-app"};
+  std::unique_ptr<TFrmMain> Window;
+  std::vector<Report> Reports;
+};
+
+}  // namespace apptest
