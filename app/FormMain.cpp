@@ -125,11 +125,12 @@ void TFrmMain::FormCreate(TVOK_Object* /*Sender*/) {
   CountFramesOnOpen = true;
   FPanelDC = GetPanelDC(FOGLPanel);
   SetUpOpenGL();
+  const GLint maxTextureSize = QueryMaxTextureSize();
   VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
   // A frame the texture cannot hold could never be shown: such a video is refused before
   // anything is decoded or allocated for it. Without an answer from OpenGL no limit is set.
-  if (FMaxTextureSize > 0) {
-    VideoManager->SetMaxFrameSize(static_cast<std::uint32_t>(FMaxTextureSize));
+  if (maxTextureSize > 0) {
+    VideoManager->SetMaxFrameSize(static_cast<std::uint32_t>(maxTextureSize));
   }
   FOpenDialog.SetInitialDir(DialogFolder());
   OpenVideo("Vistrel.ogv");
@@ -147,7 +148,6 @@ void TFrmMain::SetUpOpenGL() {
   ClearFrame();
   PresentFrame();
   CreateVideoTexture();
-  QueryMaxTextureSize();
 }
 
 void TFrmMain::FormResize(TVOK_Object* /*Sender*/) {
@@ -159,9 +159,7 @@ void TFrmMain::FormResize(TVOK_Object* /*Sender*/) {
 // ---------------------------------------------------------------------------------------
 // The render tick
 
-void TFrmMain::RenderTimerTimer(TVOK_Object* /*Sender*/) { RunTick(); }
-
-void TFrmMain::RunTick() {
+void TFrmMain::RenderTimerTimer(TVOK_Object* /*Sender*/) {
   if (FGLReady) {
     KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
     ClearFrame();  // reads the clock first: TimerSystem->Update()

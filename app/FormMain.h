@@ -100,14 +100,14 @@ private:
   void End2D();
   void DrawQuad();
   void CreateVideoTexture();
-  void QueryMaxTextureSize();
+  // The widest and tallest texture the OpenGL implementation takes, as it reports it.
+  GLint QueryMaxTextureSize();
   void SetVertex(int Vertex, GLfloat X, GLfloat Y, GLfloat Z);
   void SetTexCoord(int Entry, GLfloat S, GLfloat T);
   void SetTexCoords(bool Turned);
   void PaintStoppedPanel();
 
   // The render tick's steps.
-  void RunTick();
   void DrawCurrentVideo();
   void UpdateFPSLabel();
 
@@ -142,9 +142,6 @@ private:
   TVOK_HDC FPanelDC = nullptr;
   TVOK_HGLRC FRenderContext = nullptr;
   GLuint FVideoTexture = 0;
-  // The widest and tallest texture the OpenGL implementation takes, as it reports it;
-  // 0 until OpenGL is set up.
-  GLint FMaxTextureSize = 0;
   TVOK_QuadVertices FQuadVertices{};
   TVOK_QuadTexCoords FQuadTexCoords{};
   bool FFirstUpload = true;

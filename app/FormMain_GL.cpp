@@ -99,7 +99,11 @@ void TFrmMain::CreateVideoTexture() {
 }
 
 // Asked once: the limit does not change while the context lives.
-void TFrmMain::QueryMaxTextureSize() { GL().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &FMaxTextureSize); }
+GLint TFrmMain::QueryMaxTextureSize() {
+  GLint size = 0;
+  GL().glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
 
 // ---------------------------------------------------------------------------------------
 // Each tick

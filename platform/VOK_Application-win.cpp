@@ -8,23 +8,17 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <algorithm>
 #include <string>
 
+#include "platform/VOK_ExecutablePath.h"
 #include "platform/VOK_Forms-win.h"
 
 namespace {
 
 constexpr char kApplicationWindowClass[] = "VistrelApplication";
 
-LRESULT CALLBACK ApplicationWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-  return DefWindowProcA(Window, Message, WParam, LParam);
-}
-
 std::string ExecutableTitle() {
-  char module[MAX_PATH * 4] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
-  std::string name(module, length);
+  std::string name = ExecutableRealPath();
   const auto slash = name.find_last_of("\\/");
   if (slash != std::string::npos) {
     name.erase(0, slash + 1);
@@ -50,10 +44,10 @@ void RegisterWindowClass(const TVOK_Application::TNative& Native, const char* Na
   RegisterClassExA(&windowClass);
 }
 
-TVOK_Native* FormOfWindow(const TVOK_Application::TNative& Native, HWND Window) {
-  const auto found = std::find_if(Native.Forms.begin(), Native.Forms.end(),
-                                  [Window](const TVOK_Native* form) { return form->Handle == Window; });
-  return found != Native.Forms.end() ? *found : nullptr;
+// The form whose window Window is, or null.
+const TVOK_Native* FormOfWindow(HWND Window) {
+  const TVOK_Native* native = VOK_NativeOfWindow(Window);
+  return native != nullptr && native->Kind == TVOK_NativeKind::Form ? native : nullptr;
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::m
         reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
   }
 
-  RegisterWindowClass(*FNative, kApplicationWindowClass, ApplicationWindowProc, 0, nullptr);
+  RegisterWindowClass(*FNative, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
   // The forms draw their own background in their colour; the drawing panel is black
   // until OpenGL draws into it, with a device context of its own that it keeps.
   RegisterWindowClass(*FNative, kSizeableFormClass, VOK_ControlWindowProc, 0, nullptr);
@@ -107,7 +101,7 @@ TVOK_Application::~TVOK_Application() {
 void TVOK_Application::ShowErrorBox(const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
   HWND owner = GetActiveWindow();
-  if (owner == nullptr || FormOfWindow(*FNative, owner) == nullptr) {
+  if (owner == nullptr || FormOfWindow(owner) == nullptr) {
     owner = FNative->Window;
   }
   MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
@@ -144,7 +138,7 @@ void TVOK_Application::ProcessMessages() {
 
 void VOK_DispatchMessage(MSG& Message) {
   if (Application != nullptr && Message.hwnd != nullptr) {
-    const TVOK_Native* form = FormOfWindow(Application->Native(), GetAncestor(Message.hwnd, GA_ROOT));
+    const TVOK_Native* form = FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
     if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
         IsDialogMessageA(form->Handle, &Message)) {
       return;

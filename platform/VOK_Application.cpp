@@ -47,6 +47,12 @@ void TVOK_Application::Dispatch(const std::function<void(TVOK_Object*)>& Handler
   }
 }
 
+void TVOK_Application::DispatchTimer(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender) {
+  if (!FReporting) {
+    Dispatch(Handler, Sender);
+  }
+}
+
 std::string ErrorReportText(const std::string& Message) {
   if (!Message.empty() && static_cast<unsigned char>(Message.back()) > static_cast<unsigned char>('.')) {
     return Message + ".";

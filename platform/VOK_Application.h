@@ -48,9 +48,11 @@ public:
   // object), and the program goes on. Every event handler runs through here. An empty
   // handler is not run.
   void Dispatch(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender);
-  // Whether an error report is on screen. Its message box runs a message loop, in which
-  // the window timers' firings are not delivered: a handler that fails on every tick
-  // would otherwise stack one report on another.
+  // A window timer's firing: dispatched as any handler, except while an error report is
+  // on screen. Its message box runs a message loop, in which a handler that fails on every
+  // tick would otherwise stack one report on another.
+  void DispatchTimer(const std::function<void(TVOK_Object*)>& Handler, TVOK_Object* Sender);
+  // Whether an error report is on screen.
   bool Reporting() const { return FReporting; }
 
   // Runs the message loop until the main form closes; returns the exit code.

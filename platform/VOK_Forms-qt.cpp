@@ -88,13 +88,8 @@ QString ToolTipText(const std::string& Hint) {
   return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
 }
 
-void Run(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) {
-  if (Application != nullptr) {
-    Application->Dispatch(Handler, Sender);
-  } else if (Handler) {
-    Handler(Sender);
-  }
-}
+// Every widget lives inside the application object's QApplication.
+void Run(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Application->Dispatch(Handler, Sender); }
 
 // ---------------------------------------------------------------------------------------
 // Controls
@@ -1140,13 +1135,7 @@ TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<
   FNative->Object = timer;
   timer->setTimerType(Qt::PreciseTimer);
   timer->setInterval(kDefaultTimerInterval);
-  // An error report on screen runs a message loop of its own, in which the timer does not
-  // fire: a handler failing on every tick would otherwise stack one report on another.
-  QObject::connect(timer, &QTimer::timeout, timer, [this] {
-    if (Application == nullptr || !Application->Reporting()) {
-      Run(OnTimer, this);
-    }
-  });
+  QObject::connect(timer, &QTimer::timeout, timer, [this] { Application->DispatchTimer(OnTimer, this); });
   timer->start();
 }
 
@@ -1226,10 +1215,6 @@ QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar) {
 
 QPushButton* QtButton(const TVOK_Button& Button) {
   return static_cast<QPushButton*>(Button.Native().Widget.data());
-}
-
-TVOK_PanelWindow* QtPanelWindow(const TVOK_OpenGLPanel& Panel) {
-  return static_cast<TPanelNative&>(Panel.Native()).DC.Window;
 }
 
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return &static_cast<TPanelNative&>(Panel.Native()).DC; }

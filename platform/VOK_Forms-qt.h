@@ -89,7 +89,6 @@ struct TVOK_DeviceContext {
 
 struct TVOK_RenderingContext {
   std::unique_ptr<QOpenGLContext> Context;
-  TVOK_HDC DC = nullptr;
   ~TVOK_RenderingContext();
 };
 
@@ -102,7 +101,6 @@ QLabel* QtLabel(const TVOK_Label& Label);
 QLabel* QtLabel(const TVOK_Image& Image);
 QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar);
 QPushButton* QtButton(const TVOK_Button& Button);
-TVOK_PanelWindow* QtPanelWindow(const TVOK_OpenGLPanel& Panel);
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel);
 QAction* QtAction(const TVOK_MenuItem& Item);
 QMenu* QtMenu(const TVOK_MenuItem& Item);  // null for an item without a drop-down menu

@@ -364,11 +364,9 @@ bool FormMessage(TVOK_Native& Native, UINT Message, WPARAM WParam, LPARAM LParam
       Result = 0;
       return true;
     case WM_TIMER: {
-      // Not while an error report is up: a handler failing on every firing would stack
-      // one report on another.
       const auto timer = Native.Timers.find(WParam);
-      if (timer != Native.Timers.end() && Application != nullptr && !Application->Reporting()) {
-        Fire(timer->second->OnTimer, timer->second, &Native);
+      if (timer != Native.Timers.end() && Application != nullptr && Native.Control != nullptr) {
+        Application->DispatchTimer(timer->second->OnTimer, timer->second);
       }
       Result = 0;
       return true;
@@ -927,7 +925,6 @@ std::unique_ptr<TVOK_Native> MakeForm(TVOK_BorderStyle BorderStyle) {
                                     WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, native->Handle, nullptr, Instance(), nullptr);
   SendMessageA(native->ToolTip, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
-  KeepHintHidePause(*native);
   if (application != nullptr) {
     application->Forms.push_back(native.get());
     if (application->MainForm == nullptr) {
@@ -1279,24 +1276,6 @@ TVOK_MenuItem::~TVOK_MenuItem() {
 
 void TVOK_MenuItem::Click() { Fire(OnClick, this, FNative->Form); }
 
-TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner)
-    : FNative(std::make_unique<TVOK_Native>(TVOK_NativeKind::WindowTimer)) {
-  TVOK_Application::TNative* application = ApplicationNative();
-  FNative->Form = &Owner.Native();
-  FNative->TimerId = application != nullptr ? application->NextTimerId++ : 1;
-  FNative->Form->Timers[FNative->TimerId] = this;
-  SetTimer(FNative->Form->Handle, FNative->TimerId, FNative->Interval, nullptr);
-}
-
-TVOK_WindowTimer::~TVOK_WindowTimer() {
-  if (FNative->Form != nullptr) {
-    KillTimer(FNative->Form->Handle, FNative->TimerId);
-    FNative->Form->Timers.erase(FNative->TimerId);
-  }
-}
-
-unsigned TVOK_WindowTimer::Interval() const { return FNative->Interval; }
-
 namespace {
 
 void ArmTimer(const TVOK_Native& Timer) {
@@ -1311,6 +1290,24 @@ void ArmTimer(const TVOK_Native& Timer) {
 }
 
 }  // namespace
+
+TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner)
+    : FNative(std::make_unique<TVOK_Native>(TVOK_NativeKind::WindowTimer)) {
+  TVOK_Application::TNative* application = ApplicationNative();
+  FNative->Form = &Owner.Native();
+  FNative->TimerId = application != nullptr ? application->NextTimerId++ : 1;
+  FNative->Form->Timers[FNative->TimerId] = this;
+  ArmTimer(*FNative);
+}
+
+TVOK_WindowTimer::~TVOK_WindowTimer() {
+  if (FNative->Form != nullptr) {
+    KillTimer(FNative->Form->Handle, FNative->TimerId);
+    FNative->Form->Timers.erase(FNative->TimerId);
+  }
+}
+
+unsigned TVOK_WindowTimer::Interval() const { return FNative->Interval; }
 
 void TVOK_WindowTimer::SetInterval(unsigned Milliseconds) {
   FNative->Interval = Milliseconds;

@@ -33,7 +33,6 @@ enum class TVOK_NativeKind {
 class TVOK_GdiObject {
 public:
   TVOK_GdiObject() = default;
-  explicit TVOK_GdiObject(HGDIOBJ Object) : FObject(Object) {}
   ~TVOK_GdiObject() { Reset(); }
   TVOK_GdiObject(const TVOK_GdiObject&) = delete;
   TVOK_GdiObject& operator=(const TVOK_GdiObject&) = delete;

@@ -9,19 +9,6 @@
 #include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoaderCommon.h"
 
-namespace {
-
-std::string ReadString(QOpenGLContext& Context, GLenum Name) {
-  const auto getString = reinterpret_cast<decltype(&::glGetString)>(Context.getProcAddress("glGetString"));
-  if (getString == nullptr) {
-    throw EGLLoaderAssertion("Assertion failed: the OpenGL entry point glGetString is not available");
-  }
-  const GLubyte* text = getString(Name);
-  return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
-}
-
-}  // namespace
-
 bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*GLULibraryName*/) {
   SetGLUPerspective(&::gluPerspective);
   return true;
@@ -40,9 +27,11 @@ void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoin
   if (!context->makeCurrent(surface)) {
     throw EGLLoaderAssertion("Assertion failed: the rendering context cannot be made current");
   }
-  SetGLContextTexts(ReadString(*context, GL_VERSION), ReadString(*context, GL_EXTENSIONS));
+  const TVOK_GLResolver resolver = [context](const char* Name) {
+    return reinterpret_cast<void*>(context->getProcAddress(Name));
+  };
+  ReadGLContextTexts(resolver);
   if (LoadAllEntryPoints) {
-    ResolveGLEntryPoints(
-        [context](const char* Name) { return reinterpret_cast<void*>(context->getProcAddress(Name)); });
+    ResolveGLEntryPoints(resolver);
   }
 }

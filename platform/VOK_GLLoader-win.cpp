@@ -13,7 +13,6 @@
 namespace {
 
 HMODULE OpenGLModule = nullptr;
-HMODULE GLUModule = nullptr;
 TVOK_WGLFunctions WGL;
 
 template <typename TEntry>
@@ -36,15 +35,6 @@ void* ResolveEntryPoint(const char* Name) {
   return entry;
 }
 
-std::string ReadString(GLenum Name) {
-  const auto getString = reinterpret_cast<decltype(&::glGetString)>(ResolveEntryPoint("glGetString"));
-  if (getString == nullptr) {
-    throw EGLLoaderAssertion("Assertion failed: the OpenGL entry point glGetString is not available");
-  }
-  const GLubyte* text = getString(Name);
-  return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
-}
-
 }  // namespace
 
 const TVOK_WGLFunctions& VOK_WGL() { return WGL; }
@@ -62,8 +52,7 @@ bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULib
     WGL.GetProcAddress = Bind<decltype(WGL.GetProcAddress)>(OpenGLModule, "wglGetProcAddress");
   }
   if (glu != nullptr) {
-    GLUModule = glu;
-    SetGLUPerspective(Bind<decltype(&::gluPerspective)>(GLUModule, "gluPerspective"));
+    SetGLUPerspective(Bind<decltype(&::gluPerspective)>(glu, "gluPerspective"));
   }
   return openGL != nullptr && glu != nullptr;
 }
@@ -79,7 +68,7 @@ void MakeGLContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context, bool LoadAllEntryPoin
       !WGL.MakeCurrent(reinterpret_cast<HDC>(DC), reinterpret_cast<HGLRC>(Context))) {
     throw EGLLoaderAssertion("Assertion failed: the rendering context cannot be made current");
   }
-  SetGLContextTexts(ReadString(GL_VERSION), ReadString(GL_EXTENSIONS));
+  ReadGLContextTexts(ResolveEntryPoint);
   if (LoadAllEntryPoints) {
     ResolveGLEntryPoints(ResolveEntryPoint);
   }

@@ -64,9 +64,15 @@ void ResolveGLEntryPoints(const TVOK_GLResolver& Resolver) {
 
 void SetGLUPerspective(decltype(&::gluPerspective) Entry) { Entries.gluPerspective = Entry; }
 
-void SetGLContextTexts(std::string Version, std::string Extensions) {
-  VersionText = std::move(Version);
-  ExtensionsText = std::move(Extensions);
+void ReadGLContextTexts(const TVOK_GLResolver& Resolver) {
+  decltype(&::glGetString) getString = nullptr;
+  Resolve(Resolver, getString, "glGetString");
+  const auto text = [getString](GLenum Name) {
+    const GLubyte* chars = getString(Name);
+    return chars != nullptr ? std::string(reinterpret_cast<const char*>(chars)) : std::string();
+  };
+  VersionText = text(GL_VERSION);
+  ExtensionsText = text(GL_EXTENSIONS);
 }
 
 void VOK_GLLoader_Initialization() { MaskFloatingPointExceptions(); }

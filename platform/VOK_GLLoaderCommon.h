@@ -20,5 +20,6 @@ void ResolveGLEntryPoints(const TVOK_GLResolver& Resolver);
 // GLU's entry point, once its library is loaded.
 void SetGLUPerspective(decltype(&::gluPerspective) Entry);
 
-// The version and extension texts read from the context just made current.
-void SetGLContextTexts(std::string Version, std::string Extensions);
+// Reads the version and extension texts of the context just made current, through
+// Resolver's glGetString; throws EGLLoaderAssertion if it has none.
+void ReadGLContextTexts(const TVOK_GLResolver& Resolver);

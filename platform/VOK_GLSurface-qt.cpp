@@ -92,7 +92,6 @@ TVOK_HGLRC CreateSurfaceContext(TVOK_HDC DC) {
   auto context = std::make_unique<TVOK_RenderingContext>();
   context->Context = std::make_unique<QOpenGLContext>();
   context->Context->setFormat(DC->Window->requestedFormat());
-  context->DC = DC;
   if (!context->Context->create()) {
     return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <bit>
 #include <cstddef>
 
 #include "platform/VOK_Forms-win.h"
@@ -13,9 +14,14 @@
 
 // The descriptor is GDI's, field for field.
 static_assert(sizeof(TVOK_PixelFormatDescriptor) == sizeof(PIXELFORMATDESCRIPTOR));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, nVersion) == offsetof(PIXELFORMATDESCRIPTOR, nVersion));
 static_assert(offsetof(TVOK_PixelFormatDescriptor, dwFlags) == offsetof(PIXELFORMATDESCRIPTOR, dwFlags));
 static_assert(offsetof(TVOK_PixelFormatDescriptor, cColorBits) == offsetof(PIXELFORMATDESCRIPTOR, cColorBits));
 static_assert(offsetof(TVOK_PixelFormatDescriptor, cStencilBits) == offsetof(PIXELFORMATDESCRIPTOR, cStencilBits));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, iLayerType) == offsetof(PIXELFORMATDESCRIPTOR, iLayerType));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, dwLayerMask) == offsetof(PIXELFORMATDESCRIPTOR, dwLayerMask));
+static_assert(offsetof(TVOK_PixelFormatDescriptor, dwVisibleMask) ==
+              offsetof(PIXELFORMATDESCRIPTOR, dwVisibleMask));
 static_assert(offsetof(TVOK_PixelFormatDescriptor, dwDamageMask) == offsetof(PIXELFORMATDESCRIPTOR, dwDamageMask));
 
 namespace {
@@ -23,34 +29,7 @@ namespace {
 HDC ToHDC(TVOK_HDC DC) { return reinterpret_cast<HDC>(DC); }
 
 PIXELFORMATDESCRIPTOR ToGdi(const TVOK_PixelFormatDescriptor& Descriptor) {
-  PIXELFORMATDESCRIPTOR gdi{};
-  gdi.nSize = Descriptor.nSize;
-  gdi.nVersion = Descriptor.nVersion;
-  gdi.dwFlags = Descriptor.dwFlags;
-  gdi.iPixelType = Descriptor.iPixelType;
-  gdi.cColorBits = Descriptor.cColorBits;
-  gdi.cRedBits = Descriptor.cRedBits;
-  gdi.cRedShift = Descriptor.cRedShift;
-  gdi.cGreenBits = Descriptor.cGreenBits;
-  gdi.cGreenShift = Descriptor.cGreenShift;
-  gdi.cBlueBits = Descriptor.cBlueBits;
-  gdi.cBlueShift = Descriptor.cBlueShift;
-  gdi.cAlphaBits = Descriptor.cAlphaBits;
-  gdi.cAlphaShift = Descriptor.cAlphaShift;
-  gdi.cAccumBits = Descriptor.cAccumBits;
-  gdi.cAccumRedBits = Descriptor.cAccumRedBits;
-  gdi.cAccumGreenBits = Descriptor.cAccumGreenBits;
-  gdi.cAccumBlueBits = Descriptor.cAccumBlueBits;
-  gdi.cAccumAlphaBits = Descriptor.cAccumAlphaBits;
-  gdi.cDepthBits = Descriptor.cDepthBits;
-  gdi.cStencilBits = Descriptor.cStencilBits;
-  gdi.cAuxBuffers = Descriptor.cAuxBuffers;
-  gdi.iLayerType = Descriptor.iLayerType;
-  gdi.bReserved = Descriptor.bReserved;
-  gdi.dwLayerMask = Descriptor.dwLayerMask;
-  gdi.dwVisibleMask = Descriptor.dwVisibleMask;
-  gdi.dwDamageMask = Descriptor.dwDamageMask;
-  return gdi;
+  return std::bit_cast<PIXELFORMATDESCRIPTOR>(Descriptor);
 }
 
 }  // namespace

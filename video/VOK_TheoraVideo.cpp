@@ -194,6 +194,9 @@ bool TVOK_TheoraVideo::FitsFrameSizeLimit() const {
 // decode with) can never show a frame: the open fails as for any other bad header.
 // Every Rewind starts again with a decoder of its own.
 bool TVOK_TheoraVideo::SetUpDecoder() {
+  if (FDecoder != nullptr) {
+    th_decode_free(FDecoder);
+  }
   FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
   return FDecoder != nullptr;
 }
@@ -268,10 +271,7 @@ void TVOK_TheoraVideo::Rewind() {
   if (!FStream) {
     return;  // a video that failed to open holds no data to go back to
   }
-  if (FDecoder != nullptr) {
-    th_decode_free(FDecoder);
-  }
-  FDecoder = th_decode_alloc(&FInfo, FSetupInfo);
+  SetUpDecoder();
   FDecoderHasFrame = false;
   PlayFromStart();
 }

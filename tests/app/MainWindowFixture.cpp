@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/VOK_Application.h"
 #include "video/VOK_TheoraVideo.h"
@@ -35,7 +34,6 @@ ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames) {
 
 ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames) {
   ogvmaker::OgvParams spec = SlowSpec(Width, Height, Frames);
-  spec.FpsNumerator = 1;
   spec.FpsDenominator = 1000;
   return spec;
 }
@@ -82,11 +80,7 @@ std::string MainWindowFixture::WriteVideo(const std::string& RelativePath, const
 
 std::string MainWindowFixture::WriteBytes(const std::string& RelativePath,
                                           const std::vector<std::uint8_t>& Bytes) {
-  const std::filesystem::path path = Folder / RelativePath;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  return path.string();
+  return Folder.Write(RelativePath, Bytes);
 }
 
 void MainWindowFixture::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }

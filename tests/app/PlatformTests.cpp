@@ -82,7 +82,7 @@ TEST(GLLoader, RefusesAMissingSurfaceOrContext) {
   // A refusal resolves nothing.
   EXPECT_EQ(GL().glClear, before.glClear);
 
-  LoadGLLibraries("OpenGL32.dll", "GLU32.dll");
+  LoadGLLibraries("libGL.so.1", "libGLU.so.1");
   MakeGLContextCurrent(dc, context, true);
   EXPECT_EQ(QOpenGLContext::currentContext(), QtContext(context));
   EXPECT_TRUE(GLEntryPointsResolved());

@@ -152,7 +152,9 @@ TEST_F(FormTest, OnResizeRunsInsideTheSizeChangeWhileTheFormIsHidden) {
   EXPECT_EQ(widthsSeen.back(), 480);
 }
 
-TEST_F(FormTest, ANewDpiLaysTheControlsOutAgainInTheRectangleTheSystemOffers) {
+// The system tells of the window's DPI here, which is the one it has: the form takes the
+// rectangle it is offered and lays its controls out again at the same scale, unmoved.
+TEST_F(FormTest, ADpiChangeTakesTheRectangleTheSystemOffersAndKeepsTheLayoutAtItsScale) {
   TVOK_Label label(*FForm);
   label.SetBounds(8, 26, 10, 10);
   label.SetCaption("00:00 / 00:00");
@@ -853,7 +855,7 @@ TEST_F(FormTest, ThePanelsSurfaceTakesThePixelFormatAContextAndEveryEntryPoint) 
   KeepSurfaceContextCurrent(dc, context);
   EXPECT_EQ(VOK_WGL().GetCurrentContext(), reinterpret_cast<HGLRC>(context));
 
-  // A frame drawn and swapped is in the back buffer (what Wine keeps of a child window).
+  // A frame drawn on the surface is swapped.
   GL().glClearColor(1.0F, 0.0F, 0.0F, 1.0F);
   GL().glClear(GL_COLOR_BUFFER_BIT);
   EXPECT_TRUE(SwapSurfaceBuffers(dc));

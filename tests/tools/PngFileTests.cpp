@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/tools/PngReader.h"
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
@@ -23,11 +22,6 @@ using pngreader::Chunk;
 using pngreader::DecodeRgba;
 using pngreader::ReadChunks;
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 struct PictureCase {
   const char* File;
   std::uint32_t Width, Height;
@@ -36,7 +30,7 @@ struct PictureCase {
 
 class CommittedPicture : public ::testing::TestWithParam<PictureCase> {
 protected:
-  Bytes File() const { return ReadFile(std::string(VISTREL_SOURCE_DIR) + "/resources/" + GetParam().File); }
+  Bytes File() const { return ReadBytes(std::string(VISTREL_SOURCE_DIR) + "/resources/" + GetParam().File); }
 };
 
 TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
@@ -130,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThemeIcons, EverySizeIsCommitted) {
   for (const int size : pictures::kThemeIconSizes) {
     const std::string name = "VistrelIcon" + std::to_string(size) + ".png";
-    const Bytes file = ReadFile(std::string(VISTREL_SOURCE_DIR) + "/resources/" + name);
+    const Bytes file = ReadBytes(std::string(VISTREL_SOURCE_DIR) + "/resources/" + name);
     ASSERT_GE(file.size(), 24u) << name;
     EXPECT_EQ(BigEndian(file, 16), static_cast<std::uint32_t>(size)) << name;
     EXPECT_EQ(BigEndian(file, 20), static_cast<std::uint32_t>(size)) << name;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 
 #include <ogg/ogg.h>

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: BSD-3-Clause
-# Sourced by ./run and ./test: installs the Debian packages Vistrel needs that are missing.
+# Sourced by ./run, ./test and the build and test scripts: installs the Debian packages Vistrel needs that are missing.
 # Usage: vistrel_install_packages pkg...
 
 vistrel_install_packages() {

@@ -13,8 +13,8 @@
 # panel from the screen; a mended driver that fails to build fails the stage. The class
 # library's tests run once more in a prefix set to 144 dots per inch.
 # Then the Windows probe is compared with the Linux one, whose tree is built here if it is
-# missing, and the installer is tested (tools/windows/test-installer.sh, where the tree has
-# it). Any failure fails the stage.
+# missing, and the installer is tested (tools/windows/test-installer.sh). Any failure
+# fails the stage.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/setup/deps.sh
@@ -107,12 +107,10 @@ else
   failed+=("probe comparison")
 fi
 
-if [ -f tools/windows/test-installer.sh ]; then
-  if bash tools/windows/test-installer.sh "$windows"; then
-    passed=$((passed + 1))
-  else
-    failed+=("installer")
-  fi
+if tools/windows/test-installer.sh "$windows"; then
+  passed=$((passed + 1))
+else
+  failed+=("installer")
 fi
 
 # The test programs, the probe comparison and the installer test, counted alike.

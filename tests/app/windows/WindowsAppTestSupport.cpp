@@ -140,7 +140,6 @@ LRESULT CALLBACK ModalAnswerer::HelperProc(HWND Window, UINT Message, WPARAM WPa
   ModalAnswerer* self = CurrentAnswerer;
   if (self != nullptr && Message == kAnswerMessage) {
     const auto answered = reinterpret_cast<HWND>(WParam);
-    ++self->FAnswered;
     self->FAct(answered);
     SetTimer(Window, kGuardTimer, kGuardMilliseconds, nullptr);
     return 0;

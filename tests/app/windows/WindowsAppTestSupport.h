@@ -57,7 +57,6 @@ public:
   ModalAnswerer& operator=(const ModalAnswerer&) = delete;
 
   // How many windows were answered, and whether the guard had to cancel one.
-  int Answered() const { return FAnswered; }
   bool Cancelled() const { return FCancelled; }
 
 private:
@@ -68,7 +67,6 @@ private:
   TAct FAct;
   HHOOK FHook = nullptr;
   HWND FHelper = nullptr;
-  int FAnswered = 0;
   bool FCancelled = false;
   std::vector<HWND> FSeen;
 };
