@@ -308,22 +308,10 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       continue;
     }
     if (result > 0) {
-      ogg_int64_t granulePos = -1;
-      // Header packets, duplicate frames and damaged packets are skipped.
-      if (FDecoder == nullptr || th_decode_packetin(FDecoder, &FPacket, &granulePos) != 0) {
-        continue;
+      if (TakePacket()) {
+        return;
       }
-      FDecoderHasFrame = true;
-      // The library gives the end of the frame's display interval; the frame is shown
-      // from its start, so frame 0 is shown from 0.0 and the next one a period later.
-      const double frameTime = th_granule_time(FDecoder, granulePos) - FFrameDuration;
-      // A frame that is already over stays decoded (later frames build on it).
-      if (frameTime + FFrameDuration < FPlayTime) {
-        continue;
-      }
-      FCurrentFrame = th_granule_frame(FDecoder, granulePos);
-      FNextFrameTime = frameTime + FFrameDuration;
-      return;
+      continue;
     }
     if (ReadChunk() == 0) {
       if (FRewinding) {
@@ -334,6 +322,67 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       return;
     }
     FeedPages();
+  }
+}
+
+// Decodes FPacket; true when it becomes the frame that covers the clock. A duplicate frame
+// (TH_DUPFRAME) keeps its place in time: while it lasts, the frame it repeats stays on
+// screen, so the frame after it does not come early. Header packets, damaged packets, and
+// duplicates with no decoded frame to repeat are skipped.
+bool TVOK_TheoraVideo::TakePacket() {
+  ogg_int64_t granulePos = -1;
+  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, &granulePos) : TH_EFAULT;
+  if (result == 0) {
+    FDecoderHasFrame = true;
+    FDecodedFrame = th_granule_frame(FDecoder, granulePos);
+  } else if (result != TH_DUPFRAME || !FDecoderHasFrame) {
+    return false;
+  }
+  // A frame that is already over stays decoded (later frames build on it).
+  const double frameEnd = FrameEndTime(granulePos);
+  if (frameEnd < FPlayTime) {
+    return false;
+  }
+  // After a jump, a duplicate may come due where the frame it repeats was passed over.
+  FCurrentFrame = FDecodedFrame;
+  FNextFrameTime = frameEnd;
+  TakeDuplicatesAhead();
+  return true;
+}
+
+// The library gives the end of the frame's display interval; the frame is shown from its
+// start, so frame 0 is shown from 0.0 and the next one a period later.
+double TVOK_TheoraVideo::FrameEndTime(ogg_int64_t GranulePos) const {
+  const double frameTime = th_granule_time(FDecoder, GranulePos) - FFrameDuration;
+  return frameTime + FFrameDuration;
+}
+
+// The zero-length packets that follow the frame just accepted repeat it: they lengthen its
+// time on screen, so that NextFrameTime is when the next picture is due, and a caller
+// stepping from one due time to the next lands on a new picture every time. They are read
+// as far as the data goes; the end of the data is left for the next due call to find.
+void TVOK_TheoraVideo::TakeDuplicatesAhead() {
+  for (;;) {
+    const int peeked = ogg_stream_packetpeek(&FStreamState, &FPacket);
+    if (peeked < 0) {
+      continue;  // a gap: libogg reports it once, also to a peek
+    }
+    if (peeked == 0) {
+      if (ReadChunk() == 0) {
+        return;
+      }
+      FeedPages();
+      continue;
+    }
+    if (FPacket.bytes != 0) {
+      return;
+    }
+    ogg_stream_packetout(&FStreamState, &FPacket);
+    ogg_int64_t granulePos = -1;
+    if (th_decode_packetin(FDecoder, &FPacket, &granulePos) != TH_DUPFRAME) {
+      return;
+    }
+    FNextFrameTime = FrameEndTime(granulePos);
   }
 }
 

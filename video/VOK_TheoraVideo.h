@@ -74,6 +74,9 @@ private:
   void RestartData();
   void PlayFromStart();
   void DecodeToPlayTime();
+  bool TakePacket();
+  double FrameEndTime(ogg_int64_t GranulePos) const;
+  void TakeDuplicatesAhead();
   void StopWithoutFrame();
   int PacketOut();
   int NextPage();
@@ -107,6 +110,8 @@ private:
   bool FStreamKept = false;
   // The current decoder has decoded a frame, so its planes hold picture data.
   bool FDecoderHasFrame = false;
+  // The number of the frame the decoder decoded last: what a duplicate frame repeats.
+  std::int64_t FDecodedFrame = -1;
   // A Rewind's own decode is running: the end of the data ends it without
   // rewinding again, so a stream without a decodable frame cannot loop for ever.
   // Put back on every way out of the Rewind, a throwing stream's included.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +276,38 @@ TEST_F(ProbeTest, FramesFirstAndCountSelectByFrameNumber) {
     const ProbeResult result = Probe("frames clip.ogv " + dir + " " + c.Options);
     ASSERT_EQ(result.Status, 0) << c.Options << ": " << result.Err;
     EXPECT_EQ(FramesWritten(dir), c.Names) << c.Options;
+  }
+}
+
+// Runs of duplicate frames hold the frame before them on screen for their time; the probe,
+// stepping from one due frame to the next, still writes every real frame under its own
+// number and none for a duplicate, wherever the run lies and however long it is.
+TEST_F(ProbeTest, FramesAroundRunsOfDuplicatesKeepTheirNumbers) {
+  const struct {
+    const char* Name;
+    std::vector<int> Duplicates;
+  } cases[] = {
+      {"short run", {4, 5}},
+      {"long run", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {"run at the start", {1, 2, 3}},
+      {"run at the end", {13, 14, 15}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ogvmaker::OgvParams spec = SmallSpec(16);
+    spec.DuplicateFrames = c.Duplicates;
+    Make("clip.ogv", spec);
+    const std::string dir = "out" + std::to_string(run++);
+    const ProbeResult result = Probe("frames clip.ogv " + dir);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < spec.Frames; ++frame) {
+      if (std::find(c.Duplicates.begin(), c.Duplicates.end(), frame) == c.Duplicates.end()) {
+        expected.push_back(FrameName(frame));
+      }
+    }
+    EXPECT_EQ(FramesWritten(dir), expected);
   }
 }
 
