@@ -2,6 +2,7 @@
 #include "video/VOK_TheoraVideo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -134,6 +135,7 @@ bool TVOK_TheoraVideo::FindTheoraStream() {
         // candidate is never cleared, so they are freed once, with FStreamState.
         FStreamState = candidate;
         FStreamKept = true;
+        FIdentificationHeader.assign(FPacket.packet, FPacket.packet + FPacket.bytes);
       } else {
         ogg_stream_clear(&candidate);
         FPacket = ogg_packet{};  // it pointed into the candidate's freed buffer
@@ -279,6 +281,9 @@ void TVOK_TheoraVideo::Rewind() {
 // Plays again from the first byte with the decoder as it is: one that has decoded
 // nothing yet, just set up by the open or by Rewind.
 void TVOK_TheoraVideo::PlayFromStart() {
+  // Taken before the pass, so that a change made while it reads is seen afterwards.
+  FPassStatus = FStream->Status();
+  FHeldAt.reset();
   RestartData();
   FPlayTime = 0.0;
   FNextFrameTime = -1.0;
@@ -292,6 +297,10 @@ void TVOK_TheoraVideo::Advance(double Seconds) {
     return;
   }
   FPlayTime += Seconds;
+  if (FHeldAt) {
+    LookAgainIfFileChanged();
+    return;
+  }
   DecodeToPlayTime();
 }
 
@@ -308,6 +317,10 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       continue;
     }
     if (result > 0) {
+      if (IsForeignIdentificationHeader()) {
+        StopWithoutFrame();
+        return;
+      }
       if (TakePacket()) {
         return;
       }
@@ -386,14 +399,33 @@ void TVOK_TheoraVideo::TakeDuplicatesAhead() {
   }
 }
 
-// Even the pass from the first byte found no frame; the frame we have is kept. A stream
-// that never gave one has none to give: nothing is due any more, so it costs nothing per
-// tick until it is rewound by hand. One that gave frames before (its file changed under
-// it) is read again when its next frame comes due, so that it plays again once the file
-// holds frames.
+// A Theora identification header other than the one the video opened with: the file now
+// holds another stream under the same serial number, whose frames the set-up read at the
+// open would decode into a false picture.
+bool TVOK_TheoraVideo::IsForeignIdentificationHeader() const {
+  constexpr unsigned char kIdentificationMagic[] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
+  const auto* begin = FPacket.packet;
+  const long length = FPacket.bytes;
+  if (begin == nullptr || length < static_cast<long>(sizeof kIdentificationMagic) ||
+      !std::equal(std::begin(kIdentificationMagic), std::end(kIdentificationMagic), begin)) {
+    return false;
+  }
+  return !std::equal(begin, begin + length, FIdentificationHeader.begin(), FIdentificationHeader.end());
+}
+
+// No frame was found where one should be: the pass from the first byte found none (the file
+// never held one, or no longer does), or the file holds another stream. The frame we have
+// and its picture are kept; nothing is due and nothing is read on the ticks, so a file
+// rewritten under the video costs nothing per tick. It is looked at again once the file's
+// size or write time changes.
 void TVOK_TheoraVideo::StopWithoutFrame() {
-  if (FCurrentFrame < 0) {
-    FNextFrameTime = std::numeric_limits<double>::infinity();
+  FNextFrameTime = std::numeric_limits<double>::infinity();
+  FHeldAt = FPassStatus;
+}
+
+void TVOK_TheoraVideo::LookAgainIfFileChanged() {
+  if (FStream->Status() != *FHeldAt) {
+    Rewind();
   }
 }
 

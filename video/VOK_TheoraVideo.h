@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,11 @@ private:
   void PlayFromStart();
   void DecodeToPlayTime();
   bool TakePacket();
+  bool IsForeignIdentificationHeader() const;
   double FrameEndTime(ogg_int64_t GranulePos) const;
   void TakeDuplicatesAhead();
   void StopWithoutFrame();
+  void LookAgainIfFileChanged();
   int PacketOut();
   int NextPage();
   void FeedPage();
@@ -112,6 +115,14 @@ private:
   bool FDecoderHasFrame = false;
   // The number of the frame the decoder decoded last: what a duplicate frame repeats.
   std::int64_t FDecodedFrame = -1;
+  // The identification header the video opened with; a pass that meets another one finds
+  // a different stream in the file, which the set-up read at the open cannot decode.
+  std::vector<unsigned char> FIdentificationHeader;
+  // The file's status when the last pass from the first byte began.
+  TVOK_StreamStatus FPassStatus;
+  // Set while a pass from the first byte found no frame: the video reads nothing until
+  // the file's status differs from this one.
+  std::optional<TVOK_StreamStatus> FHeldAt;
   // A Rewind's own decode is running: the end of the data ends it without
   // rewinding again, so a stream without a decodable frame cannot loop for ever.
   // Put back on every way out of the Rewind, a throwing stream's included.
