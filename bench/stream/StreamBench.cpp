@@ -93,13 +93,6 @@ Bytes Noise(std::size_t Size) {
   return bytes;
 }
 
-Bytes HeadersOf(const Bytes& File) {
-  const OggFile ogg = ReadOgg(File);
-  const auto firstData = std::find_if(ogg.Pages.begin(), ogg.Pages.end(),
-                                      [](const OggPage& page) { return page.TheoraPacketsDone > 3; });
-  return Bytes(File.begin(), File.begin() + static_cast<std::ptrdiff_t>(firstData->Offset));
-}
-
 struct Overwrite {
   const char* Name;
   Bytes With;
@@ -115,7 +108,7 @@ std::vector<Overwrite> Overwrites(const Bytes& Played) {
   return {
       {"noise of the same size", Noise(Played.size())},
       {"another stream (other serial)", WithoutStream(both, ReadOgg(both).BosSerials.front())},
-      {"cut to its headers", HeadersOf(Played)},
+      {"cut to its headers", HeadersOnly(Played)},
       {"same serial, other headers", ogvmaker::MakeOgv(otherHeaders)},
   };
 }

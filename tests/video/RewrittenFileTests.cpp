@@ -71,15 +71,6 @@ Bytes Noise(std::size_t Size) {
   return bytes;
 }
 
-Bytes HeadersOf(const Bytes& File) {
-  for (const OggPage& page : ReadOgg(File).Pages) {
-    if (page.TheoraPacketsDone > 3) {
-      return Bytes(File.begin(), File.begin() + static_cast<std::ptrdiff_t>(page.Offset));
-    }
-  }
-  return File;
-}
-
 // The maker's second Theora stream alone: a Theora file under another serial number.
 Bytes AnotherStream() {
   ogvmaker::OgvParams spec = SmallSpec(kFrames);
@@ -107,7 +98,7 @@ TEST_F(RewrittenFileTest, AFileThatNoLongerHoldsTheStreamIsNotReadUntilItChanges
   } cases[] = {
       {"noise of the same length", [](const Bytes& Played) { return Noise(Played.size()); }},
       {"another stream", [](const Bytes&) { return AnotherStream(); }},
-      {"cut to its headers", [](const Bytes& Played) { return HeadersOf(Played); }},
+      {"cut to its headers", [](const Bytes& Played) { return HeadersOnly(Played); }},
       {"other headers under the same serial", [](const Bytes&) { return OtherHeadersSameSerial(); }},
   };
   for (const auto& c : cases) {
@@ -146,7 +137,7 @@ TEST_F(RewrittenFileTest, AFileThatNoLongerHoldsTheStreamIsNotReadUntilItChanges
 
 // A video whose file held no frame when it opened plays once the file is rewritten with one.
 TEST_F(RewrittenFileTest, AVideoOpenedWithoutFramesPlaysOnceItsFileHoldsThem) {
-  Overwrite(HeadersOf(FPlayed));
+  Overwrite(HeadersOnly(FPlayed));
   VideoHandle video = OpenFile();
   ASSERT_TRUE(video->Loaded());
   EXPECT_EQ(video->CurrentFrame(), -1);
