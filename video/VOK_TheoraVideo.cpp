@@ -317,7 +317,9 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       continue;
     }
     if (result > 0) {
-      if (IsForeignIdentificationHeader()) {
+      // Only a pass from the first byte meets the headers; elsewhere a packet that looks
+      // like one is skipped with the other packets the decoder refuses.
+      if (FRewinding && IsForeignIdentificationHeader()) {
         StopWithoutFrame();
         return;
       }
@@ -413,11 +415,11 @@ bool TVOK_TheoraVideo::IsForeignIdentificationHeader() const {
   return !std::equal(begin, begin + length, FIdentificationHeader.begin(), FIdentificationHeader.end());
 }
 
-// No frame was found where one should be: the pass from the first byte found none (the file
-// never held one, or no longer does), or the file holds another stream. The frame we have
-// and its picture are kept; nothing is due and nothing is read on the ticks, so a file
-// rewritten under the video costs nothing per tick. It is looked at again once the file's
-// size or write time changes.
+// The pass from the first byte found no frame: the file never held one, no longer does, or
+// now holds another stream under the same serial number. The frame we have and its picture
+// are kept; nothing is due and nothing is read on the ticks, so a file rewritten under the
+// video costs nothing per tick. It is looked at again once the file's size or write time
+// changes.
 void TVOK_TheoraVideo::StopWithoutFrame() {
   FNextFrameTime = std::numeric_limits<double>::infinity();
   FHeldAt = FPassStatus;

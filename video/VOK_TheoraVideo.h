@@ -115,8 +115,9 @@ private:
   bool FDecoderHasFrame = false;
   // The number of the frame the decoder decoded last: what a duplicate frame repeats.
   std::int64_t FDecodedFrame = -1;
-  // The identification header the video opened with; a pass that meets another one finds
-  // a different stream in the file, which the set-up read at the open cannot decode.
+  // The identification header the video opened with; a pass from the first byte that meets
+  // another one finds a different stream in the file, which the set-up read at the open
+  // cannot decode.
   std::vector<unsigned char> FIdentificationHeader;
   // The file's status when the last pass from the first byte began.
   TVOK_StreamStatus FPassStatus;
