@@ -53,8 +53,8 @@ std::vector<int> Run(int First, int Length) {
   return run;
 }
 
-// Plays one loop on 1 ms ticks: the worst lead of a frame over its own time, and the lead
-// of the start of the next loop over the file's length.
+// Plays one loop on 1 ms ticks: the worst lead of a frame over its own time, and when the
+// next loop began against the file's length (a tick late at most, never early).
 void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
   VideoHandle video(new TVOK_TheoraVideo("bench.ogv", MakeMemoryStream(ogvmaker::MakeOgv(Spec))));
   if (!video->Loaded()) {
@@ -64,7 +64,7 @@ void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
   double worstLead = 0.0;
   std::int64_t worstFrame = 0;
   std::int64_t shown = video->CurrentFrame();
-  double loopLead = 0.0;
+  double loopStart = 0.0;
   for (long tick = 1; tick < 1000000; ++tick) {
     video->Advance(kTick);
     if (video->CurrentFrame() == shown) {
@@ -72,7 +72,7 @@ void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
     }
     const double now = static_cast<double>(tick) * kTick;
     if (video->CurrentFrame() < shown) {
-      loopLead = static_cast<double>(Spec.Frames) * period - now;
+      loopStart = now;
       break;
     }
     shown = video->CurrentFrame();
@@ -82,8 +82,8 @@ void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
       worstFrame = shown;
     }
   }
-  std::printf("  %-34s worst frame %4lld came %7.3f s early; the loop restarted %7.3f s early\n", Name,
-              static_cast<long long>(worstFrame), worstLead, loopLead);
+  std::printf("  %-34s worst: frame %3lld came %6.3f s early; the next loop began at %6.3f s of %6.3f s\n", Name,
+              static_cast<long long>(worstFrame), worstLead, loopStart, static_cast<double>(Spec.Frames) * period);
 }
 
 Bytes Noise(std::size_t Size) {
