@@ -7,13 +7,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
-class TProbeError : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+#include "tools/probe/ProbeError.h"
 
 // The five hint lines, one a line.
 void ProbeInfo(const std::string& File, std::ostream& Out);
