@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "VOK_Version.h"
@@ -383,30 +384,24 @@ std::vector<JsonValue> JsonFiles(const ProbeResult& Result) {
   return document["files"].Items;
 }
 
-std::vector<std::string> Texts(const JsonValue& Array, std::string_view Name) {
-  std::vector<std::string> texts;
+// One member of every element of Array, checked to be of the JSON kind T stands for.
+template <class T>
+std::vector<T> Column(const JsonValue& Array, std::string_view Name) {
+  std::vector<T> column;
   for (const JsonValue& item : Array.Items) {
-    texts.push_back(item[Name].Text);
+    const JsonValue& value = item[Name];
+    if constexpr (std::is_same_v<T, std::string>) {
+      EXPECT_EQ(value.Type, JsonValue::Kind::String) << Name;
+      column.push_back(value.Text);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      EXPECT_EQ(value.Type, JsonValue::Kind::Boolean) << Name;
+      column.push_back(value.Flag);
+    } else {
+      EXPECT_EQ(value.Type, JsonValue::Kind::Number) << Name;
+      column.push_back(value.Number);
+    }
   }
-  return texts;
-}
-
-std::vector<double> Numbers(const JsonValue& Array, std::string_view Name) {
-  std::vector<double> numbers;
-  for (const JsonValue& item : Array.Items) {
-    EXPECT_EQ(item[Name].Type, JsonValue::Kind::Number) << Name;
-    numbers.push_back(item[Name].Number);
-  }
-  return numbers;
-}
-
-std::vector<bool> Flags(const JsonValue& Array, std::string_view Name) {
-  std::vector<bool> flags;
-  for (const JsonValue& item : Array.Items) {
-    EXPECT_EQ(item[Name].Type, JsonValue::Kind::Boolean) << Name;
-    flags.push_back(item[Name].Flag);
-  }
-  return flags;
+  return column;
 }
 
 // Every file in one call: each stream its start page announces, in their order, with the
@@ -456,15 +451,15 @@ TEST_F(ProbeTest, InfoJsonListsEveryStreamAndTheOneThatPlays) {
     for (const JsonValue& stream : streams.Items) {
       EXPECT_EQ(stream.Keys(), (std::vector<std::string>{"serial", "link", "type", "plays"})) << c.Name;
     }
-    EXPECT_EQ(Texts(streams, "type"), c.Types) << c.Name;
-    EXPECT_EQ(Numbers(streams, "link"), c.Links) << c.Name;
-    EXPECT_EQ(Flags(streams, "plays"), c.Plays) << c.Name;
+    EXPECT_EQ(Column<std::string>(streams, "type"), c.Types) << c.Name;
+    EXPECT_EQ(Column<double>(streams, "link"), c.Links) << c.Name;
+    EXPECT_EQ(Column<bool>(streams, "plays"), c.Plays) << c.Name;
     // The serial numbers as an independent reading of the pages gives them, unsigned.
     std::vector<double> serials;
     for (const int serial : ReadOgg(ReadBytes(FFolder / c.Name)).BosSerials) {
       serials.push_back(static_cast<double>(static_cast<std::uint32_t>(serial)));
     }
-    EXPECT_EQ(Numbers(streams, "serial"), serials) << c.Name;
+    EXPECT_EQ(Column<double>(streams, "serial"), serials) << c.Name;
     const std::size_t plays =
         static_cast<std::size_t>(std::find(c.Plays.begin(), c.Plays.end(), true) - c.Plays.begin());
     EXPECT_EQ(entry["theora"]["serial"].Number, serials.at(plays)) << c.Name;
@@ -559,6 +554,41 @@ TEST_F(ProbeTest, InfoJsonDescribesTheTheoraStreamThatPlays) {
   }
 }
 
+// The colour space and the aspect ratio as the identification header holds them, written
+// into the maker's header in place (bytes 30 to 36 of the packet: the aspect ratio's two
+// 24-bit parts, then the colour space).
+TEST_F(ProbeTest, InfoJsonNamesTheColourSpaceAndGivesTheAspectRatioAsWritten) {
+  const struct {
+    std::uint8_t ColourSpace;
+    std::uint32_t AspectNumerator, AspectDenominator;
+    const char* Name;
+  } cases[] = {
+      {0, 0, 0, "unspecified"},
+      {1, 10, 11, "rec470m"},
+      {2, 0xFFFFFF, 1, "rec470bg"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(2));
+    const OggPage first = ReadOgg(bytes).Pages.at(0);
+    std::uint8_t* header = bytes.data() + first.Offset + first.HeaderLength;
+    ASSERT_EQ(std::string(header + 1, header + 7), "theora");
+    for (int i = 0; i < 3; ++i) {
+      header[30 + i] = static_cast<std::uint8_t>(c.AspectNumerator >> (16 - 8 * i));
+      header[33 + i] = static_cast<std::uint8_t>(c.AspectDenominator >> (16 - 8 * i));
+    }
+    header[36] = c.ColourSpace;
+    FixPageChecksum(bytes, first);
+    WriteBytes(FFolder / "clip.ogv", bytes);
+    const ProbeResult result = Probe("info --json clip.ogv");
+    ASSERT_EQ(result.Status, 0) << c.Name << ": " << result.Out;
+    const std::vector<JsonValue> files = JsonFiles(result);
+    const JsonValue& theora = files.at(0)["theora"];
+    EXPECT_EQ(theora["colour_space"].Text, c.Name);
+    EXPECT_EQ(theora["aspect_ratio"]["numerator"].Number, c.AspectNumerator) << c.Name;
+    EXPECT_EQ(theora["aspect_ratio"]["denominator"].Number, c.AspectDenominator) << c.Name;
+  }
+}
+
 // A file that cannot be opened or played still gets its entry, in its place, with the
 // error that info gives; the call then exits with 1 and prints nothing else.
 TEST_F(ProbeTest, InfoJsonGivesFilesThatFailAnEntryWithTheirError) {
@@ -581,8 +611,8 @@ TEST_F(ProbeTest, InfoJsonGivesFilesThatFailAnEntryWithTheirError) {
   EXPECT_EQ(files[2]["streams"].Items.size(), 0u);
   EXPECT_EQ(files[2]["error"].Text, "No Theora video in text.ogv");
   EXPECT_EQ(files[3].Keys(), unplayable);
-  EXPECT_EQ(Texts(files[3]["streams"], "type"), std::vector<std::string>{"vorbis"});
-  EXPECT_EQ(Flags(files[3]["streams"], "plays"), std::vector<bool>{false});
+  EXPECT_EQ(Column<std::string>(files[3]["streams"], "type"), std::vector<std::string>{"vorbis"});
+  EXPECT_EQ(Column<bool>(files[3]["streams"], "plays"), std::vector<bool>{false});
   EXPECT_EQ(files[3]["error"].Text, "No Theora video in vorbis.ogv");
   EXPECT_EQ(files[3]["file_size"].Number, static_cast<double>(fs::file_size(FFolder / "vorbis.ogv")));
 }

@@ -272,7 +272,7 @@ int Run(const std::vector<std::string_view>& Args) {
   }
   const TCommandHelp* command = FindCommand(first);
   if (command == nullptr) {
-    throw TUsageError{std::string(first) + (first[0] == '-' ? ": unknown option" : ": unknown command"),
+    throw TUsageError{std::string(first) + (first.starts_with('-') ? ": unknown option" : ": unknown command"),
                       FullUsage()};
   }
   const std::vector<std::string_view> args(Args.begin() + 1, Args.end());
