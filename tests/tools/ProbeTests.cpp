@@ -598,11 +598,14 @@ TEST_F(ProbeTest, InfoJsonGivesFilesThatFailAnEntryWithTheirError) {
   withVorbis.StreamBefore = true;
   const std::vector<std::uint8_t> both = ogvmaker::MakeOgv(withVorbis);
   WriteBytes(FFolder / "vorbis.ogv", WithoutStream(both, ReadOgg(both).BosSerials.at(1)));
-  const ProbeResult result = Probe("info --json good.ogv missing.ogv text.ogv vorbis.ogv");
+  ogvmaker::OgvParams cut = SmallSpec(3);
+  cut.CutAfter = 200;  // after the start page, inside the other two headers
+  Make("cut.ogv", cut);
+  const ProbeResult result = Probe("info --json good.ogv missing.ogv text.ogv vorbis.ogv cut.ogv");
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Err, "");
   const std::vector<JsonValue> files = JsonFiles(result);
-  ASSERT_EQ(files.size(), 4u);
+  ASSERT_EQ(files.size(), 5u);
   EXPECT_FALSE(files[0].Has("error"));
   EXPECT_EQ(files[1].Keys(), (std::vector<std::string>{"file", "error"}));
   EXPECT_EQ(files[1]["error"].Text, "Cannot open file missing.ogv");
@@ -615,6 +618,12 @@ TEST_F(ProbeTest, InfoJsonGivesFilesThatFailAnEntryWithTheirError) {
   EXPECT_EQ(Column<bool>(files[3]["streams"], "plays"), std::vector<bool>{false});
   EXPECT_EQ(files[3]["error"].Text, "No Theora video in vorbis.ogv");
   EXPECT_EQ(files[3]["file_size"].Number, static_cast<double>(fs::file_size(FFolder / "vorbis.ogv")));
+  // A Theora stream whose headers do not decode is listed, but does not play.
+  EXPECT_EQ(files[4].Keys(), unplayable);
+  EXPECT_EQ(Column<std::string>(files[4]["streams"], "type"), std::vector<std::string>{"theora"});
+  EXPECT_EQ(Column<bool>(files[4]["streams"], "plays"), std::vector<bool>{false});
+  EXPECT_EQ(files[4]["file_size"].Number, 200);
+  EXPECT_EQ(files[4]["error"].Text, "No Theora video in cut.ogv");
 }
 
 #ifndef _WIN32
