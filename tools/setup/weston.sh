@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
+# A private Wayland compositor for the GUI tests: weston's headless backend with its pixman
+# renderer, optionally with XWayland beside it, and its screenshooter enabled (--debug), so
+# that the tests can read back what the compositor shows. Everything it started is
+# recorded in a state folder, so that it can be stopped again by process id.
+#
+# As a command (the CTest fixtures):
+#   weston.sh start STATE_DIR [--xwayland] [--size WxH]
+#   weston.sh stop STATE_DIR
+#
+# STATE_DIR/runtime is the compositor's XDG_RUNTIME_DIR (mode 0700), which holds its socket.
+# Once the compositor accepts clients STATE_DIR/wayland-display holds the socket's name,
+# and with --xwayland STATE_DIR/display the X display (":N") XWayland listens on.
+# STATE_DIR/wayland-display is written last: readers take it to mean that everything is up.
+
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+vistrel_weston_default_size=1920x1200
+
+vistrel_weston_start() {
+  local dir=$1 size=$vistrel_weston_default_size xwayland=""
+  shift
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --size) size=$2; shift 2 ;;
+      --xwayland) xwayland=--xwayland; shift ;;
+      *) echo "weston.sh: unknown option $1" >&2; return 2 ;;
+    esac
+  done
+  vistrel_weston_stop "$dir"
+  mkdir -p "$dir"
+  rm -rf "$dir/runtime"
+  mkdir -m 0700 "$dir/runtime"
+  # The state folder's own name keeps two fixtures of one build apart.
+  local socket
+  socket="vistrel-$(basename "$dir")"
+  vistrel_xvfb_spawn "$dir/weston.log" "$dir/weston.pid" \
+    env XDG_RUNTIME_DIR="$dir/runtime" weston --backend=headless-backend.so --use-pixman --debug \
+    --idle-time=0 --no-config --socket="$socket" --width="${size%x*}" --height="${size#*x}" $xwayland
+  if ! vistrel_weston_wait "weston's socket" test -S "$dir/runtime/$socket"; then
+    cat "$dir/weston.log" >&2
+    vistrel_weston_stop "$dir"
+    return 1
+  fi
+  if [ -n "$xwayland" ]; then
+    # XWayland starts when the first X client connects; weston names its display at once.
+    if ! vistrel_weston_wait "XWayland's display" grep -q 'xserver listening on display :' "$dir/weston.log"; then
+      cat "$dir/weston.log" >&2
+      vistrel_weston_stop "$dir"
+      return 1
+    fi
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log" | head -n 1 >"$dir/display"
+  fi
+  echo "$socket" >"$dir/wayland-display"
+  echo "weston on $socket${xwayland:+ with XWayland on $(cat "$dir/display")} (state in $dir)"
+}
+
+# Polls until a command succeeds, or fails after the timeout.
+vistrel_weston_wait() {
+  local what=$1 tries=$((vistrel_xvfb_timeout * 10))
+  shift
+  while ! "$@" 2>/dev/null; do
+    tries=$((tries - 1))
+    if [ "$tries" -le 0 ]; then
+      echo "$what did not come up within $vistrel_xvfb_timeout s" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+vistrel_weston_stop() {
+  local dir=$1 pid
+  if [ -f "$dir/weston.pid" ]; then
+    pid=$(cat "$dir/weston.pid")
+    # Only the compositor this script started, by the id it recorded; it ends its own
+    # clients (the shell, XWayland) as it goes.
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      local tries=50
+      while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
+        sleep 0.1
+        tries=$((tries - 1))
+      done
+    fi
+    rm -f "$dir/weston.pid"
+  fi
+  rm -f "$dir/wayland-display" "$dir/display"
+  rm -rf "$dir/runtime"
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  command=${1:-}
+  [ $# -ge 2 ] || { echo "usage: $0 start|stop STATE_DIR [--xwayland] [--size WxH]" >&2; exit 2; }
+  shift
+  case $command in
+    start) vistrel_weston_start "$@" ;;
+    stop) vistrel_weston_stop "$1" ;;
+    *) echo "weston.sh: unknown command $command" >&2; exit 2 ;;
+  esac
+fi
