@@ -9,8 +9,8 @@
 #   weston.sh start STATE_DIR [--xwayland] [--size WxH]
 #   weston.sh stop STATE_DIR
 #
-# STATE_DIR/runtime is the compositor's XDG_RUNTIME_DIR (mode 0700), which holds its socket.
-# Once the compositor accepts clients STATE_DIR/wayland-display holds the socket's name,
+# STATE_DIR/runtime-dir names the compositor's XDG_RUNTIME_DIR, a private folder under /tmp
+# (mode 0700) that holds its socket. Once the compositor accepts clients STATE_DIR/wayland-display holds the socket's name,
 # and with --xwayland STATE_DIR/display the X display (":N") XWayland listens on.
 # STATE_DIR/wayland-display is written last: readers take it to mean that everything is up.
 
@@ -30,15 +30,17 @@ vistrel_weston_start() {
   done
   vistrel_weston_stop "$dir"
   mkdir -p "$dir"
-  rm -rf "$dir/runtime"
-  mkdir -m 0700 "$dir/runtime"
+  local runtime
+  runtime=$(mktemp -d /tmp/vistrel-weston.XXXXXX)
+  chmod 0700 "$runtime"
+  echo "$runtime" >"$dir/runtime-dir"
   # The state folder's own name keeps two fixtures of one build apart.
   local socket
   socket="vistrel-$(basename "$dir")"
   vistrel_xvfb_spawn "$dir/weston.log" "$dir/weston.pid" \
-    env XDG_RUNTIME_DIR="$dir/runtime" weston --backend=headless-backend.so --use-pixman --debug \
+    env XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --debug \
     --idle-time=0 --no-config --socket="$socket" --width="${size%x*}" --height="${size#*x}" $xwayland
-  if ! vistrel_weston_wait "weston's socket" test -S "$dir/runtime/$socket"; then
+  if ! vistrel_weston_wait "weston's socket" test -S "$runtime/$socket"; then
     cat "$dir/weston.log" >&2
     vistrel_weston_stop "$dir"
     return 1
@@ -87,7 +89,10 @@ vistrel_weston_stop() {
     rm -f "$dir/weston.pid"
   fi
   rm -f "$dir/wayland-display" "$dir/display"
-  rm -rf "$dir/runtime"
+  if [ -f "$dir/runtime-dir" ]; then
+    rm -rf "$(cat "$dir/runtime-dir")"
+    rm -f "$dir/runtime-dir"
+  fi
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
