@@ -77,8 +77,8 @@ QImage CompositorScreenshot() {
 
 bool RowsMatch(const QImage& screen, int x, int y, const QImage& picture, int row) {
   const std::size_t bytes = static_cast<std::size_t>(picture.width()) * 3;
-  return std::memcmp(screen.constScanLine(y + row) + static_cast<std::ptrdiff_t>(x) * 3, picture.constScanLine(row),
-                     bytes) == 0;
+  return std::memcmp(screen.constScanLine(y + row) + static_cast<std::ptrdiff_t>(x) * 3,
+                     picture.constScanLine(row), bytes) == 0;
 }
 
 // The area of the screen that shows the picture; of several that begin with its first row,
