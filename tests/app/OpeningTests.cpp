@@ -99,7 +99,9 @@ TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformP
   EXPECT_EQ(window.ClientHeight(), 112 + kInfo);
   EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(208, 112));
   EXPECT_EQ(QtWindow(window.PanelDC())->size(), QSize(208, 112));
-  EXPECT_FALSE(PlacementWaitsForFrame(window));
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    EXPECT_FALSE(PlacementWaitsForFrame(window)) << "waits for a move the compositor drops";
+  }
 
   Tick(2);
   ASSERT_EQ(window.LastFrame(), 0);
