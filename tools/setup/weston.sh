@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # A private Wayland compositor for the GUI tests: weston's headless backend with its pixman
-# renderer, optionally with XWayland beside it, and its screenshooter enabled (--debug), so
-# that the tests can read back what the compositor shows. Everything it started is
+# renderer, optionally with XWayland beside it (held up by one X client, xprop), and its
+# screenshooter enabled (--debug), so that the tests can read back what the compositor shows. Everything it started is
 # recorded in a state folder, so that it can be stopped again by process id.
 #
 # As a command (the CTest fixtures):
@@ -52,7 +52,18 @@ vistrel_weston_start() {
       vistrel_weston_stop "$dir"
       return 1
     fi
-    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log" | head -n 1 >"$dir/display"
+    local display
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log" | head -n 1)
+    # XWayland ends with its last client (weston starts it with -terminate) and starts
+    # again with the next: one client kept connected holds it up between the test programs,
+    # which would otherwise race its ending.
+    vistrel_xvfb_spawn "$dir/x-client.log" "$dir/x-client.pid" xprop -display "$display" -root -spy
+    if ! vistrel_weston_wait "XWayland" xprop -display "$display" -root _NET_SUPPORTED; then
+      cat "$dir/weston.log" >&2
+      vistrel_weston_stop "$dir"
+      return 1
+    fi
+    echo "$display" >"$dir/display"
   fi
   echo "$socket" >"$dir/wayland-display"
   echo "weston on $socket${xwayland:+ with XWayland on $(cat "$dir/display")} (state in $dir)"
@@ -62,7 +73,7 @@ vistrel_weston_start() {
 vistrel_weston_wait() {
   local what=$1 tries=$((vistrel_xvfb_timeout * 10))
   shift
-  while ! "$@" 2>/dev/null; do
+  while ! "$@" >/dev/null 2>&1; do
     tries=$((tries - 1))
     if [ "$tries" -le 0 ]; then
       echo "$what did not come up within $vistrel_xvfb_timeout s" >&2
@@ -73,11 +84,12 @@ vistrel_weston_wait() {
 }
 
 vistrel_weston_stop() {
-  local dir=$1 pid
-  if [ -f "$dir/weston.pid" ]; then
-    pid=$(cat "$dir/weston.pid")
-    # Only the compositor this script started, by the id it recorded; it ends its own
-    # clients (the shell, XWayland) as it goes.
+  local dir=$1 name pid
+  for name in x-client weston; do
+    [ -f "$dir/$name.pid" ] || continue
+    pid=$(cat "$dir/$name.pid")
+    # Only the processes this script started, by the ids it recorded; the compositor ends
+    # its own clients (the shell, XWayland) as it goes.
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       local tries=50
@@ -86,8 +98,8 @@ vistrel_weston_stop() {
         tries=$((tries - 1))
       done
     fi
-    rm -f "$dir/weston.pid"
-  fi
+    rm -f "$dir/$name.pid"
+  done
   rm -f "$dir/wayland-display" "$dir/display"
   if [ -f "$dir/runtime-dir" ]; then
     rm -rf "$(cat "$dir/runtime-dir")"
