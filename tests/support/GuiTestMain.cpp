@@ -100,6 +100,8 @@ bool UseFixtureCompositor(const char* Folder) {
   }
   // The compositor draws the frames: no window manager's frame to wait for.
   unsetenv("VISTREL_TEST_WINDOW_MANAGER");
+  // The player is to run there without a word from Qt: a warning ends the test.
+  setenv("QT_FATAL_WARNINGS", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   return true;
 }
