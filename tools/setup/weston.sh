@@ -40,14 +40,14 @@ vistrel_weston_start() {
   vistrel_xvfb_spawn "$dir/weston.log" "$dir/weston.pid" \
     env XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --debug \
     --idle-time=0 --no-config --socket="$socket" --width="${size%x*}" --height="${size#*x}" $xwayland
-  if ! vistrel_weston_wait "weston's socket" test -S "$runtime/$socket"; then
+  if ! vistrel_xvfb_wait_until "weston's socket" test -S "$runtime/$socket"; then
     cat "$dir/weston.log" >&2
     vistrel_weston_stop "$dir"
     return 1
   fi
   if [ -n "$xwayland" ]; then
     # XWayland starts when the first X client connects; weston names its display at once.
-    if ! vistrel_weston_wait "XWayland's display" grep -q 'xserver listening on display :' "$dir/weston.log"; then
+    if ! vistrel_xvfb_wait_until "XWayland's display" grep -q 'xserver listening on display :' "$dir/weston.log"; then
       cat "$dir/weston.log" >&2
       vistrel_weston_stop "$dir"
       return 1
@@ -58,7 +58,7 @@ vistrel_weston_start() {
     # again with the next: one client kept connected holds it up between the test programs,
     # which would otherwise race its ending.
     vistrel_xvfb_spawn "$dir/x-client.log" "$dir/x-client.pid" xprop -display "$display" -root -spy
-    if ! vistrel_weston_wait "XWayland" xprop -display "$display" -root _NET_SUPPORTED; then
+    if ! vistrel_xvfb_wait_until "XWayland" xprop -display "$display" -root _NET_SUPPORTED; then
       cat "$dir/weston.log" >&2
       vistrel_weston_stop "$dir"
       return 1
@@ -69,37 +69,10 @@ vistrel_weston_start() {
   echo "weston on $socket${xwayland:+ with XWayland on $(cat "$dir/display")} (state in $dir)"
 }
 
-# Polls until a command succeeds, or fails after the timeout.
-vistrel_weston_wait() {
-  local what=$1 tries=$((vistrel_xvfb_timeout * 10))
-  shift
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    if [ "$tries" -le 0 ]; then
-      echo "$what did not come up within $vistrel_xvfb_timeout s" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
-
 vistrel_weston_stop() {
-  local dir=$1 name pid
-  for name in x-client weston; do
-    [ -f "$dir/$name.pid" ] || continue
-    pid=$(cat "$dir/$name.pid")
-    # Only the processes this script started, by the ids it recorded; the compositor ends
-    # its own clients (the shell, XWayland) as it goes.
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      local tries=50
-      while kill -0 "$pid" 2>/dev/null && [ "$tries" -gt 0 ]; do
-        sleep 0.1
-        tries=$((tries - 1))
-      done
-    fi
-    rm -f "$dir/$name.pid"
-  done
+  local dir=$1
+  # The compositor ends its own clients (the shell, XWayland) as it goes.
+  vistrel_xvfb_stop_recorded "$dir" x-client weston
   rm -f "$dir/wayland-display" "$dir/display"
   if [ -f "$dir/runtime-dir" ]; then
     rm -rf "$(cat "$dir/runtime-dir")"
