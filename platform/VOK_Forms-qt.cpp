@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,6 +88,10 @@ QString ToolTipText(const std::string& Hint) {
   lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
 }
+
+// Wayland lets no client place its top-level windows: the compositor drops such a move,
+// so none is asked for there, and nothing waits for one to be done.
+bool PlacesTopLevels() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Every widget lives inside the application object's QApplication.
 void Run(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Application->Dispatch(Handler, Sender); }
@@ -371,9 +376,12 @@ public:
   // it is taken to have; once framed, it is moved by half the difference, so that it
   // stays centred where it was meant to be.
   void PlaceAt(int Left, int Top) {
-    Widget->move(Left, Top);
     FPosition = QPoint(Left, Top);
     FPositionKnown = true;
+    if (!PlacesTopLevels()) {
+      return;
+    }
+    Widget->move(Left, Top);
     FPlacementPending = CurrentFrameMargins().isNull();
     FRequestedPosition = QPoint(Left, Top);
     FGuessedOuter = OuterSize();
@@ -496,7 +504,7 @@ private:
   // Centred on the desktop when first shown. Until a window manager has framed the window
   // its outer size is not known, so it is centred again once the frame is there.
   void Shown(const QShowEvent& Event) {
-    if (CentredOnDesktop && !FCentred && !Event.spontaneous()) {
+    if (CentredOnDesktop && !FCentred && !Event.spontaneous() && PlacesTopLevels()) {
       FCentred = true;
       FCentreWhenFramed = true;
       FPlacementPending = false;
@@ -625,6 +633,22 @@ private:
 
 TFormNative& FormNative(const TVOK_Form& Form) { return static_cast<TFormNative&>(Form.Native()); }
 
+// A tool window belongs to the main window: transient for it, so that the window system
+// keeps it over the main window and, on Wayland, where no client places its windows, the
+// compositor places it there. The dialog's native window is made for each showing, and
+// the compositor learns its parent when the window is first shown.
+void KeepOverMainForm(QDialog& Dialog) {
+  if (Application == nullptr || Application->Native().MainForm == nullptr) {
+    return;
+  }
+  QWidget* mainWindow = Application->Native().MainForm->Native().Widget;
+  if (mainWindow == nullptr || mainWindow == &Dialog || mainWindow->windowHandle() == nullptr) {
+    return;
+  }
+  Dialog.winId();
+  Dialog.windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
 // ---------------------------------------------------------------------------------------
 // Menu items, timers, dialogs
 
@@ -716,10 +740,22 @@ bool TVOK_PanelWindow::event(QEvent* Event) {
 }
 
 void TVOK_PanelWindow::exposeEvent(QExposeEvent* Event) {
+  FExposeReceived = true;
   QWindow::exposeEvent(Event);
   if (isExposed() && OnExposed) {
     OnExposed();
   }
+}
+
+bool TVOK_PanelWindow::OnScreen() const {
+  if (isExposed() || FExposeReceived) {
+    return isExposed();
+  }
+  const QWindow* topLevel = parent();
+  while (topLevel != nullptr && topLevel->parent() != nullptr) {
+    topLevel = topLevel->parent();
+  }
+  return isVisible() && topLevel != nullptr && topLevel->isExposed();
 }
 
 // Widgets get their tooltips from the application when the mouse rests on them; this
@@ -1060,6 +1096,7 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
   if (dialog == nullptr) {
     throw std::logic_error("Only a tool window is shown modally");
   }
+  KeepOverMainForm(*dialog);
   dialog->exec();
   return TVOK_ModalResult::Cancel;
 }

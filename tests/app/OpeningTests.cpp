@@ -87,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
                              FitCase{TFrmMain::kDesignClientWidth, 563, 640, 480, 247, 41},
                              FitCase{320, 240, 320, 240, 0, 0}));
 
+// The fit where the window system may not honour placement (on Wayland no client places
+// its windows): the panel takes the frame size on screen, nothing waits for a move, and the
+// picture shows whole at that size.
+TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformPutsTheWindow) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", apptest::StillSpec(208, 112, 2)));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.ClientWidth(), 208);
+  EXPECT_EQ(window.ClientHeight(), 112 + kInfo);
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(208, 112));
+  EXPECT_EQ(QtWindow(window.PanelDC())->size(), QSize(208, 112));
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    EXPECT_FALSE(PlacementWaitsForFrame(window)) << "waits for a move the compositor drops";
+  }
+
+  Tick(2);
+  ASSERT_EQ(window.LastFrame(), 0);
+  const QImage expected = apptest::ExpectedPanel(*window.CurrentVideo(), false);
+  std::string difference;
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanelShowing(window, expected), expected, difference), 0)
+      << difference;
+}
+
 TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
   WriteSample(SlowSpec(320, 240, 2));
   TFrmMain& window = ShowWindow();
