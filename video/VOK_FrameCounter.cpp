@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -124,17 +124,19 @@ bool ClmulSupported() {
 
 constexpr std::size_t kPageHeaderSize = 27;  // up to and including the segment count
 constexpr std::size_t kMaxPageSize = kPageHeaderSize + 255 + 255 * 255;
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
 std::uint32_t ReadLittleEndian32(const std::uint8_t* Bytes) {
   return std::uint32_t{Bytes[0]} | (std::uint32_t{Bytes[1]} << 8) | (std::uint32_t{Bytes[2]} << 16) |
          (std::uint32_t{Bytes[3]} << 24);
 }
 
-// The unread bytes of the stream, in one buffer that is refilled a block at a time.
+// The unread bytes of the stream, in one buffer that is refilled a block at a time. It
+// starts at two pages and doubles while reads fill it, up to a block and a page: short
+// files cost little, long ones are read in few large reads.
 class TBlockReader {
 public:
-  explicit TBlockReader(TVOK_ByteStream& Stream) : FStream(Stream), FBuffer(kBlockSize + kMaxPageSize) {
+  explicit TBlockReader(TVOK_ByteStream& Stream)
+      : FStream(Stream), FBuffer(NewBuffer(kFirstBufferSize)), FCapacity(kFirstBufferSize) {
     Stream.Rewind();
   }
 
@@ -149,28 +151,47 @@ public:
     }
     return true;
   }
-  const std::uint8_t* Data() const { return FBuffer.data() + FBegin; }
+  const std::uint8_t* Data() const { return FBuffer.get() + FBegin; }
   std::size_t Available() const { return FEnd - FBegin; }
   void Skip(std::size_t Count) { FBegin += Count; }
 
 private:
-  // Moves the unread rest (less than a page) to the front and reads one block behind it.
+  // Not cleared: only bytes read into it are ever looked at.
+  static std::unique_ptr<std::uint8_t[]> NewBuffer(std::size_t Size) {
+    return std::make_unique_for_overwrite<std::uint8_t[]>(Size);
+  }
+
+  // Moves the unread rest (less than a page) to the front, into a larger buffer when the
+  // last read filled this one, and reads behind it.
   void Refill() {
-    std::memmove(FBuffer.data(), FBuffer.data() + FBegin, Available());
+    if (FFilled && FCapacity < kMaxBufferSize) {
+      FCapacity = std::min(2 * FCapacity, kMaxBufferSize);
+      std::unique_ptr<std::uint8_t[]> larger = NewBuffer(FCapacity);
+      std::memcpy(larger.get(), Data(), Available());
+      FBuffer = std::move(larger);
+    } else {
+      std::memmove(FBuffer.get(), Data(), Available());
+    }
     FEnd -= FBegin;
     FBegin = 0;
-    const std::size_t room = FBuffer.size() - FEnd;
+    const std::size_t room = FCapacity - FEnd;
     // A stream that claims more than it was asked for is held to the request.
-    const std::size_t got = std::min(FStream.Read(FBuffer.data() + FEnd, room), room);
+    const std::size_t got = std::min(FStream.Read(FBuffer.get() + FEnd, room), room);
     FAtEnd = got == 0;
+    FFilled = got == room;
     FEnd += got;
   }
 
+  static constexpr std::size_t kFirstBufferSize = 2 * kMaxPageSize;
+  static constexpr std::size_t kMaxBufferSize = (std::size_t{1} << 20) + kMaxPageSize;
+
   TVOK_ByteStream& FStream;
-  std::vector<std::uint8_t> FBuffer;
+  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::size_t FCapacity;
   std::size_t FBegin = 0;
   std::size_t FEnd = 0;
   bool FAtEnd = false;
+  bool FFilled = false;
 };
 
 // ---- Walking the pages as libogg's synchroniser does ----
