@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/FrameCountHarness.h"
 #include "tests/fuzz/PathRulesHarness.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 
@@ -80,6 +81,19 @@ TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
     EXPECT_EQ(fuzzharness::PlayBytes(bytes.data(), bytes.size()).Violation, "");
+  }
+}
+
+TEST_F(FuzzReplay, FrameCountSeedsAndReproducersCountAsLibogg) {
+  const auto seeds = FilesIn(kFuzzDir / "corpus" / "frame_count");
+  ASSERT_FALSE(seeds.empty());
+  auto inputs = seeds;
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / "frame_count");
+  inputs.insert(inputs.end(), reproducers.begin(), reproducers.end());
+  for (const fs::path& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const auto bytes = ReadBytes(input);
+    EXPECT_EQ(fuzzharness::CompareFrameCounts(bytes.data(), bytes.size()), "");
   }
 }
 
