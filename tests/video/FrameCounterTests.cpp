@@ -354,8 +354,10 @@ public:
   PieceStream(Bytes bytes, std::size_t piece) : FBytes(std::move(bytes)), FPiece(piece) {}
   std::size_t Read(void* Buffer, std::size_t Count) override {
     const std::size_t count = std::min({Count, FPiece, FBytes.size() - FPosition});
-    std::memcpy(Buffer, FBytes.data() + FPosition, count);
-    FPosition += count;
+    if (count > 0) {
+      std::memcpy(Buffer, FBytes.data() + FPosition, count);
+      FPosition += count;
+    }
     return count;
   }
   void Rewind() override { FPosition = 0; }
