@@ -351,21 +351,15 @@ std::vector<Case> MakerCases() {
 // A memory stream that hands out at most Piece bytes a read.
 class PieceStream final : public TVOK_ByteStream {
 public:
-  PieceStream(Bytes bytes, std::size_t piece) : FBytes(std::move(bytes)), FPiece(piece) {}
+  PieceStream(Bytes bytes, std::size_t piece) : FBytes(MakeMemoryStream(std::move(bytes))), FPiece(piece) {}
   std::size_t Read(void* Buffer, std::size_t Count) override {
-    const std::size_t count = std::min({Count, FPiece, FBytes.size() - FPosition});
-    if (count > 0) {
-      std::memcpy(Buffer, FBytes.data() + FPosition, count);
-      FPosition += count;
-    }
-    return count;
+    return FBytes->Read(Buffer, std::min(Count, FPiece));
   }
-  void Rewind() override { FPosition = 0; }
+  void Rewind() override { FBytes->Rewind(); }
 
 private:
-  Bytes FBytes;
+  std::unique_ptr<TVOK_ByteStream> FBytes;
   std::size_t FPiece;
-  std::size_t FPosition = 0;
 };
 
 void ExpectCounts(const Case& c) {
