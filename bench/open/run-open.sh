@@ -42,10 +42,7 @@ long=$files/open-long-720p25.ogv
 [ -f "$long" ] || make_long_file "$long"
 short=$root/videos/Vistrel.ogv
 
-now_ns() { date +%s%N; }
 elapsed_ms() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN { printf "%.3f", (b - a) / 1e6 }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-best() { sort -g | head -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 steps=(fast reference open oggz-info)
