@@ -11,6 +11,8 @@
 #     swscale, theora_dump_video, ffplay; a script that measures against none empties the
 #     list), configures BUILD_DIR again (so that a folder configured before the peers were
 #     installed looks for them) and builds the given targets.
+#   now_ns; median and best (of the numbers on standard input, one a line)
+#     For the figures of runs measured in turn.
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$bench_root/tools/setup/deps.sh"
 
@@ -32,3 +34,7 @@ vistrel_bench_build() {
   cmake -S "$bench_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(vistrel_jobs)" --target "$@" >/dev/null
 }
+
+now_ns() { date +%s%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g | head -n 1; }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "video/VOK_FrameCounter.h"
+
 bool CountFramesOnOpen = false;
 
 namespace {
@@ -248,26 +250,9 @@ void TVOK_TheoraVideo::RestartData() {
   FStream->Rewind();
 }
 
-std::int64_t TVOK_TheoraVideo::CountFrames() {
-  RestartData();
-  std::int64_t count = -1;
-  for (;;) {
-    const int result = PacketOut();
-    if (result > 0) {
-      if (th_packet_isheader(&FPacket) < 1) {
-        ++count;
-      }
-      continue;
-    }
-    if (result < 0) {
-      continue;  // a gap: libogg reports it once, the packets after it still count
-    }
-    if (ReadChunk() == 0) {
-      return count;
-    }
-    FeedPages();
-  }
-}
+// Reads the file from its first byte in large blocks, past libogg, which the pass that
+// plays from the start resets before it uses it again.
+std::int64_t TVOK_TheoraVideo::CountFrames() { return FastCountFrames(*FStream, SerialNo()); }
 
 void TVOK_TheoraVideo::Rewind() {
   if (!FStream) {

@@ -59,6 +59,8 @@ public:
   const th_ycbcr_buffer& YCbCr() const { return FYCbCr; }
   // The stream's pixel format (TH_PF_420, TH_PF_422, TH_PF_444); meaningful when Loaded.
   th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
+  // The serial number of the Theora stream it plays; meaningful when Loaded.
+  std::int32_t SerialNo() const { return static_cast<std::int32_t>(FStreamState.serialno); }
   // The manager this video registered with when it loaded; null when it did not load.
   const TVOK_TheoraVideoManager* Manager() const { return FManager; }
 
