@@ -31,7 +31,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -654,6 +656,25 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
   }
 }
 
+// Qt's file dialog saves its state (the folders visited, the typed names, the view) into
+// the user's Qt-wide settings file, QtProject.conf, when it is destroyed. The player keeps
+// no settings: while this lives, the user's settings are looked for under /dev/null, where
+// no folder can be made, so the save finds nothing writable and writes nothing. What the
+// dialog reads when it is made is left as it is.
+class TUnwritableUserSettings {
+public:
+  TUnwritableUserSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kNowhere); }
+  ~TUnwritableUserSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+  TUnwritableUserSettings(const TUnwritableUserSettings&) = delete;
+  TUnwritableUserSettings& operator=(const TUnwritableUserSettings&) = delete;
+
+private:
+  static constexpr const char* kNowhere = "/dev/null";
+};
+
 // "Description|pattern|..." as Qt's name filters "Description (pattern)"; patterns joined
 // by ";" become a list.
 QStringList NameFilters(const std::string& Filter) {
@@ -1168,7 +1189,11 @@ TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TV
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
 }
 
-TVOK_OpenDialog::~TVOK_OpenDialog() = default;
+// The dialog goes here, before the window it belongs to.
+TVOK_OpenDialog::~TVOK_OpenDialog() {
+  const TUnwritableUserSettings noSettings;
+  FNative.reset();
+}
 
 void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
   QtFileDialog(*this)->setNameFilters(NameFilters(Filter));
