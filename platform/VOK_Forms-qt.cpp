@@ -48,6 +48,7 @@
 
 #include "platform/VOK_Application-qt.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_ScreenFit.h"
 
 namespace {
 
@@ -433,7 +434,17 @@ public:
     }
     const QRect area = desktop->geometry();
     const QSize outer = OuterSize();
-    Widget->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    MoveInsideWorkArea(
+        QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2));
+  }
+
+  // Moves the outer top-left corner as near to Place as the work area of the window's
+  // screen lets it.
+  void MoveInsideWorkArea(QPoint Place) {
+    const QSize outer = OuterSize();
+    const TVOK_Point inside =
+        KeepInsideWorkArea({Place.x(), Place.y(), outer.width(), outer.height()}, FForm->WorkArea());
+    Widget->move(inside.X, inside.Y);
   }
 
   bool CentredOnDesktop = false;
@@ -541,8 +552,8 @@ private:
       FPlacementPending = false;
       const QSize outer = OuterSize();
       if (outer != FGuessedOuter) {
-        Widget->move(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
-                     FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2);
+        MoveInsideWorkArea(QPoint(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
+                                  FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2));
       }
     }
   }
@@ -1068,6 +1079,17 @@ TVOK_Size TVOK_Form::NormalClientSize() const { return FormNative(*this).NormalC
 
 void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
   FormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
+}
+
+// The screen's available geometry: what its panels and docks leave, as the window
+// manager reports it.
+TVOK_Rect TVOK_Form::WorkArea() const {
+  const QScreen* screen = Native().Widget->screen();
+  if (screen == nullptr) {
+    return {};
+  }
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { FormNative(*this).CentredOnDesktop = Centred; }

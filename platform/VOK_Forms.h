@@ -247,7 +247,12 @@ public:
   // and takes it when it is restored.
   void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
 
-  // Centred on the desktop, by the outer size, when first shown (poDesktopCenter).
+  // The work area of the screen the window is on: the desktop less its panels and task
+  // bar, in the layout's units; all zero when it is not known.
+  TVOK_Rect WorkArea() const;
+
+  // Centred on the desktop, by the outer size, when first shown (poDesktopCenter), and
+  // moved the least it takes to lie inside the work area.
   void SetCentredOnDesktop(bool Centred);
 
   void Show();
