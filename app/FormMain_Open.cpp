@@ -75,9 +75,10 @@ void TFrmMain::ShowOpenedVideo(const std::string& VideoFile) {
 // window stays maximised, with the picture stretched to its panel, and takes the fitted
 // placement when it is restored.
 void TFrmMain::FitWindowToVideo(int W, int H) {
-  const TVOK_WindowFit fit =
-      FitWindowToVideoFrame({W, H}, FInfoPanel.Height(), NormalBounds(), NormalClientSize(), WorkArea());
-  SetNormalPlacement(fit.Position.X, fit.Position.Y, fit.Client.Width, fit.Client.Height);
+  const int strip = FInfoPanel.Height();
+  FitNormalPlacement([W, H, strip](const TVOK_Rect& Bounds, TVOK_Size Client, const TVOK_Rect& WorkArea) {
+    return FitWindowToVideoFrame({W, H}, strip, Bounds, Client, WorkArea);
+  });
 }
 
 // A range of 0 to 0 would be no range at all: a video of one frame (FrameCount 0) or none

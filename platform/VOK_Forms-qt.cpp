@@ -427,6 +427,24 @@ public:
     SetClientSize(QSize(ClientWidth, ClientHeight));
   }
 
+  // Until a window manager has framed the window its frame is taken to be none, so the
+  // rule is applied once more when the frame is known.
+  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    ApplyPlacementRule(Rule);
+    if (CurrentFrameMargins().isNull() && !FFrameKnown) {
+      FRuleWhenFramed = Rule;
+    } else {
+      FRuleWhenFramed = nullptr;
+    }
+  }
+
+  void ApplyPlacementRule(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    const TVOK_Size client = NormalClientSize();
+    const TVOK_Placement placement = Rule(NormalBounds(), client, FForm->WorkArea());
+    SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width,
+                       placement.Client.Height);
+  }
+
   void CentreOnDesktop() {
     const QScreen* desktop = Widget->screen();
     if (desktop == nullptr) {
@@ -548,6 +566,11 @@ private:
       FCentreWhenFramed = false;
       CentreOnDesktop();
     }
+    if (FRuleWhenFramed) {
+      const TVOK_Form::TVOK_PlacementRule rule = std::move(FRuleWhenFramed);
+      FRuleWhenFramed = nullptr;
+      ApplyPlacementRule(rule);
+    }
     if (FPlacementPending) {
       FPlacementPending = false;
       const QSize outer = OuterSize();
@@ -634,6 +657,8 @@ private:
   std::optional<TRestoredPlacement> FRestoredPlacement;
   // The geometry the restored placement gave, until the window system has reported one.
   std::optional<QRect> FRestoredGeometry;
+  // A placement given before the window was framed, to be given again with its frame.
+  TVOK_Form::TVOK_PlacementRule FRuleWhenFramed;
 };
 
 TFormNative& FormNative(const TVOK_Form& Form) { return static_cast<TFormNative&>(Form.Native()); }
@@ -1074,6 +1099,8 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
 }
 
 TVOK_Rect TVOK_Form::NormalBounds() const { return FormNative(*this).NormalBounds(); }
+
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) { FormNative(*this).FitNormalPlacement(Rule); }
 
 TVOK_Size TVOK_Form::NormalClientSize() const { return FormNative(*this).NormalClientSize(); }
 

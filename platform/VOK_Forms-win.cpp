@@ -1112,6 +1112,11 @@ void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int Clien
   SetWindowPlacement(native.Handle, &placement);
 }
 
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
+  const TVOK_Placement placement = Rule(NormalBounds(), NormalClientSize(), WorkArea());
+  SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
+}
+
 // The monitor's work area: what the task bar and the docked tool bars leave.
 TVOK_Rect TVOK_Form::WorkArea() const {
   const TVOK_Native& native = Native();

@@ -47,7 +47,7 @@ TVOK_Point KeepInsideWorkArea(const TVOK_Rect& Outer, const TVOK_Rect& WorkArea)
           KeepInside(Outer.Top, Outer.Height, WorkArea.Top, WorkArea.Height)};
 }
 
-TVOK_WindowFit FitWindowToVideoFrame(TVOK_Size Video, int StripHeight, const TVOK_Rect& Bounds, TVOK_Size Client,
+TVOK_Placement FitWindowToVideoFrame(TVOK_Size Video, int StripHeight, const TVOK_Rect& Bounds, TVOK_Size Client,
                                      const TVOK_Rect& WorkArea) {
   const TVOK_Size frame{Bounds.Width - Client.Width, Bounds.Height - Client.Height};
   const TVOK_Size panel =

@@ -25,10 +25,5 @@ TVOK_Point KeepInsideWorkArea(const TVOK_Rect& Outer, const TVOK_Rect& WorkArea)
 // half the change of the client width and of the panel's height, truncated toward zero,
 // so that the centre stays where it was; then the window is kept inside the work area.
 // Bounds and Client are the window's normal outer frame and client size before the fit.
-struct TVOK_WindowFit {
-  TVOK_Point Position;
-  TVOK_Size Client;
-  friend bool operator==(const TVOK_WindowFit&, const TVOK_WindowFit&) = default;
-};
-TVOK_WindowFit FitWindowToVideoFrame(TVOK_Size Video, int StripHeight, const TVOK_Rect& Bounds, TVOK_Size Client,
+TVOK_Placement FitWindowToVideoFrame(TVOK_Size Video, int StripHeight, const TVOK_Rect& Bounds, TVOK_Size Client,
                                      const TVOK_Rect& WorkArea);

@@ -31,7 +31,7 @@ struct FitCase {
   TVOK_Rect Bounds;
   TVOK_Size Client;
   TVOK_Rect WorkArea;
-  TVOK_WindowFit Expected;
+  TVOK_Placement Expected;
 };
 
 void PrintTo(const FitCase& test, std::ostream* out) { *out << test.Name; }
@@ -40,7 +40,7 @@ class WindowFitArithmeticTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(WindowFitArithmeticTest, PlacesTheFittedWindowInsideTheWorkArea) {
   const FitCase& param = GetParam();
-  const TVOK_WindowFit fit =
+  const TVOK_Placement fit =
       FitWindowToVideoFrame(param.Video, kStrip, param.Bounds, param.Client, param.WorkArea);
   EXPECT_EQ(fit.Position, param.Expected.Position) << fit.Position.X << "," << fit.Position.Y;
   EXPECT_EQ(fit.Client, param.Expected.Client) << fit.Client.Width << "x" << fit.Client.Height;
