@@ -97,6 +97,12 @@ if [ -s "$windows/gui-tests.txt" ]; then
     fi
     WINEPREFIX=$dpi_prefix timeout 60 wineserver --wait 2>/dev/null || true
   fi
+  echo "wine (GUI): the OpenGL32.dll beside the player"
+  if tools/windows/test-dll-search.sh "$windows" "$gui_prefix" "$gui_display"; then
+    passed=$((passed + 1))
+  else
+    failed+=("the OpenGL32.dll beside the player")
+  fi
   stop_gui
   trap - EXIT
 fi
