@@ -178,13 +178,7 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
 // than the work area.
 class SmallScreenTest : public MainWindowTest {
 protected:
-  // A 1080p video: frames of 1920 x 1088 around a picture of 1920 x 1080.
-  static ogvmaker::OgvParams FullHD() {
-    ogvmaker::OgvParams spec = SlowSpec(1920, 1088, 2);
-    spec.PicHeight = 1080;
-    return spec;
-  }
-  static constexpr QSize kFullHDFrame{1920, 1088};
+  static constexpr QSize kFullHDFrame{apptest::kFullHDWidth, apptest::kFullHDHeight};
 
   // Waits until the framed window lies inside the work area of its screen.
   static bool InsideTheWorkArea(const QMainWindow& qtWindow) {
@@ -204,9 +198,7 @@ protected:
     EXPECT_TRUE(panel.width() == area.width() - chrome.width() ||
                 panel.height() == area.height() - chrome.height())
         << Describe(panel) << " with " << Describe(chrome) << " in " << Describe(area);
-    EXPECT_LE(std::abs(panel.width() * video.height() - panel.height() * video.width()),
-              std::max(video.width(), video.height()))
-        << Describe(panel);
+    EXPECT_TRUE(apptest::KeepsTheAspectRatio(panel.width(), panel.height(), video.width(), video.height()));
     EXPECT_EQ(window.ClientHeight(), panel.height() + kInfo);
     EXPECT_EQ(QtWindow(window.PanelDC())->size(), panel);
     for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(window.FPSLabel()),
@@ -229,7 +221,7 @@ protected:
 TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTheWorkArea) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", FullHD()));
+  window.OpenVideo(WriteVideo("clip.ogv", apptest::FullHDSpec()));
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window, kFullHDFrame);
   EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(WidgetSize(*window.OGLPanel()).width()));
@@ -240,7 +232,7 @@ TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTh
 // The sample is fitted before the window is first shown, and the centred window is kept
 // inside the work area with its caption and menu on the screen.
 TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWorkArea) {
-  WriteSample(FullHD());
+  WriteSample(apptest::FullHDSpec());
   TFrmMain& window = ShowWindowAsIs();
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window, kFullHDFrame);
