@@ -32,7 +32,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -47,6 +49,7 @@
 
 #include "platform/VOK_Application-qt.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_ScreenFit.h"
 
 namespace {
 
@@ -432,6 +435,24 @@ public:
     SetClientSize(QSize(ClientWidth, ClientHeight));
   }
 
+  // Until a window manager has framed the window its frame is taken to be none, so the
+  // rule is applied once more when the frame is known.
+  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    ApplyPlacementRule(Rule);
+    if (CurrentFrameMargins().isNull() && !FFrameKnown) {
+      FRuleWhenFramed = Rule;
+    } else {
+      FRuleWhenFramed = nullptr;
+    }
+  }
+
+  void ApplyPlacementRule(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    const TVOK_Size client = NormalClientSize();
+    const TVOK_Placement placement = Rule(NormalBounds(), client, FForm->WorkArea());
+    SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width,
+                       placement.Client.Height);
+  }
+
   void CentreOnDesktop() {
     const QScreen* desktop = Widget->screen();
     if (desktop == nullptr) {
@@ -439,7 +460,17 @@ public:
     }
     const QRect area = desktop->geometry();
     const QSize outer = OuterSize();
-    Widget->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    MoveInsideWorkArea(
+        QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2));
+  }
+
+  // Moves the outer top-left corner as near to Place as the work area of the window's
+  // screen lets it.
+  void MoveInsideWorkArea(QPoint Place) {
+    const QSize outer = OuterSize();
+    const TVOK_Point inside =
+        KeepInsideWorkArea({Place.x(), Place.y(), outer.width(), outer.height()}, FForm->WorkArea());
+    Widget->move(inside.X, inside.Y);
   }
 
   bool CentredOnDesktop = false;
@@ -543,12 +574,17 @@ private:
       FCentreWhenFramed = false;
       CentreOnDesktop();
     }
+    if (FRuleWhenFramed) {
+      const TVOK_Form::TVOK_PlacementRule rule = std::move(FRuleWhenFramed);
+      FRuleWhenFramed = nullptr;
+      ApplyPlacementRule(rule);
+    }
     if (FPlacementPending) {
       FPlacementPending = false;
       const QSize outer = OuterSize();
       if (outer != FGuessedOuter) {
-        Widget->move(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
-                     FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2);
+        MoveInsideWorkArea(QPoint(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
+                                  FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2));
       }
     }
   }
@@ -629,6 +665,8 @@ private:
   std::optional<TRestoredPlacement> FRestoredPlacement;
   // The geometry the restored placement gave, until the window system has reported one.
   std::optional<QRect> FRestoredGeometry;
+  // A placement given before the window was framed, to be given again with its frame.
+  TVOK_Form::TVOK_PlacementRule FRuleWhenFramed;
 };
 
 TFormNative& FormNative(const TVOK_Form& Form) { return static_cast<TFormNative&>(Form.Native()); }
@@ -677,6 +715,25 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
     }
   }
 }
+
+// Qt's file dialog saves its state (the folders visited, the typed names, the view) into
+// the user's Qt-wide settings file, QtProject.conf, when it is destroyed. The player keeps
+// no settings: while this lives, the user's settings are looked for under /dev/null, where
+// no folder can be made, so the save finds nothing writable and writes nothing. What the
+// dialog reads when it is made is left as it is.
+class TUnwritableUserSettings {
+public:
+  TUnwritableUserSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kNowhere); }
+  ~TUnwritableUserSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+  TUnwritableUserSettings(const TUnwritableUserSettings&) = delete;
+  TUnwritableUserSettings& operator=(const TUnwritableUserSettings&) = delete;
+
+private:
+  static constexpr const char* kNowhere = "/dev/null";
+};
 
 // "Description|pattern|..." as Qt's name filters "Description (pattern)"; patterns joined
 // by ";" become a list.
@@ -1079,10 +1136,23 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
 
 TVOK_Rect TVOK_Form::NormalBounds() const { return FormNative(*this).NormalBounds(); }
 
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) { FormNative(*this).FitNormalPlacement(Rule); }
+
 TVOK_Size TVOK_Form::NormalClientSize() const { return FormNative(*this).NormalClientSize(); }
 
 void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
   FormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
+}
+
+// The screen's available geometry: what its panels and docks leave, as the window
+// manager reports it.
+TVOK_Rect TVOK_Form::WorkArea() const {
+  const QScreen* screen = Native().Widget->screen();
+  if (screen == nullptr) {
+    return {};
+  }
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { FormNative(*this).CentredOnDesktop = Centred; }
@@ -1205,7 +1275,11 @@ TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TV
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
 }
 
-TVOK_OpenDialog::~TVOK_OpenDialog() = default;
+// The dialog goes here, before the window it belongs to.
+TVOK_OpenDialog::~TVOK_OpenDialog() {
+  const TUnwritableUserSettings noSettings;
+  FNative.reset();
+}
 
 void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
   QtFileDialog(*this)->setNameFilters(NameFilters(Filter));
