@@ -14,6 +14,9 @@ set(vistrel_package_docs "")
 vistrel_gzip(${vistrel_generated_folder}/changelog changelog vistrel_package_docs)
 add_custom_target(vistrel_package_docs ALL DEPENDS ${vistrel_package_docs})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${vistrel_package_docs} DESTINATION share/doc/vistrel)
+# What lintian reports of the package that is not a fault, each with the reason.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/package/lintian-overrides
+  DESTINATION share/lintian/overrides RENAME vistrel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vistrel)
