@@ -26,14 +26,18 @@ vistrel_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the player, its tools and its tests takes.
+# What building the player and its tools and starting the player take (./run).
 VISTREL_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libogg-dev libtheora-dev zlib1g-dev
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+)
+# What the tests and the benchmarks are built with on top of that; without them the tree
+# still configures and builds, leaving the tests or the colour benchmark out.
+VISTREL_CHECK_BUILD_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What running every test takes on top of that.
 VISTREL_TEST_PACKAGES=(
