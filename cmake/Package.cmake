@@ -51,5 +51,19 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, qt6-qpa-plugins")
 # The About box's links open through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
+# The same commit gives the same package: every time stamp in it (the archive members and
+# the files in them) is the time of the source tree's last commit, unless SOURCE_DATE_EPOCH
+# is already set. CPack reads this file when it makes the package, so a commit made after
+# configuring counts too.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  execute_process(COMMAND git -C "@PROJECT_SOURCE_DIR@" log -1 --format=%ct
+    OUTPUT_VARIABLE vistrel_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(vistrel_commit_time MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} "${vistrel_commit_time}")
+  endif()
+endif()
+]])
 
 include(CPack)

@@ -51,7 +51,8 @@ VISTREL_PACKAGE_PACKAGES=(
 # What building the Windows tree (tools/windows/build.sh) and running its tests under
 # Wine take: the cross compiler, static zlib for it, the source packages of libogg and
 # libtheora unpacked and configured, GoogleTest's sources, Wine for 64-bit programs (it also
-# runs the picture tool that draws the icon file during the build), NSIS for the installer;
+# runs the picture tool that draws the icon file during the build), zip and NSIS for the
+# packages;
 # the GUI tests run Wine in Xvfb with openbox, on Mesa's software OpenGL through Wine's WGL,
 # and the installer's test sees the installed player's window with xdotool. Wine's X11
 # driver, rebuilt for the GUI tests from Wine's source package (tools/windows/wine-x11-driver.sh),
@@ -61,7 +62,7 @@ VISTREL_WINDOWS_PACKAGES=(
   cmake ninja-build pkg-config make
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   dpkg-dev libogg-dev libtheora-dev googletest
-  wine wine64 nsis
+  wine wine64 nsis zip
   xvfb xauth xdotool openbox libgl1 libgl1-mesa-dri
   gcc libc6-dev libx11-dev libxext-dev libxfixes-dev libxrender-dev libxcomposite-dev
   perl libxml-libxml-perl python3 libvulkan-dev
