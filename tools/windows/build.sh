@@ -76,5 +76,6 @@ echo "Packaged $zip"
 setup=$dir/vistrel-$version-setup.exe
 rm -f "$setup"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$dir/resources/Vistrel.ico" \
+  -DSIDE_PICTURE="$dir/resources/InstallerSide.bmp" -DHEADER_PICTURE="$dir/resources/InstallerHeader.bmp" \
   -DLICENCE="$package/licence-page.txt" -DOUTFILE="$setup" tools/windows/installer/Vistrel.nsi
 echo "Packaged $setup"
