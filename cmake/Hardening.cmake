@@ -2,8 +2,9 @@
 # The hardening every Debian package is built with, applied to every target of an optimised
 # Linux build (so the package, made from the normal build tree, carries it): fortified C
 # library calls, the strong stack protector with stack-clash probes, control-flow
-# protection, position-independent executables, and relocations made read-only after
-# immediate binding. The values are those of `dpkg-buildflags` with hardening=+all.
+# protection, and relocations made read-only after immediate binding, in the
+# position-independent executables GCC makes by default. The values are those of
+# `dpkg-buildflags` with hardening=+all.
 #
 # Not in Debug builds (_FORTIFY_SOURCE needs the optimiser), and not with the sanitizers
 # or libFuzzer, which bring their own checked versions of the same calls.
@@ -20,9 +21,10 @@ if(WIN32)
   return()
 endif()
 
-include(CheckPIESupported)
-check_pie_supported(LANGUAGES C CXX)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position-independent executables are GCC's default on Debian (lintian would note
+# hardening-no-pie otherwise). Asking CMake for them as well would compile the static core
+# with -fPIC, whose table lookups through the global offset table made the table colour
+# path twice as slow (bench/colour/run-colour.sh).
 
 set(vistrel_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
 add_compile_definitions($<${vistrel_optimised}:_FORTIFY_SOURCE=2>)
