@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tools/pictures/Bmp.h"
 
-#include <fstream>
-#include <stdexcept>
+#include "tools/pictures/PictureFile.h"
 
 namespace pictures {
 
@@ -54,13 +53,7 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& Image, Rgba Matte) {
 }
 
 void WriteBmp(const std::string& Path, const Canvas& Image, Rgba Matte) {
-  const std::vector<std::uint8_t> bytes = EncodeBmp(Image, Matte);
-  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    throw std::runtime_error("cannot write " + Path);
-  }
+  WritePictureFile(Path, EncodeBmp(Image, Matte));
 }
 
 }  // namespace pictures

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tools/pictures/Ico.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "tools/pictures/Bmp.h"
+#include "tools/pictures/PictureFile.h"
 #include "tools/pictures/Png.h"
 
 namespace pictures {
@@ -79,13 +79,7 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& Images) {
 }
 
 void WriteIco(const std::string& Path, const std::vector<Canvas>& Images) {
-  const std::vector<std::uint8_t> bytes = EncodeIco(Images);
-  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    throw std::runtime_error("cannot write " + Path);
-  }
+  WritePictureFile(Path, EncodeIco(Images));
 }
 
 }  // namespace pictures

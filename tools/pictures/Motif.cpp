@@ -43,6 +43,17 @@ void InkedEllipse(Painter& painter, const Affine& fishToDesign, Point centre, do
   painter.FillEllipse(place.After(Affine::Scaling(rx, ry)), fill);
 }
 
+// The fish as the About picture and the installer show it on the film: nose a little up,
+// tail swung out.
+FishPose FishOnFilm(Point Centre, double Scale) {
+  FishPose pose;
+  pose.FishToDesign =
+      Affine::Translation(Centre.X, Centre.Y).After(Affine::Rotation(-6.0)).After(Affine::Scaling(Scale, Scale));
+  pose.TailDegrees = 8.0;
+  pose.Outline = 0.075;
+  return pose;
+}
+
 }  // namespace
 
 void DrawFish(Painter& painter, const FishPose& pose) {
@@ -116,12 +127,7 @@ Canvas DrawAboutPicture() {
   Canvas canvas(120, 90);
   Painter painter(canvas, Affine{});
   DrawFilmFrame(painter, FilmFrame{{60.0, 45.0}, 100.0, 62.0, -10.0, 11.0, 6.0, 5.0, 9});
-  FishPose pose;
-  pose.FishToDesign =
-      Affine::Translation(62.0, 46.0).After(Affine::Rotation(-6.0)).After(Affine::Scaling(33.0, 33.0));
-  pose.TailDegrees = 8.0;
-  pose.Outline = 0.075;
-  DrawFish(painter, pose);
+  DrawFish(painter, FishOnFilm({62.0, 46.0}, 33.0));
   return canvas;
 }
 
@@ -160,12 +166,7 @@ Canvas DrawInstallerSide() {
   Canvas film(kInstallerSideWidth, kInstallerSideHeight);
   Painter painter(film, Affine{}, 4);
   DrawFilmFrame(painter, FilmFrame{{82.0, 124.0}, 140.0, 88.0, -10.0, 15.0, 8.0, 6.5, 7});
-  FishPose pose;
-  pose.FishToDesign =
-      Affine::Translation(85.0, 126.0).After(Affine::Rotation(-6.0)).After(Affine::Scaling(44.0, 44.0));
-  pose.TailDegrees = 8.0;
-  pose.Outline = 0.075;
-  DrawFish(painter, pose);
+  DrawFish(painter, FishOnFilm({85.0, 126.0}, 44.0));
   LayOver(canvas, film);
   return canvas;
 }
