@@ -7,8 +7,9 @@
 //   vistrel-window-text wait-text TITLE TEXT    waits until a visible control's text holds TEXT
 //   vistrel-window-text click TITLE TEXT        clicks the visible, enabled button labelled TEXT
 // Each waits up to 60 s for a visible top-level window titled TITLE, spaces at its end
-// aside (and for what it looks for in it). Exit status 0 on success, 1 when the window or the control did not come (the
-// window's controls are then listed on standard error), 2 for a wrong command line.
+// aside (and for what it looks for in it). Exit status 0 on success, 1 when the window or
+// the control did not come (the window's controls are then listed on standard error), 2
+// for a wrong command line.
 
 #include <windows.h>
 
