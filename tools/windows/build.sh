@@ -54,6 +54,9 @@ cp videos/Vistrel.ogv "$stage/videos/"
 cp README.md LICENSE "$stage/"
 # The licence page shows the text as Windows edit controls want it, with CR LF line ends.
 sed 's/$/\r/' LICENSE >"$package/licence-page.txt"
+# NSIS's Modern UI takes the pictures in as files, which keep their times: staged here,
+# they get the commit's time too.
+cp "$dir/resources/InstallerSide.bmp" "$dir/resources/InstallerHeader.bmp" "$package/"
 
 # The same commit gives the same zip and installer (tools/package/check-reproducible.sh):
 # every file shipped carries the time of the last commit (the installer keeps the times of
@@ -76,6 +79,6 @@ echo "Packaged $zip"
 setup=$dir/vistrel-$version-setup.exe
 rm -f "$setup"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$dir/resources/Vistrel.ico" \
-  -DSIDE_PICTURE="$dir/resources/InstallerSide.bmp" -DHEADER_PICTURE="$dir/resources/InstallerHeader.bmp" \
+  -DSIDE_PICTURE="$package/InstallerSide.bmp" -DHEADER_PICTURE="$package/InstallerHeader.bmp" \
   -DLICENCE="$package/licence-page.txt" -DOUTFILE="$setup" tools/windows/installer/Vistrel.nsi
 echo "Packaged $setup"
