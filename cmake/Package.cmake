@@ -65,5 +65,6 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   endif()
 endif()
 ]])
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageRepack.cmake)
 
 include(CPack)
