@@ -30,7 +30,7 @@ vistrel_bench_arguments() {
 vistrel_bench_build() {
   local build=$1
   shift
-  vistrel_install_packages "${VISTREL_BUILD_PACKAGES[@]}" "${VISTREL_BENCH_PACKAGES[@]}"
+  vistrel_install_packages "${VISTREL_BUILD_PACKAGES[@]}" "${VISTREL_CHECK_BUILD_PACKAGES[@]}" "${VISTREL_BENCH_PACKAGES[@]}"
   cmake -S "$bench_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$build" -j "$(vistrel_jobs)" --target "$@" >/dev/null
 }

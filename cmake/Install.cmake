@@ -102,6 +102,14 @@ install(CODE [[
   file(READ "${vistrel_desktop_template}" vistrel_desktop)
   string(REPLACE "@VISTREL_EXEC@" "${CMAKE_INSTALL_PREFIX}/bin/vistrel" vistrel_desktop "${vistrel_desktop}")
   set(vistrel_entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/vistrel.desktop")
+  # A folder made here gets the same permissions as those of the install rules, whatever the
+  # umask, so that the package is the same on every machine.
+  get_filename_component(vistrel_entry_folder "${vistrel_entry}" DIRECTORY)
+  if(NOT IS_DIRECTORY "${vistrel_entry_folder}")
+    file(MAKE_DIRECTORY "${vistrel_entry_folder}")
+    file(CHMOD "${vistrel_entry_folder}" PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
   file(WRITE "${vistrel_entry}" "${vistrel_desktop}")
   file(CHMOD "${vistrel_entry}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${vistrel_entry}")

@@ -14,6 +14,9 @@ set(vistrel_package_docs "")
 vistrel_gzip(${vistrel_generated_folder}/changelog changelog vistrel_package_docs)
 add_custom_target(vistrel_package_docs ALL DEPENDS ${vistrel_package_docs})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${vistrel_package_docs} DESTINATION share/doc/vistrel)
+# What lintian reports of the package that is not a fault, each with the reason.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/package/lintian-overrides
+  DESTINATION share/lintian/overrides RENAME vistrel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vistrel)
@@ -45,12 +48,25 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # run time: Qt's xcb platform plugin, and Mesa's DRI drivers behind libGL's GLX.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, qt6-qpa-plugins")
+# The About box's links open through xdg-open. A Wayland session without XWayland needs Qt's
+# Wayland platform plugin; where X11 is there too, the player takes it (ChooseQtPlatform) and
+# the xcb plugin above serves.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
-# A Wayland session without XWayland needs Qt's Wayland platform plugin; where X11 is there
-# too, the player takes it (ChooseQtPlatform), and the xcb plugin above serves.
-if(CPACK_DEBIAN_PACKAGE_RECOMMENDS)
-  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", ")
+# The same commit gives the same package: every time stamp in it (the archive members and
+# the files in them) is the time of the source tree's last commit, unless SOURCE_DATE_EPOCH
+# is already set. CPack reads this file when it makes the package, so a commit made after
+# configuring counts too.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackSourceDate.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT [[
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+  execute_process(COMMAND git -C "@PROJECT_SOURCE_DIR@" log -1 --format=%ct
+    OUTPUT_VARIABLE vistrel_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(vistrel_commit_time MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} "${vistrel_commit_time}")
+  endif()
 endif()
-string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+]])
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageRepack.cmake)
 
 include(CPack)

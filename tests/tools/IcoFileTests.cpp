@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,25 +12,17 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 #include "tests/support/TempFolder.h"
+#include "tests/tools/PicturesToolTest.h"
 #include "tests/tools/PngReader.h"
 #include "tools/pictures/Ico.h"
 #include "tools/pictures/Motif.h"
 
 namespace {
 
+using picturestest::Little16;
+using picturestest::Little32;
 using pngreader::Bytes;
-
-std::uint32_t Little16(const Bytes& Data, std::size_t At) {
-  return Data.at(At) | (std::uint32_t{Data.at(At + 1)} << 8);
-}
-std::uint32_t Little32(const Bytes& Data, std::size_t At) {
-  return Little16(Data, At) | (Little16(Data, At + 2) << 16);
-}
 
 struct DirectoryEntry {
   std::uint32_t Width, Height, PaletteSize, Reserved, Planes, BitsPerPixel, Size, Offset;
@@ -142,35 +133,7 @@ Bytes RgbaOf(const pictures::Canvas& Canvas) {
 
 // --- The file the tool writes ----------------------------------------------------------------
 
-class IconFileTool : public ::testing::Test {
-protected:
-  // std::system hands the line to sh on POSIX and to cmd.exe on Windows, which drops the
-  // outermost pair of quotes of a line that starts with one.
-  int Run(const std::string& Arguments) const {
-    const std::string tool =
-        std::filesystem::absolute(std::filesystem::path(VISTREL_PICTURES).make_preferred()).string();
-    const std::string command = Quoted(tool) + " " + Arguments + " >" + Quoted(FDir.File("out.txt")) + " 2>&1";
-#ifdef _WIN32
-    return std::system(('"' + command + '"').c_str());
-#else
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-  }
-  static std::string Quoted(const std::string& Text) {
-#ifdef _WIN32
-    return '"' + Text + '"';
-#else
-    return "'" + Text + "'";
-#endif
-  }
-  std::string Out() const {
-    const Bytes out = ReadBytes(FDir / "out.txt");
-    return std::string(out.begin(), out.end());
-  }
-
-  TempFolder FDir{"pictures-ico"};
-};
+using IconFileTool = picturestest::PicturesToolTest;
 
 TEST_F(IconFileTool, WritesADirectoryOfEverySizeWithItsImagesInOrder) {
   const std::string path = FDir.File("Vistrel.ico");

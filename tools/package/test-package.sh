@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # Builds the Debian package from a build tree and checks it:
-#   1. lintian (an error fails; every tag is shown),
+#   1. lintian (an error or a hardening tag fails; every tag is shown), and the package's
+#      recommendation of xdg-utils,
 #   2. the tree that dpkg -x unpacks against tools/package/installed-paths.txt (type,
 #      permissions, path and link target of every entry),
 #   3. the one version in the package's control data, the probe, the changelog and AppStream,
@@ -40,8 +41,12 @@ deb="$build/vistrel_${version}_$(dpkg --print-architecture).deb"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland ||
-  fail "the package does not recommend qt6-wayland, which native Wayland sessions need"
+# The About box's links open through xdg-open; a Wayland session without XWayland needs Qt's
+# Wayland platform plugin.
+for recommended in xdg-utils qt6-wayland; do
+  dpkg-deb -f "$deb" Recommends | tr ',' '\n' | grep -qx " *$recommended *" ||
+    fail "the package does not recommend $recommended"
+done
 
 echo "--- lintian"
 lintian_status=0
@@ -49,6 +54,10 @@ lintian --fail-on error --display-info --display-experimental --pedantic "$deb" 
   lintian_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports errors (status $lintian_status)"
+# Built with Debian's hardening flags, the programs give lintian nothing to note about them.
+if grep -q ' hardening-' "$scratch/lintian.log"; then
+  fail "lintian notes missing hardening (above)"
+fi
 
 echo "--- Unpacking"
 unpacked="$scratch/root"

@@ -63,6 +63,15 @@ void Canvas::Cover(int x, int y, Rgba colour, int covered, int samples) {
   pixel = {mix(colour.R, pixel.R), mix(colour.G, pixel.G), mix(colour.B, pixel.B), mix(colour.A, pixel.A)};
 }
 
+void LayOver(Canvas& Below, const Canvas& Above, int Left, int Top) {
+  for (int y = std::max(0, -Top); y < Above.Height() && y + Top < Below.Height(); ++y) {
+    for (int x = std::max(0, -Left); x < Above.Width() && x + Left < Below.Width(); ++x) {
+      const Rgba& p = Above.At(x, y);
+      Below.Cover(x + Left, y + Top, Opaque(p.R, p.G, p.B), p.A, 255);
+    }
+  }
+}
+
 Painter::Box Painter::PixelDesignBox(int x, int y) const {
   Box box{1e300, 1e300, -1e300, -1e300};
   for (int corner = 0; corner < 4; ++corner) {

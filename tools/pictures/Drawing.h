@@ -65,6 +65,10 @@ private:
   std::vector<Rgba> FPixels;
 };
 
+// Lays Above over Below with its top-left corner at (Left, Top), each pixel by its alpha;
+// what falls outside Below is left out.
+void LayOver(Canvas& Below, const Canvas& Above, int Left = 0, int Top = 0);
+
 class Painter {
 public:
   // samplesPerAxis = 1: hard edges, no partial coverage.

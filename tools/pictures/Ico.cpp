@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tools/pictures/Ico.h"
 
-#include <fstream>
 #include <stdexcept>
 
+#include "tools/pictures/Bmp.h"
+#include "tools/pictures/PictureFile.h"
 #include "tools/pictures/Png.h"
 
 namespace pictures {
 
 namespace {
-
-void PutLittleEndian16(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  Out.push_back(static_cast<std::uint8_t>(Value));
-  Out.push_back(static_cast<std::uint8_t>(Value >> 8));
-}
-
-void PutLittleEndian32(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  PutLittleEndian16(Out, Value & 0xFFFF);
-  PutLittleEndian16(Out, Value >> 16);
-}
 
 // A BITMAPINFOHEADER whose height counts the colour rows and the mask rows, then both.
 std::vector<std::uint8_t> EncodeBitmap(const Canvas& Image) {
@@ -30,17 +21,7 @@ std::vector<std::uint8_t> EncodeBitmap(const Canvas& Image) {
 
   std::vector<std::uint8_t> out;
   out.reserve(40 + imageBytes);
-  PutLittleEndian32(out, 40);  // size of the header
-  PutLittleEndian32(out, width);
-  PutLittleEndian32(out, 2 * height);
-  PutLittleEndian16(out, 1);   // planes
-  PutLittleEndian16(out, 32);  // bits per pixel
-  PutLittleEndian32(out, 0);   // BI_RGB: not compressed
-  PutLittleEndian32(out, imageBytes);
-  PutLittleEndian32(out, 0);  // resolution: not given
-  PutLittleEndian32(out, 0);
-  PutLittleEndian32(out, 0);  // colours used: all
-  PutLittleEndian32(out, 0);  // important colours: all
+  PutBitmapInfoHeader(out, width, 2 * height, 32, imageBytes);
 
   for (int y = Image.Height() - 1; y >= 0; --y) {
     for (int x = 0; x < Image.Width(); ++x) {
@@ -98,13 +79,7 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<Canvas>& Images) {
 }
 
 void WriteIco(const std::string& Path, const std::vector<Canvas>& Images) {
-  const std::vector<std::uint8_t> bytes = EncodeIco(Images);
-  std::ofstream file(Path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  if (!file) {
-    throw std::runtime_error("cannot write " + Path);
-  }
+  WritePictureFile(Path, EncodeIco(Images));
 }
 
 }  // namespace pictures

@@ -43,6 +43,17 @@ void InkedEllipse(Painter& painter, const Affine& fishToDesign, Point centre, do
   painter.FillEllipse(place.After(Affine::Scaling(rx, ry)), fill);
 }
 
+// The fish as the About picture and the installer show it on the film: nose a little up,
+// tail swung out.
+FishPose FishOnFilm(Point Centre, double Scale) {
+  FishPose pose;
+  pose.FishToDesign =
+      Affine::Translation(Centre.X, Centre.Y).After(Affine::Rotation(-6.0)).After(Affine::Scaling(Scale, Scale));
+  pose.TailDegrees = 8.0;
+  pose.Outline = 0.075;
+  return pose;
+}
+
 }  // namespace
 
 void DrawFish(Painter& painter, const FishPose& pose) {
@@ -116,12 +127,7 @@ Canvas DrawAboutPicture() {
   Canvas canvas(120, 90);
   Painter painter(canvas, Affine{});
   DrawFilmFrame(painter, FilmFrame{{60.0, 45.0}, 100.0, 62.0, -10.0, 11.0, 6.0, 5.0, 9});
-  FishPose pose;
-  pose.FishToDesign =
-      Affine::Translation(62.0, 46.0).After(Affine::Rotation(-6.0)).After(Affine::Scaling(33.0, 33.0));
-  pose.TailDegrees = 8.0;
-  pose.Outline = 0.075;
-  DrawFish(painter, pose);
+  DrawFish(painter, FishOnFilm({62.0, 46.0}, 33.0));
   return canvas;
 }
 
@@ -143,5 +149,34 @@ Canvas DrawIconAt(int size) {
 }
 
 Canvas DrawIcon() { return DrawIconAt(32); }
+
+// Drawn with 4 x 4 samples a pixel: the installer's pictures are large enough for smooth
+// edges, and a bitmap has no transparency to keep hard.
+Canvas DrawInstallerSide() {
+  Canvas canvas(kInstallerSideWidth, kInstallerSideHeight, kSky);
+  Painter background(canvas, Affine{}, 4);
+  background.FillRectangle(0.0, 206.0, kInstallerSideWidth, kInstallerSideHeight, kSea);
+  // Bubbles rising from below the film.
+  for (const Point bubble : {Point{40.0, 290.0}, Point{58.0, 258.0}, Point{47.0, 230.0}, Point{124.0, 276.0}}) {
+    background.FillEllipse(bubble, 6.0, 6.0, kEyeWhite);
+    background.FillEllipse(bubble, 4.2, 4.2, kSea);
+  }
+
+  // The film's perforations show what lies behind it.
+  Canvas film(kInstallerSideWidth, kInstallerSideHeight);
+  Painter painter(film, Affine{}, 4);
+  DrawFilmFrame(painter, FilmFrame{{82.0, 124.0}, 140.0, 88.0, -10.0, 15.0, 8.0, 6.5, 7});
+  DrawFish(painter, FishOnFilm({85.0, 126.0}, 44.0));
+  LayOver(canvas, film);
+  return canvas;
+}
+
+// The icon with a margin of 4 pixels above and below, and twice that at the window's edge.
+Canvas DrawInstallerHeader() {
+  constexpr int kMargin = 4, kSide = kInstallerHeaderHeight - 2 * kMargin;
+  Canvas canvas(kInstallerHeaderWidth, kInstallerHeaderHeight, kEyeWhite);
+  LayOver(canvas, DrawIconAt(kSide), kInstallerHeaderWidth - kSide - 2 * kMargin, kMargin);
+  return canvas;
+}
 
 }  // namespace pictures

@@ -46,4 +46,12 @@ Canvas DrawIconAt(int size);
 // The sizes drawn for the icon theme besides the 32 x 32 window icon.
 inline constexpr int kThemeIconSizes[] = {48, 64, 128, 256};
 
+// The installer's pictures at the sizes its pages show them, fully opaque: the film and
+// the fish over sky and sea on the side of the welcome and finish pages (164 x 314), and
+// the icon at the right of the white header of the other pages (150 x 57).
+Canvas DrawInstallerSide();
+Canvas DrawInstallerHeader();
+inline constexpr int kInstallerSideWidth = 164, kInstallerSideHeight = 314;
+inline constexpr int kInstallerHeaderWidth = 150, kInstallerHeaderHeight = 57;
+
 }  // namespace pictures

@@ -4,6 +4,8 @@
 // folder by default).
 //   vistrel-pictures [OUTPUT-FOLDER]
 //   vistrel-pictures ico FILE.ico     the Windows icon file, every size of kIcoSizes
+//   vistrel-pictures installer FOLDER the installer's pictures, InstallerSide.bmp and
+//                                     InstallerHeader.bmp
 
 #include <cstdio>
 #include <exception>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/pictures/Bmp.h"
 #include "tools/pictures/Ico.h"
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
@@ -33,17 +36,30 @@ void WriteIconFile(const std::string& Path) {
   pictures::WriteIco(Path, images);
 }
 
+// Both pictures are drawn opaque; a bitmap takes a matte all the same.
+void WriteInstallerPictures(const std::string& Folder) {
+  constexpr pictures::Rgba kWhite = pictures::Opaque(255, 255, 255);
+  pictures::WriteBmp(Folder + "/InstallerSide.bmp", pictures::DrawInstallerSide(), kWhite);
+  pictures::WriteBmp(Folder + "/InstallerHeader.bmp", pictures::DrawInstallerHeader(), kWhite);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool icon = argc >= 2 && std::string_view(argv[1]) == "ico";
-  if ((icon && argc != 3) || (!icon && argc > 2)) {
-    std::fputs("usage: vistrel-pictures [OUTPUT-FOLDER]\n       vistrel-pictures ico FILE.ico\n", stderr);
+  const std::string_view command = argc >= 2 ? std::string_view(argv[1]) : std::string_view();
+  const bool icon = command == "ico", installer = command == "installer";
+  if (((icon || installer) && argc != 3) || (!icon && !installer && argc > 2)) {
+    std::fputs(
+        "usage: vistrel-pictures [OUTPUT-FOLDER]\n       vistrel-pictures ico FILE.ico\n"
+        "       vistrel-pictures installer FOLDER\n",
+        stderr);
     return 2;
   }
   try {
     if (icon) {
       WriteIconFile(argv[2]);
+    } else if (installer) {
+      WriteInstallerPictures(argv[2]);
     } else {
       WritePictures(argc == 2 ? std::string(argv[1]) : std::string(VISTREL_RESOURCES_DIR));
     }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tools/pictures/Png.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
 #include <zlib.h>
+
+#include "tools/pictures/PictureFile.h"
 
 namespace pictures {
 
@@ -78,13 +79,6 @@ std::vector<std::uint8_t> EncodePng(const Canvas& canvas) {
   return out;
 }
 
-void WritePng(const std::string& path, const Canvas& canvas) {
-  const std::vector<std::uint8_t> bytes = EncodePng(canvas);
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    throw std::runtime_error("cannot write " + path);
-  }
-}
+void WritePng(const std::string& path, const Canvas& canvas) { WritePictureFile(path, EncodePng(canvas)); }
 
 }  // namespace pictures

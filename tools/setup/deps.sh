@@ -26,14 +26,18 @@ vistrel_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the player, its tools and its tests takes.
+# What building the player and its tools and starting the player take (./run).
 VISTREL_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libogg-dev libtheora-dev zlib1g-dev
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+)
+# What the tests and the benchmarks are built with on top of that; without them the tree
+# still configures and builds, leaving the tests or the colour benchmark out.
+VISTREL_CHECK_BUILD_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
 )
 # What running every test takes on top of that.
 VISTREL_TEST_PACKAGES=(
@@ -48,7 +52,8 @@ VISTREL_PACKAGE_PACKAGES=(
 # What building the Windows tree (tools/windows/build.sh) and running its tests under
 # Wine take: the cross compiler, static zlib for it, the source packages of libogg and
 # libtheora unpacked and configured, GoogleTest's sources, Wine for 64-bit programs (it also
-# runs the picture tool that draws the icon file during the build), NSIS for the installer;
+# runs the picture tool that draws the icon file during the build), zip and NSIS for the
+# packages;
 # the GUI tests run Wine in Xvfb with openbox, on Mesa's software OpenGL through Wine's WGL,
 # and the installer's test sees the installed player's window with xdotool. Wine's X11
 # driver, rebuilt for the GUI tests from Wine's source package (tools/windows/wine-x11-driver.sh),
@@ -58,7 +63,7 @@ VISTREL_WINDOWS_PACKAGES=(
   cmake ninja-build pkg-config make
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   dpkg-dev libogg-dev libtheora-dev googletest
-  wine wine64 nsis
+  wine wine64 nsis zip
   xvfb xauth xdotool openbox libgl1 libgl1-mesa-dri
   gcc libc6-dev libx11-dev libxext-dev libxfixes-dev libxrender-dev libxcomposite-dev
   perl libxml-libxml-perl python3 libvulkan-dev

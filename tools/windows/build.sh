@@ -52,16 +52,33 @@ mkdir -p "$stage/videos"
 cp "$player" "$stage/vistrel.exe"
 cp videos/Vistrel.ogv "$stage/videos/"
 cp README.md LICENSE "$stage/"
-
-zip=$dir/vistrel-$version-win64.zip
-rm -f "$zip"
-(cd "$package" && cmake -E tar cf "$zip" --format=zip "vistrel-$version")
-echo "Packaged $zip"
-
 # The licence page shows the text as Windows edit controls want it, with CR LF line ends.
 sed 's/$/\r/' LICENSE >"$package/licence-page.txt"
+# NSIS's Modern UI takes the pictures in as files, which keep their times: staged here,
+# they get the commit's time too.
+cp "$dir/resources/InstallerSide.bmp" "$dir/resources/InstallerHeader.bmp" "$package/"
+
+# The same commit gives the same zip and installer (tools/package/check-reproducible.sh):
+# every file shipped carries the time of the last commit (the installer keeps the times of
+# the files it installs) and the same permissions, whatever the builder's clock and umask.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || true)}
+if [ -z "$epoch" ]; then
+  echo "build.sh: neither SOURCE_DATE_EPOCH nor a git commit gives the packages' time" >&2
+  exit 1
+fi
+chmod -R u=rwX,go=rX "$package"
+chmod 755 "$stage/vistrel.exe"
+find "$package" -exec touch -h -d "@$epoch" {} +
+
+# The zip's entries in a fixed order, with their times in UTC and no extra fields (owner,
+# Unix time stamps) that differ between machines.
+zip=$dir/vistrel-$version-win64.zip
+rm -f "$zip"
+(cd "$package" && find "vistrel-$version" | LC_ALL=C sort | TZ=UTC zip -q -X -@ "$zip")
+echo "Packaged $zip"
 setup=$dir/vistrel-$version-setup.exe
 rm -f "$setup"
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$dir/resources/Vistrel.ico" \
+  -DSIDE_PICTURE="$package/InstallerSide.bmp" -DHEADER_PICTURE="$package/InstallerHeader.bmp" \
   -DLICENCE="$package/licence-page.txt" -DOUTFILE="$setup" tools/windows/installer/Vistrel.nsi
 echo "Packaged $setup"

@@ -7,9 +7,11 @@
 # /S (machine-wide, an administrator's default) and then /S /CurrentUser: the installed
 # files, the Start-menu shortcut and the Apps & features entry; the installed player
 # starting on its sample (its main window up, no error box) and closing; the uninstaller
-# from the entry's QuietUninstallString; and nothing of the installation left in the prefix
-# afterwards. One line per check; the exit status is non-zero when any check fails. The
-# prefix and the X server go at the end.
+# from the entry's UninstallString showing its confirmation page (read through
+# vistrel-window-text.exe) and cancelled there; the uninstaller from the entry's
+# QuietUninstallString; and nothing of the installation left in the prefix afterwards. One
+# line per check; the exit status is non-zero when any check fails. The prefix and the X
+# server go at the end.
 set -uo pipefail
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
   echo "usage: $0 BUILD_WINDOWS_DIR" >&2
@@ -55,6 +57,14 @@ done | sort)
 expect "the zip holds vistrel-$version/ with vistrel.exe, videos/Vistrel.ogv, README.md and LICENSE" \
   "$(echo "$listing" | tr '\n' ' ')" "$(echo "$wanted" | tr '\n' ' ')"
 
+
+# --- The installer's pictures ------------------------------------------------------------------
+# 24-bit bitmaps at the sizes of NSIS's pages: width, height, planes and bits per pixel.
+bitmap_format() { od -An -t d4 -j 18 -N 8 "$1" | xargs echo "$(od -An -t d2 -j 26 -N 4 "$1" | xargs)"; }
+expect "the welcome and finish pages' picture is 164 x 314 in 24 bits" \
+  "$(bitmap_format "$dir/resources/InstallerSide.bmp" 2>&1)" "1 24 164 314"
+expect "the header's picture is 150 x 57 in 24 bits" \
+  "$(bitmap_format "$dir/resources/InstallerHeader.bmp" 2>&1)" "1 24 150 57"
 
 # --- A fresh prefix on a private X server ----------------------------------------------------
 work=$(mktemp -d "$dir/installer-test.XXXXXX")
@@ -111,6 +121,17 @@ lacks_key() { ! has_key "$1"; }
 prefix_files() {
   (cd "$WINEPREFIX/drive_c" && find . -path './users/*/Temp' -prune -o -path './windows/temp' -prune -o -print) | sort
 }
+# entry_command STRING: command_line becomes the program and the arguments of an entry's
+# "\"PROGRAM\" ARGUMENTS" string.
+entry_command() {
+  local program=${1#\"}
+  program=${program%%\"*}
+  local arguments
+  read -r -a arguments <<<"${1#\""$program"\"}"
+  command_line=("$program" "${arguments[@]}")
+}
+# Reads and clicks the installer's and uninstaller's windows (tools/windows/window-text).
+window_text() { wine "$dir/vistrel-window-text.exe" "$@" </dev/null 2>&1 | tr -d '\r'; }
 # Polls (bounded) until process PID has ended.
 wait_for_exit() {
   local pid=$1 tries=300
@@ -201,12 +222,26 @@ for mode in AllUsers CurrentUser; do
   player_pid=""
   settle
 
-  # The uninstaller as Apps & features runs it. It copies itself to the temporary folder
-  # and returns at once; the copy has finished when every program of the prefix has.
-  uninstaller=${quiet#\"}
-  uninstaller=${uninstaller%%\"*}
-  read -r -a arguments <<<"${quiet#\""$uninstaller"\"}"
-  check "$mode: the uninstaller ends with status 0" timeout 300 wine "$uninstaller" "${arguments[@]}" </dev/null
+  # Started from Apps & features (the entry's UninstallString), the uninstaller asks first:
+  # its first page is the confirmation, not the removal's progress, and Cancel leaves the
+  # installation as it was. The uninstaller copies itself to the temporary folder and
+  # returns at once; the copy has finished when every program of the prefix has.
+  entry_command "$(reg_value $hive UninstallString)"
+  wine "${command_line[@]}" </dev/null >/dev/null 2>&1
+  check "$mode: the interactive uninstaller shows its confirmation page" \
+    window_text wait-text "Vistrel Uninstall" "Click Uninstall to start the uninstallation."
+  check "$mode: the interactive uninstaller removes nothing before it is confirmed" \
+    test -z "$(window_text list "Vistrel Uninstall" | grep -P '^msctls_progress32\tvisible')"
+  check "$mode: the confirmation page's Cancel closes the uninstaller" window_text click "Vistrel Uninstall" Cancel
+  settle
+  expect "$mode: cancelled, the uninstaller leaves the installed files" \
+    "$( (cd "$unix_folder" 2>/dev/null && find . -type f | sort) | tr '\n' ' ')" \
+    "$(printf './%s\n' "${installed[@]}" | sort | tr '\n' ' ')"
+  check "$mode: cancelled, the uninstaller leaves the $hive entry" has_key $hive
+
+  # The uninstaller as Apps & features runs it quietly.
+  entry_command "$quiet"
+  check "$mode: the uninstaller ends with status 0" timeout 300 wine "${command_line[@]}" </dev/null
   settle
   check "$mode: the uninstaller removes $folder" test ! -e "$unix_folder"
   check "$mode: the uninstaller removes the shortcut" test ! -e "$shortcut"

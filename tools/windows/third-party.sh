@@ -75,14 +75,17 @@ vistrel_fetch_source() {
   touch "$unpacked/.unpacked"
 }
 
-# Runs an autotools project's configure for the Windows host, static only.
+# Runs an autotools project's configure for the Windows host, static only. The third-party
+# folder (PREFIX's parent) is mapped to "." in debug information and __FILE__ strings,
+# which end up in the programs, so the programs do not depend on where the tree lies.
 vistrel_configure_static() {
   local source=$1 build=$2 prefix=$3
   shift 3
   rm -rf "$build"
   mkdir -p "$build"
   (cd "$build" && "$source/configure" --host="$vistrel_windows_host" --prefix="$prefix" \
-    --enable-static --disable-shared "$@" >configure.log 2>&1) ||
+    --enable-static --disable-shared CFLAGS="-g -O2 -ffile-prefix-map=$(dirname "$prefix")=." \
+    "$@" >configure.log 2>&1) ||
     { echo "configure failed in $build; its log:" >&2; tail -n 40 "$build/configure.log" >&2; return 1; }
 }
 
@@ -123,7 +126,9 @@ vistrel_build_googletest() {
   cmake --install "$build" >>"$build.log" 2>&1
 }
 
-# Builds each piece whose stamp (name and version) is missing.
+# Builds each piece whose stamp (name, version and build revision) is missing. Revision 2
+# of libogg and libtheora is the one with the folder mapped away (vistrel_configure_static).
+vistrel_third_party_revision=2
 vistrel_windows_third_party() {
   local dir=$1 toolchain=$2 jobs=$3
   mkdir -p "$dir/stamps"
@@ -132,18 +137,18 @@ vistrel_windows_third_party() {
   theora=$(vistrel_source_version_of libtheora-dev)
   gtest=$(dpkg-query -W -f='${Version}' googletest)
 
-  if [ ! -f "$dir/stamps/libogg-$ogg" ]; then
+  if [ ! -f "$dir/stamps/libogg-$ogg-r$vistrel_third_party_revision" ]; then
     echo "Building libogg $ogg for Windows"
     vistrel_fetch_source "$dir" libogg "$ogg" || return 1
     vistrel_build_libogg "$dir" "$ogg" "$jobs" || return 1
     rm -f "$dir"/stamps/libtheora-*  # libtheora links against this libogg
-    touch "$dir/stamps/libogg-$ogg"
+    touch "$dir/stamps/libogg-$ogg-r$vistrel_third_party_revision"
   fi
-  if [ ! -f "$dir/stamps/libtheora-$theora" ]; then
+  if [ ! -f "$dir/stamps/libtheora-$theora-r$vistrel_third_party_revision" ]; then
     echo "Building libtheora $theora for Windows"
     vistrel_fetch_source "$dir" libtheora "$theora" || return 1
     vistrel_build_libtheora "$dir" "$theora" "$jobs" || return 1
-    touch "$dir/stamps/libtheora-$theora"
+    touch "$dir/stamps/libtheora-$theora-r$vistrel_third_party_revision"
   fi
   if [ ! -f "$dir/stamps/googletest-$gtest" ]; then
     echo "Building GoogleTest $gtest for Windows"

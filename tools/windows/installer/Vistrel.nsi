@@ -1,7 +1,10 @@
 ; SPDX-License-Identifier: BSD-3-Clause
 ; The Windows installer, made by tools/windows/build.sh:
 ;   makensis -DVERSION=1.2.3 -DSTAGE=<folder> -DICON=<Vistrel.ico> -DLICENCE=<licence text>
+;            -DSIDE_PICTURE=<InstallerSide.bmp> -DHEADER_PICTURE=<InstallerHeader.bmp>
 ;            -DOUTFILE=<vistrel-1.2.3-setup.exe> Vistrel.nsi
+; The icon and the two pictures are the ones the build draws (vistrel-pictures ico and
+; vistrel-pictures installer, resources/CMakeLists.txt).
 ; STAGE holds what is installed: vistrel.exe, videos\Vistrel.ogv, README.md, LICENSE.
 ;
 ; Machine-wide into Program Files\Vistrel, or for the current user only into
@@ -24,6 +27,8 @@ SetCompressor /SOLID lzma
 !insertmacro VistrelRequire VERSION
 !insertmacro VistrelRequire STAGE
 !insertmacro VistrelRequire ICON
+!insertmacro VistrelRequire SIDE_PICTURE
+!insertmacro VistrelRequire HEADER_PICTURE
 !insertmacro VistrelRequire LICENCE
 !insertmacro VistrelRequire OUTFILE
 
@@ -53,6 +58,14 @@ ShowUninstDetails show
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Vistrel's own pictures instead of NSIS's: the film and the fish beside the welcome and
+; finish pages, the icon at the right of every other page's header.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_PICTURE}"
+!define MUI_HEADERIMAGE_UNBITMAP "${HEADER_PICTURE}"
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_WELCOME

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// What the picture tests share: little-endian fields of the Windows file formats, and a
+// fixture that runs the real vistrel-pictures in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+#include "tests/tools/PngReader.h"
+
+namespace picturestest {
+
+std::uint32_t Little16(const pngreader::Bytes& Data, std::size_t At);
+std::uint32_t Little32(const pngreader::Bytes& Data, std::size_t At);
+
+class PicturesToolTest : public ::testing::Test {
+protected:
+  // The tool's exit status; its output goes to Out().
+  int Run(const std::string& Arguments) const;
+  static std::string Quoted(const std::string& Text);
+  std::string Out() const;
+
+  TempFolder FDir{"pictures-tool"};
+};
+
+}  // namespace picturestest
