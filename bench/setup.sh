@@ -13,10 +13,13 @@
 #     again (so that a folder configured before the peers were installed looks for them)
 #     and builds the given targets.
 #   vistrel_long_ogv BUILD_DIR
-#     Prints the path of a long file for the benchmarks that open or start on one:
-#     BUILD_DIR/bench/files/long-720p30.ogv, 10 minutes of 1280x720 at 30 fps (about 520 MB),
-#     made once with ffmpeg: 10 s of its synthetic test picture encoded with libtheora, then
-#     60 copies of those packets one after the other. Bit-exact: the same bytes on every run.
+#     Prints the path of the long file the benchmarks open or start on:
+#     BUILD_DIR/bench/files/long-720p25.ogv, ten minutes of 1280x720 at 25 fps with a Vorbis
+#     tone (about 440 MB), made once by ffmpeg from its synthetic sources (kept for later
+#     runs, never committed): one minute is encoded and then copied ten times over into one
+#     stream. Bit-exact: the same bytes on every run.
+#   median (of the numbers on standard input, one a line)
+#     For the figures of runs measured in turn.
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$bench_root/tools/setup/deps.sh"
 
@@ -41,17 +44,21 @@ vistrel_bench_build() {
 
 vistrel_long_ogv() {
   local files=$1/bench/files
-  local long=$files/long-720p30.ogv piece=$files/long-720p30-10s.ogv
+  local long=$files/long-720p25.ogv minute=$files/long-720p25.minute.ogv
   if [ ! -f "$long" ]; then
     vistrel_install_packages ffmpeg >&2
     mkdir -p "$files"
     echo "making $long" >&2
-    local exact=(-fflags +bitexact -flags:v +bitexact)
-    ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc2=size=1280x720:rate=30 -t 10 \
-      -c:v libtheora -q:v 8 "${exact[@]}" "$piece"
-    ffmpeg -nostdin -y -loglevel error -stream_loop 59 -i "$piece" -c copy "${exact[@]}" -f ogg "$long.part"
+    local exact=(-fflags +bitexact -flags +bitexact -map_metadata -1)
+    ffmpeg -nostdin -hide_banner -loglevel error -y \
+      -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 60 \
+      -c:v libtheora -q:v 9 -g 250 -c:a libvorbis -q:a 3 "${exact[@]}" "$minute"
+    ffmpeg -nostdin -hide_banner -loglevel error -y -stream_loop 9 -i "$minute" -c copy "${exact[@]}" \
+      -f ogg "$long.part"
     mv "$long.part" "$long"
-    rm -f "$piece"
+    rm -f "$minute"
   fi
   echo "$long"
 }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

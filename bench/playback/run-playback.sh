@@ -3,7 +3,7 @@
 # Vistrel beside ffplay (and mpv, where it is installed), in a private Xvfb with Mesa's
 # software renderer, every figure measured the same way for every player, from outside:
 #   - time to the first frame: from the start of the player to its first frame on the X
-#     server's screen, for the sample (short) and a 10-minute 720p file (long), the median
+#     server's screen, for the sample (short) and a ten-minute 720p file (long), the median
 #     of several rounds that take the players in turn;
 #   - processor seconds per second of playing the sample, a 1080p and a 2160p 30 fps file
 #     (utime + stime of the player and its children over the wall time).
@@ -96,8 +96,6 @@ watch_player() {
   "$screen" --pixels "$(frame_pixels "$file")" "$@" -- $(player_command "$player" "$file") 2>"$log" ||
     { grep 'vistrel-bench-screen' "$log" >&2; return 1; }
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The median time to the first frame of every player on FILE, after one round that brings
 # the file and the programs into the page cache.
