@@ -28,7 +28,7 @@ screen=$build/bench/vistrel-bench-screen
 mkogv=$build/tools/vistrel-mkogv
 probe=$build/tools/vistrel-probe
 files=$build/bench/files
-rounds=5
+rounds=7
 
 mkdir -p "$files"
 declare -A make_args=(
