@@ -100,7 +100,8 @@ bool IsDirectColour(const XImage& Image) {
 long ColourfulPixels(const XImage& Image) {
   long count = 0;
   for (int y = 0; y < Image.height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(Image.data + static_cast<long>(y) * Image.bytes_per_line);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(Image.data + static_cast<long>(y) * Image.bytes_per_line);
     for (int x = 0; x < Image.width; ++x) {
       const int red = static_cast<int>((row[x] >> 16) & 0xFF);
       const int green = static_cast<int>((row[x] >> 8) & 0xFF);
@@ -197,7 +198,9 @@ double ProcessorSeconds(pid_t Player) {
   return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double SecondsSince(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
+double SecondsSince(TClock::time_point Start) {
+  return std::chrono::duration<double>(TClock::now() - Start).count();
+}
 
 // Seconds from the start to the first frame on the screen; none if the player ended or the
 // time ran out first.
@@ -229,8 +232,9 @@ void MeasureProcessor(const TOptions& Options, pid_t Player) {
 int main(int argc, char** argv) {
   const std::optional<TOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: vistrel-bench-screen [--pixels N] [--seconds S] [--settle S] [--timeout S] -- "
-                         "PLAYER [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: vistrel-bench-screen [--pixels N] [--seconds S] [--settle S] [--timeout S] -- "
+                 "PLAYER [ARGS...]\n");
     return 2;
   }
   const TDisplay connection(XOpenDisplay(nullptr));
