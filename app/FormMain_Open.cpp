@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/FormMain.h"
+#include "platform/VOK_ScreenFit.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -68,15 +69,16 @@ void TFrmMain::ShowOpenedVideo(const std::string& VideoFile) {
 }
 
 // Makes the panel W x H and keeps the window's centre: each edge moves by half the change,
-// truncated toward zero. The arithmetic is made on the window's normal placement, so a
-// maximised window stays maximised, with the picture stretched to its panel, and takes the
-// fitted placement when it is restored.
+// truncated toward zero. A framed window that would not fit the work area of its screen
+// gets a panel scaled down to the picture's aspect ratio, and the window is kept inside
+// that area. The arithmetic is made on the window's normal placement, so a maximised
+// window stays maximised, with the picture stretched to its panel, and takes the fitted
+// placement when it is restored.
 void TFrmMain::FitWindowToVideo(int W, int H) {
-  const TVOK_Rect bounds = NormalBounds();
-  const TVOK_Size client = NormalClientSize();
-  const int left = bounds.Left - (W - client.Width) / 2;
-  const int top = bounds.Top - (H - (client.Height - FInfoPanel.Height())) / 2;
-  SetNormalPlacement(left, top, W, H + FInfoPanel.Height());
+  const int strip = FInfoPanel.Height();
+  FitNormalPlacement([W, H, strip](const TVOK_Rect& Bounds, TVOK_Size Client, const TVOK_Rect& WorkArea) {
+    return FitWindowToVideoFrame({W, H}, strip, Bounds, Client, WorkArea);
+  });
 }
 
 // A range of 0 to 0 would be no range at all: a video of one frame (FrameCount 0) or none

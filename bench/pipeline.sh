@@ -30,9 +30,6 @@ if [ -z "$file" ]; then
   fi
 fi
 
-now_ns() { date +%s%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-best() { sort -g | head -n 1; }
 
 probe_ms=()
 dump_ms=()

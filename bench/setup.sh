@@ -18,7 +18,7 @@
 #     tone (about 440 MB), made once by ffmpeg from its synthetic sources (kept for later
 #     runs, never committed): one minute is encoded and then copied ten times over into one
 #     stream. Bit-exact: the same bytes on every run.
-#   median (of the numbers on standard input, one a line)
+#   now_ns; median and best (of the numbers on standard input, one a line)
 #     For the figures of runs measured in turn.
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$bench_root/tools/setup/deps.sh"
@@ -61,4 +61,6 @@ vistrel_long_ogv() {
   echo "$long"
 }
 
+now_ns() { date +%s%N; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g | head -n 1; }

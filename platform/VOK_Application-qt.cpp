@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include "platform/VOK_Application-qt.h"
 
 namespace {
@@ -40,12 +42,31 @@ private:
   const TVOK_Application& FOwner;
 };
 
+bool Announced(const char* Value) { return Value != nullptr && *Value != '\0'; }
+
 }  // namespace
+
+std::string ChooseQtPlatform(const char* QpaPlatform, const char* WaylandDisplay, const char* X11Display) {
+  if (Announced(QpaPlatform)) {
+    return {};
+  }
+  if (Announced(X11Display)) {
+    return Announced(WaylandDisplay) ? "xcb;wayland" : "xcb";
+  }
+  return Announced(WaylandDisplay) ? "wayland" : "";
+}
 
 TVOK_Application::TVOK_Application(const char* ProgramName) : FNative(std::make_unique<TNative>()) {
   TNative& native = *FNative;
   native.ProgramName = ProgramName != nullptr && *ProgramName != '\0' ? ProgramName : "vistrel";
   native.Argv[0] = native.ProgramName.data();
+  // Handed to Qt as its own command-line option, which it reads before anything else.
+  native.Platform =
+      ChooseQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+  if (!native.Platform.empty()) {
+    native.Argv[native.Argc++] = native.PlatformOption.data();
+    native.Argv[native.Argc++] = native.Platform.data();
+  }
   native.QtApplication = std::make_unique<QApplication>(native.Argc, native.Argv);
   FTitle = QCoreApplication::applicationName().toStdString();
   native.ToolTipFilter = std::make_unique<TToolTipFilter>(*this);

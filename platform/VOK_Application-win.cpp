@@ -53,6 +53,10 @@ const TVOK_Native* FormOfWindow(HWND Window) {
 }  // namespace
 
 TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::make_unique<TNative>()) {
+  // Libraries the process loads from here on by bare name, the system's own among them
+  // (GDI loads the OpenGL library so), come from the system folder only: never from the
+  // program's folder, where anything may lie beside an unpacked program.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   FNative->Instance = GetModuleHandleA(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                 ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};

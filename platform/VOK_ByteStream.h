@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+// What a stream's file looks like at one moment: its size and the time it was last
+// written. The same status twice means the file was not rewritten in between.
+struct TVOK_StreamStatus {
+  std::int64_t Size = 0;
+  std::int64_t WriteTime = 0;  // in the platform's own units
+  bool operator==(const TVOK_StreamStatus&) const = default;
+};
+
 // Raised when a file cannot be opened for reading.
 // The message is exactly "Cannot open file " followed by the path.
 class EFOpenError : public std::runtime_error {
@@ -25,6 +33,9 @@ public:
   virtual std::size_t Read(void* Buffer, std::size_t Count) = 0;
   // Sets the position to 0.
   virtual void Rewind() = 0;
+  // A cheap look at the file under the stream, without reading it; a stream with no file
+  // behind it (memory) never changes.
+  virtual TVOK_StreamStatus Status() const { return {}; }
 };
 
 // Opens a file read-only (others may still read it). Throws EFOpenError.

@@ -32,6 +32,18 @@ public:
 
   void Rewind() override { lseek(FDescriptor, 0, SEEK_SET); }
 
+  // Nanoseconds: a rewrite within the same second still shows. A failed call reads as an
+  // empty file, which a later successful one differs from.
+  TVOK_StreamStatus Status() const override {
+    struct stat status {};
+    if (fstat(FDescriptor, &status) != 0) {
+      return {};
+    }
+    constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+    return {static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanosecondsPerSecond + status.st_mtim.tv_nsec};
+  }
+
 private:
   int FDescriptor;
 };

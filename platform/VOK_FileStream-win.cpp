@@ -31,6 +31,17 @@ public:
     SetFilePointerEx(FHandle, start, nullptr, FILE_BEGIN);
   }
 
+  // The last-write time in 100-nanosecond steps. A failed call reads as an empty file.
+  TVOK_StreamStatus Status() const override {
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    if (!GetFileSizeEx(FHandle, &size) || !GetFileTime(FHandle, nullptr, nullptr, &written)) {
+      return {};
+    }
+    const std::uint64_t time = (std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime;
+    return {static_cast<std::int64_t>(size.QuadPart), static_cast<std::int64_t>(time)};
+  }
+
 private:
   HANDLE FHandle;
 };

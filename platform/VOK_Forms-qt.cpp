@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +32,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
@@ -46,6 +49,7 @@
 
 #include "platform/VOK_Application-qt.h"
 #include "platform/VOK_Application.h"
+#include "platform/VOK_ScreenFit.h"
 
 namespace {
 
@@ -87,6 +91,10 @@ QString ToolTipText(const std::string& Hint) {
   lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return Qt::convertFromPlainText(lines, Qt::WhiteSpacePre);
 }
+
+// Wayland lets no client place its top-level windows: the compositor drops such a move,
+// so none is asked for there, and nothing waits for one to be done.
+bool PlacesTopLevels() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // Every widget lives inside the application object's QApplication.
 void Run(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Application->Dispatch(Handler, Sender); }
@@ -371,9 +379,12 @@ public:
   // it is taken to have; once framed, it is moved by half the difference, so that it
   // stays centred where it was meant to be.
   void PlaceAt(int Left, int Top) {
-    Widget->move(Left, Top);
     FPosition = QPoint(Left, Top);
     FPositionKnown = true;
+    if (!PlacesTopLevels()) {
+      return;
+    }
+    Widget->move(Left, Top);
     FPlacementPending = CurrentFrameMargins().isNull();
     FRequestedPosition = QPoint(Left, Top);
     FGuessedOuter = OuterSize();
@@ -424,6 +435,24 @@ public:
     SetClientSize(QSize(ClientWidth, ClientHeight));
   }
 
+  // Until a window manager has framed the window its frame is taken to be none, so the
+  // rule is applied once more when the frame is known.
+  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    ApplyPlacementRule(Rule);
+    if (CurrentFrameMargins().isNull() && !FFrameKnown) {
+      FRuleWhenFramed = Rule;
+    } else {
+      FRuleWhenFramed = nullptr;
+    }
+  }
+
+  void ApplyPlacementRule(const TVOK_Form::TVOK_PlacementRule& Rule) {
+    const TVOK_Size client = NormalClientSize();
+    const TVOK_Placement placement = Rule(NormalBounds(), client, FForm->WorkArea());
+    SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width,
+                       placement.Client.Height);
+  }
+
   void CentreOnDesktop() {
     const QScreen* desktop = Widget->screen();
     if (desktop == nullptr) {
@@ -431,7 +460,17 @@ public:
     }
     const QRect area = desktop->geometry();
     const QSize outer = OuterSize();
-    Widget->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    MoveInsideWorkArea(
+        QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2));
+  }
+
+  // Moves the outer top-left corner as near to Place as the work area of the window's
+  // screen lets it.
+  void MoveInsideWorkArea(QPoint Place) {
+    const QSize outer = OuterSize();
+    const TVOK_Point inside =
+        KeepInsideWorkArea({Place.x(), Place.y(), outer.width(), outer.height()}, FForm->WorkArea());
+    Widget->move(inside.X, inside.Y);
   }
 
   bool CentredOnDesktop = false;
@@ -496,7 +535,7 @@ private:
   // Centred on the desktop when first shown. Until a window manager has framed the window
   // its outer size is not known, so it is centred again once the frame is there.
   void Shown(const QShowEvent& Event) {
-    if (CentredOnDesktop && !FCentred && !Event.spontaneous()) {
+    if (CentredOnDesktop && !FCentred && !Event.spontaneous() && PlacesTopLevels()) {
       FCentred = true;
       FCentreWhenFramed = true;
       FPlacementPending = false;
@@ -535,12 +574,17 @@ private:
       FCentreWhenFramed = false;
       CentreOnDesktop();
     }
+    if (FRuleWhenFramed) {
+      const TVOK_Form::TVOK_PlacementRule rule = std::move(FRuleWhenFramed);
+      FRuleWhenFramed = nullptr;
+      ApplyPlacementRule(rule);
+    }
     if (FPlacementPending) {
       FPlacementPending = false;
       const QSize outer = OuterSize();
       if (outer != FGuessedOuter) {
-        Widget->move(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
-                     FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2);
+        MoveInsideWorkArea(QPoint(FRequestedPosition.x() + FGuessedOuter.width() / 2 - outer.width() / 2,
+                                  FRequestedPosition.y() + FGuessedOuter.height() / 2 - outer.height() / 2));
       }
     }
   }
@@ -621,9 +665,27 @@ private:
   std::optional<TRestoredPlacement> FRestoredPlacement;
   // The geometry the restored placement gave, until the window system has reported one.
   std::optional<QRect> FRestoredGeometry;
+  // A placement given before the window was framed, to be given again with its frame.
+  TVOK_Form::TVOK_PlacementRule FRuleWhenFramed;
 };
 
 TFormNative& FormNative(const TVOK_Form& Form) { return static_cast<TFormNative&>(Form.Native()); }
+
+// A tool window belongs to the main window: transient for it, so that the window system
+// keeps it over the main window and, on Wayland, where no client places its windows, the
+// compositor places it there. The dialog's native window is made for each showing, and
+// the compositor learns its parent when the window is first shown.
+void KeepOverMainForm(QDialog& Dialog) {
+  if (Application == nullptr || Application->Native().MainForm == nullptr) {
+    return;
+  }
+  QWidget* mainWindow = Application->Native().MainForm->Native().Widget;
+  if (mainWindow == nullptr || mainWindow == &Dialog || mainWindow->windowHandle() == nullptr) {
+    return;
+  }
+  Dialog.winId();
+  Dialog.windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
 
 // ---------------------------------------------------------------------------------------
 // Menu items, timers, dialogs
@@ -674,6 +736,25 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
     }
   }
 }
+
+// Qt's file dialog saves its state (the folders visited, the typed names, the view) into
+// the user's Qt-wide settings file, QtProject.conf, when it is destroyed. The player keeps
+// no settings: while this lives, the user's settings are looked for under /dev/null, where
+// no folder can be made, so the save finds nothing writable and writes nothing. What the
+// dialog reads when it is made is left as it is.
+class TUnwritableUserSettings {
+public:
+  TUnwritableUserSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kNowhere); }
+  ~TUnwritableUserSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+  }
+  TUnwritableUserSettings(const TUnwritableUserSettings&) = delete;
+  TUnwritableUserSettings& operator=(const TUnwritableUserSettings&) = delete;
+
+private:
+  static constexpr const char* kNowhere = "/dev/null";
+};
 
 // "Description|pattern|..." as Qt's name filters "Description (pattern)"; patterns joined
 // by ";" become a list.
@@ -737,10 +818,22 @@ bool TVOK_PanelWindow::event(QEvent* Event) {
 }
 
 void TVOK_PanelWindow::exposeEvent(QExposeEvent* Event) {
+  FExposeReceived = true;
   QWindow::exposeEvent(Event);
   if (isExposed() && OnExposed) {
     OnExposed();
   }
+}
+
+bool TVOK_PanelWindow::OnScreen() const {
+  if (isExposed() || FExposeReceived) {
+    return isExposed();
+  }
+  const QWindow* topLevel = parent();
+  while (topLevel != nullptr && topLevel->parent() != nullptr) {
+    topLevel = topLevel->parent();
+  }
+  return isVisible() && topLevel != nullptr && topLevel->isExposed();
 }
 
 // Widgets get their tooltips from the application when the mouse rests on them; this
@@ -1064,10 +1157,23 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
 
 TVOK_Rect TVOK_Form::NormalBounds() const { return FormNative(*this).NormalBounds(); }
 
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) { FormNative(*this).FitNormalPlacement(Rule); }
+
 TVOK_Size TVOK_Form::NormalClientSize() const { return FormNative(*this).NormalClientSize(); }
 
 void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
   FormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
+}
+
+// The screen's available geometry: what its panels and docks leave, as the window
+// manager reports it.
+TVOK_Rect TVOK_Form::WorkArea() const {
+  const QScreen* screen = Native().Widget->screen();
+  if (screen == nullptr) {
+    return {};
+  }
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
 }
 
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { FormNative(*this).CentredOnDesktop = Centred; }
@@ -1081,6 +1187,7 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
   if (dialog == nullptr) {
     throw std::logic_error("Only a tool window is shown modally");
   }
+  KeepOverMainForm(*dialog);
   dialog->exec();
   return TVOK_ModalResult::Cancel;
 }
@@ -1186,7 +1293,11 @@ TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TV
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
 }
 
-TVOK_OpenDialog::~TVOK_OpenDialog() = default;
+// The dialog goes here, before the window it belongs to.
+TVOK_OpenDialog::~TVOK_OpenDialog() {
+  const TUnwritableUserSettings noSettings;
+  FNative.reset();
+}
 
 void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
   QtFileDialog(*this)->setNameFilters(NameFilters(Filter));

@@ -60,6 +60,9 @@ public:
   TVOK_PanelWindow();
   // The widget whose tooltip shows over this window.
   void SetToolTipWidget(QWidget* Widget) { FToolTipWidget = Widget; }
+  // Whether what is drawn into the window reaches the screen: exposed, or, before the
+  // platform has sent any expose, shown in an exposed top-level.
+  bool OnScreen() const;
   std::function<void()> OnClicked;
   std::function<void()> OnExposed;
 
@@ -77,6 +80,7 @@ private:
   QTimer* FToolTipTimer = nullptr;  // a child of this window
   QPoint FToolTipPos;               // global position of the resting mouse
   bool FLeftPressed = false;
+  bool FExposeReceived = false;
 };
 
 // A device context: the panel's native window, and the rendering contexts made for it,

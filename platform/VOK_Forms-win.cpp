@@ -18,6 +18,7 @@
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_Forms-win.h"
+#include "platform/VOK_ScreenFit.h"
 
 namespace {
 
@@ -1111,6 +1112,25 @@ void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int Clien
   SetWindowPlacement(native.Handle, &placement);
 }
 
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
+  const TVOK_Placement placement = Rule(NormalBounds(), NormalClientSize(), WorkArea());
+  SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
+}
+
+// The monitor's work area: what the task bar and the docked tool bars leave.
+TVOK_Rect TVOK_Form::WorkArea() const {
+  const TVOK_Native& native = Native();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(native.Handle, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return {};
+  }
+  const RECT& work = monitor.rcWork;
+  const int left = ToLayout(native, work.left);
+  const int top = ToLayout(native, work.top);
+  return {left, top, ToLayout(native, work.right) - left, ToLayout(native, work.bottom) - top};
+}
+
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { Native().CentredOnDesktop = Centred; }
 
 void TVOK_Form::Show() {
@@ -1122,11 +1142,14 @@ void TVOK_Form::Show() {
     GetWindowRect(native.Handle, &outer);
     if (GetMonitorInfoA(MonitorFromWindow(native.Handle, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
       const RECT& screen = monitor.rcMonitor;
+      const RECT& work = monitor.rcWork;
       const int width = outer.right - outer.left;
       const int height = outer.bottom - outer.top;
-      SetWindowPos(native.Handle, nullptr, screen.left + (screen.right - screen.left - width) / 2,
-                   screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      const TVOK_Point place =
+          KeepInsideWorkArea({screen.left + (screen.right - screen.left - width) / 2,
+                              screen.top + (screen.bottom - screen.top - height) / 2, width, height},
+                             {work.left, work.top, work.right - work.left, work.bottom - work.top});
+      SetWindowPos(native.Handle, nullptr, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
   native.ShownBefore = true;

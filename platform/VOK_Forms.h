@@ -57,6 +57,13 @@ struct TVOK_Rect {
   friend bool operator==(const TVOK_Rect&, const TVOK_Rect&) = default;
 };
 
+// A form's normal placement: its outer top-left corner and its client size.
+struct TVOK_Placement {
+  TVOK_Point Position;
+  TVOK_Size Client;
+  friend bool operator==(const TVOK_Placement&, const TVOK_Placement&) = default;
+};
+
 // The system colours the layouts name, and the two fixed ones.
 enum class TVOK_Color { Black, Blue, BtnFace, BtnHighlight, WindowText };
 
@@ -248,7 +255,19 @@ public:
   // and takes it when it is restored.
   void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
 
-  // Centred on the desktop, by the outer size, when first shown (poDesktopCenter).
+  // Gives the normal placement (SetNormalPlacement) what Rule makes of the normal outer
+  // frame, the normal client size and the work area. A window that no window manager has
+  // framed yet, whose frame is not known, is given it again once it is framed.
+  using TVOK_PlacementRule =
+      std::function<TVOK_Placement(const TVOK_Rect& Bounds, TVOK_Size Client, const TVOK_Rect& WorkArea)>;
+  void FitNormalPlacement(const TVOK_PlacementRule& Rule);
+
+  // The work area of the screen the window is on: the desktop less its panels and task
+  // bar, in the layout's units; all zero when it is not known.
+  TVOK_Rect WorkArea() const;
+
+  // Centred on the desktop, by the outer size, when first shown (poDesktopCenter), and
+  // moved the least it takes to lie inside the work area.
   void SetCentredOnDesktop(bool Centred);
 
   void Show();

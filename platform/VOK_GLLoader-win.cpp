@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/VOK_GLLoader-win.h"
 #include "platform/VOK_GLLoaderCommon.h"
@@ -14,6 +15,10 @@ namespace {
 
 HMODULE OpenGLModule = nullptr;
 TVOK_WGLFunctions WGL;
+
+HMODULE LoadSystemLibrary(const std::string& Name) {
+  return LoadLibraryExA(Name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 template <typename TEntry>
 TEntry Bind(HMODULE Module, const char* Name) {
@@ -41,9 +46,10 @@ const TVOK_WGLFunctions& VOK_WGL() { return WGL; }
 
 bool LoadGLLibraries(const std::string& GLLibraryName, const std::string& GLULibraryName) {
   // A library loaded again only counts up its references; a name that does not load
-  // leaves what an earlier call loaded in place.
-  const HMODULE openGL = LoadLibraryA(GLLibraryName.c_str());
-  const HMODULE glu = LoadLibraryA(GLULibraryName.c_str());
+  // leaves what an earlier call loaded in place. Both are the system's, so they are taken
+  // from its folder alone, never from the program's.
+  const HMODULE openGL = LoadSystemLibrary(GLLibraryName);
+  const HMODULE glu = LoadSystemLibrary(GLULibraryName);
   if (openGL != nullptr) {
     OpenGLModule = openGL;
     WGL.CreateContext = Bind<decltype(WGL.CreateContext)>(OpenGLModule, "wglCreateContext");

@@ -100,6 +100,12 @@ TVOK_HGLRC CreateSurfaceContext(TVOK_HDC DC) {
 }
 
 // A window that is not on screen has nothing to show yet; the next frame draws again.
+// Qt's Wayland platform sends a sub-surface its first expose only along with its
+// top-level's configure, which may have come before the sub-surface existed: until the
+// panel has been told anything of its exposure, it is on screen while it is shown in an
+// exposed top-level, as the platform itself reckons a sub-surface's exposure. Its first
+// buffer goes to the compositor only through a swap, so waiting for the expose would wait
+// for ever.
 bool SwapSurfaceBuffers(TVOK_HDC DC) {
   if (DC == nullptr || !DC->Window) {
     return false;
@@ -111,17 +117,20 @@ bool SwapSurfaceBuffers(TVOK_HDC DC) {
   if (context == nullptr) {
     return false;
   }
-  if (DC->Window->isExposed()) {
+  if (DC->Window->OnScreen()) {
     context->swapBuffers(DC->Window);
   }
   return true;
 }
 
+// Made current before every frame, as Qt asks, even when it is current already: on Wayland
+// the window's EGL surface is made only by a making current on a window of some size, and
+// made again after the window was hidden; the first making current, while the panel was
+// still 0 x 0, left the context current with no surface at all. Where nothing has changed
+// the call costs nothing.
 void KeepSurfaceContextCurrent(TVOK_HDC DC, TVOK_HGLRC Context) {
   if (DC == nullptr || !DC->Window || Context == nullptr || !Context->Context) {
     return;
   }
-  if (QOpenGLContext::currentContext() != Context->Context.get()) {
-    Context->Context->makeCurrent(DC->Window);
-  }
+  Context->Context->makeCurrent(DC->Window);
 }

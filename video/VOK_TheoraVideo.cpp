@@ -2,8 +2,11 @@
 #include "video/VOK_TheoraVideo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
+
+#include "video/VOK_FrameCounter.h"
 
 bool CountFramesOnOpen = false;
 
@@ -134,6 +137,7 @@ bool TVOK_TheoraVideo::FindTheoraStream() {
         // candidate is never cleared, so they are freed once, with FStreamState.
         FStreamState = candidate;
         FStreamKept = true;
+        FIdentificationHeader.assign(FPacket.packet, FPacket.packet + FPacket.bytes);
       } else {
         ogg_stream_clear(&candidate);
         FPacket = ogg_packet{};  // it pointed into the candidate's freed buffer
@@ -246,26 +250,9 @@ void TVOK_TheoraVideo::RestartData() {
   FStream->Rewind();
 }
 
-std::int64_t TVOK_TheoraVideo::CountFrames() {
-  RestartData();
-  std::int64_t count = -1;
-  for (;;) {
-    const int result = PacketOut();
-    if (result > 0) {
-      if (th_packet_isheader(&FPacket) < 1) {
-        ++count;
-      }
-      continue;
-    }
-    if (result < 0) {
-      continue;  // a gap: libogg reports it once, the packets after it still count
-    }
-    if (ReadChunk() == 0) {
-      return count;
-    }
-    FeedPages();
-  }
-}
+// Reads the file from its first byte in large blocks, past libogg, which the pass that
+// plays from the start resets before it uses it again.
+std::int64_t TVOK_TheoraVideo::CountFrames() { return FastCountFrames(*FStream, SerialNo()); }
 
 void TVOK_TheoraVideo::Rewind() {
   if (!FStream) {
@@ -279,6 +266,9 @@ void TVOK_TheoraVideo::Rewind() {
 // Plays again from the first byte with the decoder as it is: one that has decoded
 // nothing yet, just set up by the open or by Rewind.
 void TVOK_TheoraVideo::PlayFromStart() {
+  // Taken before the pass, so that a change made while it reads is seen afterwards.
+  FPassStatus = FStream->Status();
+  FHeldAt.reset();
   RestartData();
   FPlayTime = 0.0;
   FNextFrameTime = -1.0;
@@ -292,6 +282,10 @@ void TVOK_TheoraVideo::Advance(double Seconds) {
     return;
   }
   FPlayTime += Seconds;
+  if (FHeldAt) {
+    LookAgainIfFileChanged();
+    return;
+  }
   DecodeToPlayTime();
 }
 
@@ -308,22 +302,16 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
       continue;
     }
     if (result > 0) {
-      ogg_int64_t granulePos = -1;
-      // Header packets, duplicate frames and damaged packets are skipped.
-      if (FDecoder == nullptr || th_decode_packetin(FDecoder, &FPacket, &granulePos) != 0) {
-        continue;
+      // Only a pass from the first byte meets the headers; elsewhere a packet that looks
+      // like one is skipped with the other packets the decoder refuses.
+      if (FRewinding && IsForeignIdentificationHeader()) {
+        StopWithoutFrame();
+        return;
       }
-      FDecoderHasFrame = true;
-      // The library gives the end of the frame's display interval; the frame is shown
-      // from its start, so frame 0 is shown from 0.0 and the next one a period later.
-      const double frameTime = th_granule_time(FDecoder, granulePos) - FFrameDuration;
-      // A frame that is already over stays decoded (later frames build on it).
-      if (frameTime + FFrameDuration < FPlayTime) {
-        continue;
+      if (TakePacket()) {
+        return;
       }
-      FCurrentFrame = th_granule_frame(FDecoder, granulePos);
-      FNextFrameTime = frameTime + FFrameDuration;
-      return;
+      continue;
     }
     if (ReadChunk() == 0) {
       if (FRewinding) {
@@ -337,14 +325,94 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
   }
 }
 
-// Even the pass from the first byte found no frame; the frame we have is kept. A stream
-// that never gave one has none to give: nothing is due any more, so it costs nothing per
-// tick until it is rewound by hand. One that gave frames before (its file changed under
-// it) is read again when its next frame comes due, so that it plays again once the file
-// holds frames.
+// Decodes FPacket; true when it becomes the frame that covers the clock. A duplicate frame
+// (TH_DUPFRAME) keeps its place in time: while it lasts, the frame it repeats stays on
+// screen, so the frame after it does not come early. Header packets, damaged packets, and
+// duplicates with no decoded frame to repeat are skipped.
+bool TVOK_TheoraVideo::TakePacket() {
+  ogg_int64_t granulePos = -1;
+  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, &granulePos) : TH_EFAULT;
+  if (result == 0) {
+    FDecoderHasFrame = true;
+    FDecodedFrame = th_granule_frame(FDecoder, granulePos);
+  } else if (result != TH_DUPFRAME || !FDecoderHasFrame) {
+    return false;
+  }
+  // A frame that is already over stays decoded (later frames build on it).
+  const double frameEnd = FrameEndTime(granulePos);
+  if (frameEnd < FPlayTime) {
+    return false;
+  }
+  // After a jump, a duplicate may come due where the frame it repeats was passed over.
+  FCurrentFrame = FDecodedFrame;
+  FNextFrameTime = frameEnd;
+  TakeDuplicatesAhead();
+  return true;
+}
+
+// The library gives the end of the frame's display interval; the frame is shown from its
+// start, so frame 0 is shown from 0.0 and the next one a period later.
+double TVOK_TheoraVideo::FrameEndTime(ogg_int64_t GranulePos) const {
+  const double frameTime = th_granule_time(FDecoder, GranulePos) - FFrameDuration;
+  return frameTime + FFrameDuration;
+}
+
+// The zero-length packets that follow the frame just accepted repeat it: they lengthen its
+// time on screen, so that NextFrameTime is when the next picture is due, and a caller
+// stepping from one due time to the next lands on a new picture every time. They are read
+// as far as the data goes; the end of the data is left for the next due call to find.
+void TVOK_TheoraVideo::TakeDuplicatesAhead() {
+  for (;;) {
+    const int peeked = ogg_stream_packetpeek(&FStreamState, &FPacket);
+    if (peeked < 0) {
+      continue;  // a gap: libogg reports it once, also to a peek
+    }
+    if (peeked == 0) {
+      if (ReadChunk() == 0) {
+        return;
+      }
+      FeedPages();
+      continue;
+    }
+    if (FPacket.bytes != 0) {
+      return;
+    }
+    ogg_stream_packetout(&FStreamState, &FPacket);
+    ogg_int64_t granulePos = -1;
+    if (th_decode_packetin(FDecoder, &FPacket, &granulePos) != TH_DUPFRAME) {
+      return;
+    }
+    FNextFrameTime = FrameEndTime(granulePos);
+  }
+}
+
+// A Theora identification header other than the one the video opened with: the file now
+// holds another stream under the same serial number, whose frames the set-up read at the
+// open would decode into a false picture.
+bool TVOK_TheoraVideo::IsForeignIdentificationHeader() const {
+  constexpr unsigned char kIdentificationMagic[] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
+  const auto* begin = FPacket.packet;
+  const long length = FPacket.bytes;
+  if (begin == nullptr || length < static_cast<long>(sizeof kIdentificationMagic) ||
+      !std::equal(std::begin(kIdentificationMagic), std::end(kIdentificationMagic), begin)) {
+    return false;
+  }
+  return !std::equal(begin, begin + length, FIdentificationHeader.begin(), FIdentificationHeader.end());
+}
+
+// The pass from the first byte found no frame: the file never held one, no longer does, or
+// now holds another stream under the same serial number. The frame we have and its picture
+// are kept; nothing is due and nothing is read on the ticks, so a file rewritten under the
+// video costs nothing per tick. It is looked at again once the file's size or write time
+// changes.
 void TVOK_TheoraVideo::StopWithoutFrame() {
-  if (FCurrentFrame < 0) {
-    FNextFrameTime = std::numeric_limits<double>::infinity();
+  FNextFrameTime = std::numeric_limits<double>::infinity();
+  FHeldAt = FPassStatus;
+}
+
+void TVOK_TheoraVideo::LookAgainIfFileChanged() {
+  if (FStream->Status() != *FHeldAt) {
+    Rewind();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
   const th_ycbcr_buffer& YCbCr() const { return FYCbCr; }
   // The stream's pixel format (TH_PF_420, TH_PF_422, TH_PF_444); meaningful when Loaded.
   th_pixel_fmt PixelFormat() const { return FInfo.pixel_fmt; }
+  // The serial number of the Theora stream it plays; meaningful when Loaded.
+  std::int32_t SerialNo() const { return static_cast<std::int32_t>(FStreamState.serialno); }
   // The manager this video registered with when it loaded; null when it did not load.
   const TVOK_TheoraVideoManager* Manager() const { return FManager; }
 
@@ -74,7 +77,12 @@ private:
   void RestartData();
   void PlayFromStart();
   void DecodeToPlayTime();
+  bool TakePacket();
+  bool IsForeignIdentificationHeader() const;
+  double FrameEndTime(ogg_int64_t GranulePos) const;
+  void TakeDuplicatesAhead();
   void StopWithoutFrame();
+  void LookAgainIfFileChanged();
   int PacketOut();
   int NextPage();
   void FeedPage();
@@ -107,6 +115,17 @@ private:
   bool FStreamKept = false;
   // The current decoder has decoded a frame, so its planes hold picture data.
   bool FDecoderHasFrame = false;
+  // The number of the frame the decoder decoded last: what a duplicate frame repeats.
+  std::int64_t FDecodedFrame = -1;
+  // The identification header the video opened with; a pass from the first byte that meets
+  // another one finds a different stream in the file, which the set-up read at the open
+  // cannot decode.
+  std::vector<unsigned char> FIdentificationHeader;
+  // The file's status when the last pass from the first byte began.
+  TVOK_StreamStatus FPassStatus;
+  // Set while a pass from the first byte found no frame: the video reads nothing until
+  // the file's status differs from this one.
+  std::optional<TVOK_StreamStatus> FHeldAt;
   // A Rewind's own decode is running: the end of the data ends it without
   // rewinding again, so a stream without a decodable frame cannot loop for ever.
   // Put back on every way out of the Rewind, a throwing stream's included.

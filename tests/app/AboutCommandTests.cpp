@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QTimer>
+#include <QWindow>
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
@@ -77,6 +78,21 @@ TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
   EXPECT_EQ(second.Settled, second.Expected);
   EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
   EXPECT_NE(second.Settled, first.Settled);
+}
+
+// The window system keeps the box over the main window and, on Wayland, where no client
+// places its windows, the compositor puts it there.
+TEST_F(AboutCommandTest, TheBoxIsTransientForTheMainWindow) {
+  bool visible = false;
+  const QWindow* parent = nullptr;
+  QTimer::singleShot(0, QtWidget(*FAbout), [&] {
+    visible = FAbout->Visible();
+    parent = QtWidget(*FAbout)->windowHandle()->transientParent();
+    FAbout->CloseButton.Click();
+  });
+  FMain->About1()->Click();
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(parent, QtWidget(*FMain)->windowHandle());
 }
 
 TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {

@@ -41,6 +41,13 @@ std::string LabelText(const TVOK_Label& label);
 
 // The panel's pixels as the X server holds them, top row first, RGB.
 QImage GrabPanel(const TFrmMain& window);
+// Whether the tests run on a Wayland compositor (the weston fixtures), where no client can
+// read the screen.
+bool OnCompositor();
+// The panel's pixels where they can be read back, as GrabPanel; on a compositor, read from
+// its own screenshot: the area of the panel's size that shows the expected picture, found by
+// its first row, or a null image when the compositor shows it nowhere.
+QImage GrabPanelShowing(const TFrmMain& window, const QImage& expected);
 // The picture the panel must show for a video's RGB buffer, at the video's size.
 QImage ExpectedPanel(const TVOK_TheoraVideo& video, bool turned);
 // Number of pixels where two images differ (their sizes must agree); the first

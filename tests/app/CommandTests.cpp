@@ -7,13 +7,20 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -169,6 +176,48 @@ TEST_F(DialogTest, ClickOnThePictureOpensTheDialog) {
   QTest::mouseClick(QtWindow(window.PanelDC()), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
   QCoreApplication::processEvents();
   EXPECT_FALSE(DialogSeen);
+}
+
+// What a folder holds, all the way down, as paths relative to it.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    files.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  return files;
+}
+
+// The player keeps no settings: File > Open through the dialog, a typed name and the end
+// of the application object (where Qt's dialog saves its state) leave the user's folders
+// as they were. The dialog tests run in a child process of this program, which ends as
+// the player does, with its home and its configuration, data and cache folders empty
+// ones of its own.
+TEST(UserFolders, FileOpenAndTheApplicationsEndWriteNothingIntoThem) {
+  const TempFolder user("vistrel-user");
+  const std::vector<std::pair<QString, std::string>> folders = {
+      {QStringLiteral("HOME"), "home"},
+      {QStringLiteral("XDG_CONFIG_HOME"), "config"},
+      {QStringLiteral("XDG_DATA_HOME"), "data"},
+      {QStringLiteral("XDG_CACHE_HOME"), "cache"},
+  };
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const auto& [variable, name] : folders) {
+    std::filesystem::create_directories(user / name);
+    environment.insert(variable, QString::fromStdString((user / name).string()));
+  }
+  // Mesa's shader cache is the OpenGL driver's, shared by every program that draws with it.
+  environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+  QProcess child;
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=DialogTest.OpenThroughTheDialog*:DialogTest.CompletionList*")});
+  ASSERT_TRUE(child.waitForFinished(-1));
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(child.exitCode(), 0);
+  for (const auto& [variable, name] : folders) {
+    EXPECT_EQ(FilesIn(user / name), std::vector<std::string>()) << variable.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include <QMainWindow>
+#include <QScreen>
+#include <QTest>
 
 #include <GL/gl.h>
 
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace {
@@ -40,6 +43,21 @@ TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   }
   std::string difference;
   EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), doubled, difference), 0) << difference;
+}
+
+// On the small screen (1600 x 1200) at twice the density, 800 x 600 in the window's units:
+// the design window is larger than the screen. Without a sample to fit it to, its
+// centring keeps its caption and menu on the screen, where it can still be dragged.
+class SmallScreenAtTwiceTheDensityTest : public MainWindowTest {};
+
+TEST_F(SmallScreenAtTwiceTheDensityTest, StartUpWithoutASampleKeepsTheCaptionOnTheScreen) {
+  TFrmMain& window = ShowWindowAsIs();
+  EXPECT_EQ(Reports.size(), 1U);
+  const QMainWindow& qtWindow = apptest::MainWindowOf(window);
+  const QRect area = qtWindow.screen()->availableGeometry();
+  ASSERT_GT(qtWindow.frameGeometry().height(), area.height());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry().topLeft() == area.topLeft(); }))
+      << qtWindow.frameGeometry().x() << "," << qtWindow.frameGeometry().y();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/VOK_Application.h"
@@ -36,6 +37,23 @@ ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames) {
   ogvmaker::OgvParams spec = SlowSpec(Width, Height, Frames);
   spec.FpsDenominator = 1000;
   return spec;
+}
+
+ogvmaker::OgvParams FullHDSpec() {
+  ogvmaker::OgvParams spec = SlowSpec(kFullHDWidth, kFullHDHeight, 2);
+  spec.PicHeight = 1080;
+  return spec;
+}
+
+::testing::AssertionResult KeepsTheAspectRatio(int PanelWidth, int PanelHeight, int VideoWidth, int VideoHeight) {
+  // Off by less than half a pixel of the longer side, counted on the other.
+  const long long difference =
+      static_cast<long long>(PanelWidth) * VideoHeight - static_cast<long long>(PanelHeight) * VideoWidth;
+  if (std::llabs(difference) <= std::max(VideoWidth, VideoHeight)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "a panel of " << PanelWidth << "x" << PanelHeight << " for a video of "
+                                       << VideoWidth << "x" << VideoHeight;
 }
 
 std::vector<std::uint8_t> ExpectedPanelBytes(const TVOK_TheoraVideo& Video, bool Turned) {

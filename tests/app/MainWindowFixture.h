@@ -32,6 +32,15 @@ ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames);
 // ticks, no tick moves it on; only AdvanceTo does.
 ogvmaker::OgvParams StillSpec(int Width, int Height, int Frames);
 
+// A 1080p video of two slow frames: frames of 1920 x 1088 (kFullHDWidth x kFullHDHeight,
+// what the player takes as the video's size) around a picture of 1920 x 1080.
+constexpr int kFullHDWidth = 1920;
+constexpr int kFullHDHeight = 1088;
+ogvmaker::OgvParams FullHDSpec();
+// Whether a panel shows a video's frame at its aspect ratio, one side rounded to the
+// nearest pixel.
+::testing::AssertionResult KeepsTheAspectRatio(int PanelWidth, int PanelHeight, int VideoWidth, int VideoHeight);
+
 // The picture the panel must show for a video's RGB buffer (bottom row first), at the
 // video's size, as R, G, B bytes top row first: shown normally, buffer row r is panel row
 // H-1-r from the top; turned a quarter turn clockwise (square pictures only, so that every

@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "platform/VOK_ByteStream.h"
 #include "platform/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
@@ -86,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
                              FitCase{299, 219, 320, 240, -10, -10},
                              FitCase{TFrmMain::kDesignClientWidth, 563, 640, 480, 247, 41},
                              FitCase{320, 240, 320, 240, 0, 0}));
+
+// The fit where the window system may not honour placement (on Wayland no client places
+// its windows): the panel takes the frame size on screen, nothing waits for a move, and the
+// picture shows whole at that size.
+TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformPutsTheWindow) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", apptest::StillSpec(208, 112, 2)));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.ClientWidth(), 208);
+  EXPECT_EQ(window.ClientHeight(), 112 + kInfo);
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(208, 112));
+  EXPECT_EQ(QtWindow(window.PanelDC())->size(), QSize(208, 112));
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    EXPECT_FALSE(PlacementWaitsForFrame(window)) << "waits for a move the compositor drops";
+  }
+
+  Tick(2);
+  ASSERT_EQ(window.LastFrame(), 0);
+  const QImage expected = apptest::ExpectedPanel(*window.CurrentVideo(), false);
+  std::string difference;
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanelShowing(window, expected), expected, difference), 0)
+      << difference;
+}
 
 TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
   WriteSample(SlowSpec(320, 240, 2));
@@ -168,6 +196,70 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
   EXPECT_EQ(window.ClientWidth(), 160);
   EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
   EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
+}
+
+// On the small screen (1600 x 1200 under openbox): windows the video would make larger
+// than the work area.
+class SmallScreenTest : public MainWindowTest {
+protected:
+  static constexpr QSize kFullHDFrame{apptest::kFullHDWidth, apptest::kFullHDHeight};
+
+  // Waits until the framed window lies inside the work area of its screen.
+  static bool InsideTheWorkArea(const QMainWindow& qtWindow) {
+    return QTest::qWaitFor(
+        [&qtWindow] { return qtWindow.screen()->availableGeometry().contains(qtWindow.frameGeometry()); });
+  }
+
+  // The framed window, its panel and the strip's controls are all on the screen, and the
+  // panel spans the work area's width or height with the picture's aspect ratio.
+  static void ExpectFittedInside(TFrmMain& window, QSize video) {
+    const QMainWindow& qtWindow = MainWindowOf(window);
+    const QRect area = qtWindow.screen()->availableGeometry();
+    ASSERT_TRUE(InsideTheWorkArea(qtWindow)) << Describe(qtWindow.frameGeometry()) << " in " << Describe(area);
+    const QSize chrome = qtWindow.frameGeometry().size() - WidgetSize(*window.OGLPanel());
+    const QSize panel = WidgetSize(*window.OGLPanel());
+    EXPECT_LT(panel.width(), video.width());
+    EXPECT_TRUE(panel.width() == area.width() - chrome.width() ||
+                panel.height() == area.height() - chrome.height())
+        << Describe(panel) << " with " << Describe(chrome) << " in " << Describe(area);
+    EXPECT_TRUE(apptest::KeepsTheAspectRatio(panel.width(), panel.height(), video.width(), video.height()));
+    EXPECT_EQ(window.ClientHeight(), panel.height() + kInfo);
+    EXPECT_EQ(QtWindow(window.PanelDC())->size(), panel);
+    for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(window.FPSLabel()),
+                                        static_cast<const TVOK_Control*>(window.TimeLabel()),
+                                        static_cast<const TVOK_Control*>(window.Progress())}) {
+      const QWidget& widget = *QtWidget(*control);
+      const QRect global(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+      EXPECT_TRUE(area.contains(global)) << Describe(global);
+    }
+  }
+
+  static std::string Describe(const QRect& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + Describe(rect.size());
+  }
+  static std::string Describe(const QSize& size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+  }
+};
+
+TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTheWorkArea) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", apptest::FullHDSpec()));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ExpectFittedInside(window, kFullHDFrame);
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(WidgetSize(*window.OGLPanel()).width()));
+  Tick();
+  ExpectStretchedOverThePanel(window);
+}
+
+// The sample is fitted before the window is first shown, and the centred window is kept
+// inside the work area with its caption and menu on the screen.
+TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWorkArea) {
+  WriteSample(apptest::FullHDSpec());
+  TFrmMain& window = ShowWindowAsIs();
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ExpectFittedInside(window, kFullHDFrame);
 }
 
 std::string ToolTipLines() {

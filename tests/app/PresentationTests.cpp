@@ -19,7 +19,8 @@ using apptest::WidgetSize;
 
 void ExpectPanelShows(const TFrmMain& window, const QImage& expected) {
   std::string difference;
-  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), expected, difference), 0) << difference;
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanelShowing(window, expected), expected, difference), 0)
+      << difference;
 }
 
 struct PictureCase {

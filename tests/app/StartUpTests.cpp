@@ -96,9 +96,8 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
 
   std::string difference;
-  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window),
-                                      apptest::ExpectedPanel(*window.CurrentVideo(), true), difference),
-            0)
+  const QImage expected = apptest::ExpectedPanel(*window.CurrentVideo(), true);
+  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanelShowing(window, expected), expected, difference), 0)
       << difference;
 }
 

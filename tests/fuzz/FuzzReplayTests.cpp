@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/FrameCountHarness.h"
 #include "tests/fuzz/PathRulesHarness.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 
@@ -83,17 +85,26 @@ TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
   }
 }
 
-TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) {
-  const auto seeds = FilesIn(kFuzzDir / "corpus" / "path_rules");
-  ASSERT_FALSE(seeds.empty());
-  auto inputs = seeds;
-  const auto reproducers = FilesIn(kFuzzDir / "regressions" / "path_rules");
+// Runs a check over a target's seeds, which must exist, and its reproducers, if any.
+void CheckSeedsAndReproducers(const std::string& target,
+                              const std::function<std::string(const std::uint8_t*, std::size_t)>& check) {
+  auto inputs = FilesIn(kFuzzDir / "corpus" / target);
+  ASSERT_FALSE(inputs.empty());
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / target);
   inputs.insert(inputs.end(), reproducers.begin(), reproducers.end());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
-    EXPECT_EQ(fuzzharness::CheckPathRules(bytes.data(), bytes.size()), "");
+    EXPECT_EQ(check(bytes.data(), bytes.size()), "");
   }
+}
+
+TEST_F(FuzzReplay, FrameCountSeedsAndReproducersCountAsLibogg) {
+  CheckSeedsAndReproducers("frame_count", fuzzharness::CompareFrameCounts);
+}
+
+TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) {
+  CheckSeedsAndReproducers("path_rules", fuzzharness::CheckPathRules);
 }
 
 }  // namespace

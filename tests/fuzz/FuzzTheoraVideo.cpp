@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "tests/fuzz/ChecksumMutator.h"
 #include "tests/fuzz/OggPageTools.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 
@@ -42,8 +43,6 @@ bool ClaimsHugeFrame(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzharness::SetUpVideoUnits();
   return 0;
@@ -59,16 +58,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   return 0;
-}
-
-// A changed byte inside a page is only seen past the page synchroniser when the page's
-// checksum matches, so most mutations get their checksums repaired; the rest are left
-// broken so that damaged pages stay in the mix.
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
-  const std::size_t mutated = LLVMFuzzerMutate(data, size, maxSize);
-  if (seed % 8 != 0) {
-    oggpages::FixChecksums(data, mutated);
-  }
-  return mutated;
 }

@@ -14,9 +14,9 @@ source "$root/tools/setup/deps.sh"
 build="$root/build-fuzz"
 corpus_root="$root/tests/fuzz/corpus"
 
-declare -A default_runs=([fuzz_theora_video]=10000 [fuzz_path_rules]=100000)
-declare -A corpus_of=([fuzz_theora_video]=theora_video [fuzz_path_rules]=path_rules)
-targets=(${VISTREL_FUZZ_TARGETS:-fuzz_theora_video fuzz_path_rules})
+declare -A default_runs=([fuzz_theora_video]=10000 [fuzz_path_rules]=100000 [fuzz_frame_count]=20000)
+declare -A corpus_of=([fuzz_theora_video]=theora_video [fuzz_path_rules]=path_rules [fuzz_frame_count]=frame_count)
+targets=(${VISTREL_FUZZ_TARGETS:-fuzz_theora_video fuzz_path_rules fuzz_frame_count})
 seconds=${VISTREL_FUZZ_SECONDS:-25}
 jobs=$(vistrel_jobs)
 

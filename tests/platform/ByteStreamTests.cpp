@@ -4,6 +4,8 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -102,6 +104,36 @@ TEST_F(ByteStreamTest, RefusesWhatIsNotARegularFile) {
       EXPECT_EQ(std::string(error.what()), "Cannot open file " + path);
     }
   }
+}
+
+// The status is the file's size and write time, read without reading the file: the same as
+// long as the file stays as it is, another once it is rewritten, also to the same length.
+// A memory stream has no file and always gives the same status.
+TEST_F(ByteStreamTest, StatusChangesOnlyWhenTheFileIsRewritten) {
+  const std::string path = FFolder.File("data.bin");
+  WriteBytes(path, CountingBytes(10000));
+  std::unique_ptr<TVOK_ByteStream> stream = OpenFileStream(path);
+  const TVOK_StreamStatus status = stream->Status();
+  EXPECT_EQ(status.Size, 10000);
+  std::vector<std::uint8_t> read;
+  ReadAll(*stream, read);
+  stream->Rewind();
+  EXPECT_EQ(stream->Status(), status);
+#ifndef _WIN32  // Windows holds the file share-deny-write: nothing rewrites it under the stream
+  WriteBytes(path, CountingBytes(9000));
+  const TVOK_StreamStatus shorter = stream->Status();
+  EXPECT_EQ(shorter.Size, 9000);
+  EXPECT_NE(shorter, status);
+  WriteBytes(path, CountingBytes(10000));
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+  const TVOK_StreamStatus sameLength = stream->Status();
+  EXPECT_EQ(sameLength.Size, 10000);
+  EXPECT_NE(sameLength, status);
+#endif
+  std::unique_ptr<TVOK_ByteStream> memory = MakeMemoryStream(CountingBytes(100));
+  const TVOK_StreamStatus unchanging = memory->Status();
+  ReadAll(*memory, read);
+  EXPECT_EQ(memory->Status(), unchanging);
 }
 
 TEST(EFOpenErrorTest, MessageIsTheFixedTextAndThePath) {

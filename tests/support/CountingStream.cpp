@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/support/CountingStream.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 class CountingStream final : public TVOK_ByteStream {
 public:
-  CountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters)
-      : FBytes(std::move(Bytes)), FCounters(Counters) {}
+  CountingStream(std::unique_ptr<TVOK_ByteStream> Inner, StreamCounters& Counters)
+      : FInner(std::move(Inner)), FCounters(Counters) {}
 
   std::size_t Read(void* Buffer, std::size_t Count) override {
-    const std::size_t taken = std::min(Count, FBytes.size() - FPosition);
-    if (taken > 0) {
-      std::memcpy(Buffer, FBytes.data() + FPosition, taken);
-    }
-    FPosition += taken;
+    const std::size_t taken = FInner->Read(Buffer, Count);
     FCounters.BytesRead += taken;
     if (taken == 0 && Count > 0) {
       FCounters.ReachedEnd = true;
@@ -25,18 +18,24 @@ public:
   }
 
   void Rewind() override {
-    FPosition = 0;
+    FInner->Rewind();
     ++FCounters.Rewinds;
   }
 
+  TVOK_StreamStatus Status() const override { return FInner->Status(); }
+
 private:
-  std::vector<std::uint8_t> FBytes;
-  std::size_t FPosition = 0;
+  std::unique_ptr<TVOK_ByteStream> FInner;
   StreamCounters& FCounters;
 };
 
 }  // namespace
 
+std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::unique_ptr<TVOK_ByteStream> Inner,
+                                                    StreamCounters& Counters) {
+  return std::make_unique<CountingStream>(std::move(Inner), Counters);
+}
+
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters) {
-  return std::make_unique<CountingStream>(std::move(Bytes), Counters);
+  return MakeCountingStream(MakeMemoryStream(std::move(Bytes)), Counters);
 }

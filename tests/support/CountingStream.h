@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// A memory stream that records how a video used it: what it read, how often it went
-// back to the start, and whether it asked for bytes past the end.
+// A stream that records how a video used it: what it read, how often it went back to the
+// start, and whether it asked for bytes past the end.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,5 +16,8 @@ struct StreamCounters {
   bool ReachedEnd = false;  // a read asked for bytes and got none
 };
 
-// Counters must outlive the stream.
+// Counters must outlive the stream. The stream reads from Inner (a file's status is Inner's),
+// or from Bytes held in memory.
+std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::unique_ptr<TVOK_ByteStream> Inner,
+                                                    StreamCounters& Counters);
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters);

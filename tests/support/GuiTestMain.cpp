@@ -6,7 +6,10 @@
 //   VISTREL_TEST_SCALE_FACTOR   run the windows at this device pixel ratio
 // Under CTest the environment variable VISTREL_TEST_X_SERVER names the state folder of the
 // fixture's X server (tools/setup/xvfb.sh): the tests then run on that display, whatever
-// DISPLAY says. Listing the tests needs no display at all.
+// DISPLAY says. VISTREL_TEST_COMPOSITOR names instead the state folder of a weston
+// fixture (tools/setup/weston.sh): the tests then run on that compositor, as native
+// Wayland windows when it has no XWayland, else on the platform the player chooses itself.
+// Listing the tests needs no display at all.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,13 @@ void StartUnits() {
 #endif
 }
 
+// One word from a file of a fixture's state folder; empty when there is none.
+std::string StateFile(const std::filesystem::path& State, const char* Name) {
+  std::string value;
+  std::ifstream(State / Name) >> value;
+  return value;
+}
+
 // Takes the display of the fixture's X server, and whether a window manager runs in it;
 // false when the server named is not up.
 bool UseFixtureXServer() {
@@ -57,18 +67,41 @@ bool UseFixtureXServer() {
     return true;
   }
   const std::filesystem::path state(folder);
-  std::string display;
-  std::ifstream(state / "display") >> display;
+  const std::string display = StateFile(state, "display");
   if (display.empty()) {
     std::fprintf(stderr, "No X server is up in %s: run the tests through ctest, which starts it\n", folder);
     return false;
   }
   setenv("DISPLAY", display.c_str(), 1);
-  std::string windowManager;
-  std::ifstream(state / "window-manager") >> windowManager;
-  setenv("VISTREL_TEST_WINDOW_MANAGER", windowManager.c_str(), 1);
+  setenv("VISTREL_TEST_WINDOW_MANAGER", StateFile(state, "window-manager").c_str(), 1);
   // Mesa's software renderer on X11, as on every machine the tests run on.
   setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  return true;
+}
+
+// Takes the compositor of the fixture; false when the one named is not up.
+bool UseFixtureCompositor(const char* Folder) {
+  const std::filesystem::path state(Folder);
+  const std::string socket = StateFile(state, "wayland-display");
+  if (socket.empty()) {
+    std::fprintf(stderr, "No compositor is up in %s: run the tests through ctest, which starts it\n", Folder);
+    return false;
+  }
+  setenv("XDG_RUNTIME_DIR", StateFile(state, "runtime-dir").c_str(), 1);
+  setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+  const std::string display = StateFile(state, "display");
+  if (display.empty()) {
+    unsetenv("DISPLAY");
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+  } else {
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+  }
+  // The compositor draws the frames: no window manager's frame to wait for.
+  unsetenv("VISTREL_TEST_WINDOW_MANAGER");
+  // The player is to run there without a word from Qt: a warning ends the test.
+  setenv("QT_FATAL_WARNINGS", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   return true;
 }
@@ -81,7 +114,8 @@ int main(int argc, char** argv) {
   if (GTEST_FLAG_GET(list_tests)) {
     return RUN_ALL_TESTS();
   }
-  if (!UseFixtureXServer()) {
+  const char* compositor = std::getenv("VISTREL_TEST_COMPOSITOR");
+  if (compositor != nullptr && *compositor != '\0' ? !UseFixtureCompositor(compositor) : !UseFixtureXServer()) {
     return 1;
   }
 #ifdef VISTREL_TEST_SCALE_FACTOR

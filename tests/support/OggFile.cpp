@@ -104,3 +104,12 @@ std::vector<std::uint8_t> WithoutStream(const std::vector<std::uint8_t>& Bytes, 
   }
   return kept;
 }
+
+std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes) {
+  for (const OggPage& page : ReadOgg(Bytes).Pages) {
+    if (page.TheoraStream && page.TheoraPacketsDone > 3) {
+      return std::vector<std::uint8_t>(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(page.Offset));
+    }
+  }
+  return Bytes;
+}

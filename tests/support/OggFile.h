@@ -44,3 +44,6 @@ ogg_packet AsOggPacket(const OggPacket& Packet, long long Number);
 void FixPageChecksum(std::vector<std::uint8_t>& Bytes, const OggPage& Page);
 // The file without the pages of the given serial number.
 std::vector<std::uint8_t> WithoutStream(const std::vector<std::uint8_t>& Bytes, int Serial);
+// The file cut where the first Theora stream's first data page begins: its headers and
+// whatever came before them; the whole file when it has no data page.
+std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes);

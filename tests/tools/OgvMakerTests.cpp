@@ -243,6 +243,21 @@ TEST(OgvMakerDuplicates, RefusesIndicesItCannotWrite) {
   }
 }
 
+// Whether a fresh Theora decoder takes Packet as the identification header.
+bool TheoraTakesIdentification(const OggPacket& Packet) {
+  th_info info;
+  th_comment comment;
+  th_setup_info* setup = nullptr;
+  th_info_init(&info);
+  th_comment_init(&comment);
+  ogg_packet op = AsOggPacket(Packet, 0);
+  const bool taken = th_decode_headerin(&info, &comment, &setup, &op) >= 0;
+  th_setup_free(setup);
+  th_comment_clear(&comment);
+  th_info_clear(&info);
+  return taken;
+}
+
 TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
   OgvParams spec{.Frames = 6, .StreamBefore = true};
   const OggFile parsed = ReadOgg(MakeOgv(spec));
@@ -256,16 +271,7 @@ TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
   EXPECT_EQ(std::string(other[0].Bytes.begin() + 1, other[0].Bytes.begin() + 7), "vorbis");
   EXPECT_EQ(other[0].Bytes[0], 1);
   // A Theora decoder must refuse the foreign start packet.
-  th_info info;
-  th_comment comment;
-  th_setup_info* setup = nullptr;
-  th_info_init(&info);
-  th_comment_init(&comment);
-  ogg_packet op = AsOggPacket(other[0], 0);
-  EXPECT_LT(th_decode_headerin(&info, &comment, &setup, &op), 0);
-  th_setup_free(setup);
-  th_comment_clear(&comment);
-  th_info_clear(&info);
+  EXPECT_FALSE(TheoraTakesIdentification(other[0]));
 
   // Foreign data pages lie between Theora data pages and after the last.
   const auto otherPages = PageIndices(parsed, kOtherSerial);
@@ -277,6 +283,30 @@ TEST(OgvMakerStreams, ForeignStreamStartsFirstAndIsInterleaved) {
   EXPECT_TRUE(parsed.Pages[otherPages.back()].Eos);
 
   ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kTheoraSerial)), 6, 0);
+}
+
+// Each kind's start packet begins with its codec's signature, and the Theora stream after
+// it is whole.
+TEST(OgvMakerStreams, ForeignStreamStartsWithTheKindAsked) {
+  using ogvmaker::ForeignStream;
+  const struct {
+    ForeignStream Kind;
+    std::string Signature;
+  } cases[] = {
+      {ForeignStream::Vorbis, "\x01vorbis"},
+      {ForeignStream::Opus, "OpusHead"},
+      {ForeignStream::Skeleton, std::string("fishead\0", 8)},
+      {ForeignStream::Unknown, "VSTLdata"},
+  };
+  for (const auto& c : cases) {
+    const OgvParams spec{.Frames = 3, .StreamBefore = true, .StreamBeforeKind = c.Kind};
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
+    ASSERT_EQ(parsed.BosSerials, (std::vector<int>{kOtherSerial, kTheoraSerial})) << c.Signature;
+    const std::vector<std::uint8_t>& start = parsed.Packets.at(kOtherSerial).at(0).Bytes;
+    EXPECT_EQ(std::string(start.begin(), start.begin() + std::min(start.size(), c.Signature.size())), c.Signature);
+    EXPECT_FALSE(TheoraTakesIdentification(parsed.Packets.at(kOtherSerial).at(0))) << c.Signature;
+    ExpectAllFramesAndMarkers(DecodeTheora(parsed.Packets.at(kTheoraSerial)), 3, 0);
+  }
 }
 
 TEST(OgvMakerStreams, SecondTheoraStreamHasItsOwnSerialAndContent) {
@@ -554,12 +584,19 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
   other.HeaderFrameWidth = other.HeaderFrameHeight = 128;
   const std::string b = ReadFile(FDir / "b.ogv");
   EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), MakeOgv(other));
+
+  ASSERT_EQ(Run(Path("c.ogv") + " --frames 2 --stream-before-kind skeleton --chained"), 0) << Out();
+  const OgvParams chained{
+      .Frames = 2, .StreamBefore = true, .StreamBeforeKind = ogvmaker::ForeignStream::Skeleton, .Chained = true};
+  const std::string c = ReadFile(FDir / "c.ogv");
+  EXPECT_EQ(std::vector<std::uint8_t>(c.begin(), c.end()), MakeOgv(chained));
 }
 
 TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {
   for (const char* args :
        {"", "--frames 3", "x.ogv --size 64", "x.ogv --size 64x", "x.ogv --format 411", "x.ogv --fps 30",
-        "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus", "x.ogv y.ogv", "x.ogv --picture 1,2,3"}) {
+        "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus", "x.ogv y.ogv", "x.ogv --picture 1,2,3",
+        "x.ogv --stream-before-kind flac", "x.ogv --stream-before-kind"}) {
     EXPECT_EQ(Run(args), 2) << args;
     EXPECT_EQ(Out().rfind("usage: vistrel-mkogv OUT.ogv", 0), 0u) << args;
   }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +18,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "VOK_Version.h"
+#include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/tools/JsonReader.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -156,32 +161,98 @@ TEST_F(ProbeTest, FilesThatDoNotOpenOrDoNotLoad) {
   EXPECT_FALSE(fs::exists(FFolder / "out"));
 }
 
-TEST_F(ProbeTest, UsageErrorsExitWithTwo) {
+TEST_F(ProbeTest, UsageErrorsNameTheMistakeAndExitWithTwo) {
   Make("clip.ogv", SmallSpec(3));
-  for (const char* arguments :
-       {"", "info", "info clip.ogv extra", "list clip.ogv", "frames clip.ogv", "frames clip.ogv out --first",
-        "frames clip.ogv out --first -1", "frames clip.ogv out --count x",
-        "frames clip.ogv out --count 1 --count 2", "frames clip.ogv out --repeat 2", "bench clip.ogv --repeat 0",
-        "bench clip.ogv --first 1", "bench clip.ogv --repeat 2x", "--frobnicate", "-h", "--help extra",
-        "--version --help", "bench clip.ogv --version"}) {
-    const ProbeResult result = Probe(arguments);
-    EXPECT_EQ(result.Status, 2) << arguments;
-    EXPECT_NE(result.Err.find("usage: vistrel-probe"), std::string::npos) << arguments;
-    EXPECT_EQ(result.Out, "") << arguments;
+  // The first line of standard error (none when the line is empty), then the usage of the
+  // command named, or of them all.
+  const struct {
+    const char* Arguments;
+    const char* Message;
+    const char* Usage;
+  } cases[] = {
+      {"", nullptr, "usage: vistrel-probe info FILE\n"},
+      {"info", "info: FILE is missing", "usage: vistrel-probe info FILE\n"},
+      {"info --json", "info: FILE is missing", "usage: vistrel-probe info FILE\n"},
+      {"info clip.ogv extra", "info: unexpected argument extra", "usage: vistrel-probe info FILE\n"},
+      {"info clip.ogv --frobnicate", "--frobnicate: not an option of info", "usage: vistrel-probe info FILE\n"},
+      {"list clip.ogv", "list: unknown command", "usage: vistrel-probe info FILE\n"},
+      {"--frobnicate", "--frobnicate: unknown option", "usage: vistrel-probe info FILE\n"},
+      {"frames clip.ogv", "frames: DIR is missing", "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --first", "--first: needs a value", "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --first -1", "--first -1: must be at least 0", "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --count x", "--count x: not a whole number", "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --count 99999999999999999999", "--count 99999999999999999999: too large",
+       "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --count 1 --count 2", "--count: given twice", "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --max-size 0", "--max-size 0: must be at least 1",
+       "usage: vistrel-probe frames FILE DIR"},
+      {"frames clip.ogv out --repeat 2", "--repeat: not an option of frames",
+       "usage: vistrel-probe frames FILE DIR"},
+      {"bench clip.ogv --repeat 0", "--repeat 0: must be at least 1", "usage: vistrel-probe bench FILE"},
+      {"bench clip.ogv --repeat 1000001", "--repeat 1000001: must be at most 1000000",
+       "usage: vistrel-probe bench FILE"},
+      {"bench clip.ogv --repeat 2x", "--repeat 2x: not a whole number", "usage: vistrel-probe bench FILE"},
+      {"bench clip.ogv --first 1", "--first: not an option of bench", "usage: vistrel-probe bench FILE"},
+      {"bench clip.ogv --version", "--version: not an option of bench", "usage: vistrel-probe bench FILE"},
+      {"--help extra", "--help: takes no arguments", "usage: vistrel-probe info FILE\n"},
+      {"--version --help", "--version: takes no arguments", "usage: vistrel-probe info FILE\n"},
+  };
+  for (const auto& c : cases) {
+    const ProbeResult result = Probe(c.Arguments);
+    EXPECT_EQ(result.Status, 2) << c.Arguments;
+    EXPECT_EQ(result.Out, "") << c.Arguments;
+    const std::string expectedStart = c.Message ? std::string(c.Message) + "\n" + c.Usage : c.Usage;
+    EXPECT_EQ(result.Err.rfind(expectedStart, 0), 0u) << c.Arguments << ":\n" << result.Err;
   }
 }
 
 TEST_F(ProbeTest, HelpAndVersionGoToStandardOutputAndSucceed) {
-  const ProbeResult help = Probe("--help");
-  EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("usage: vistrel-probe info FILE\n", 0), 0u) << help.Out;
-  EXPECT_NE(help.Out.find("vistrel-probe --help | --version\n"), std::string::npos) << help.Out;
-  EXPECT_EQ(help.Err, "");
+  for (const char* arguments : {"--help", "-h"}) {
+    const ProbeResult help = Probe(arguments);
+    EXPECT_EQ(help.Status, 0) << arguments;
+    EXPECT_EQ(help.Out.rfind("usage: vistrel-probe info FILE\n", 0), 0u) << help.Out;
+    for (const char* line :
+         {"       vistrel-probe info --json FILE...\n", "       vistrel-probe frames FILE DIR",
+          "       vistrel-probe bench FILE", "       vistrel-probe -h | --help | -V | --version\n"}) {
+      EXPECT_NE(help.Out.find(line), std::string::npos) << help.Out;
+    }
+    EXPECT_EQ(help.Err, "");
+  }
+  for (const char* arguments : {"--version", "-V"}) {
+    const ProbeResult version = Probe(arguments);
+    EXPECT_EQ(version.Status, 0) << arguments;
+    EXPECT_EQ(version.Out, "vistrel-probe " VOK_VERSION "\n");
+    EXPECT_EQ(version.Err, "");
+  }
+}
 
-  const ProbeResult version = Probe("--version");
-  EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "vistrel-probe " VOK_VERSION "\n");
-  EXPECT_EQ(version.Err, "");
+// -h or --help anywhere among a command's options prints that command's usage and what its
+// options do, and nothing is opened; after "--" it is a file name like any other.
+TEST_F(ProbeTest, HelpAfterACommandPrintsThatCommandsUsage) {
+  const struct {
+    const char* Arguments;
+    const char* Usage;
+    const char* Option;
+  } cases[] = {
+      {"info --help", "usage: vistrel-probe info FILE\n       vistrel-probe info --json FILE...\n", "--json"},
+      {"info -h missing.ogv", "usage: vistrel-probe info FILE\n", "--json"},
+      {"frames missing.ogv out --count 3 -h", "usage: vistrel-probe frames FILE DIR", "--max-size S"},
+      {"bench --help --repeat 0", "usage: vistrel-probe bench FILE [--repeat R]\n", "--repeat R"},
+  };
+  for (const auto& c : cases) {
+    const ProbeResult result = Probe(c.Arguments);
+    EXPECT_EQ(result.Status, 0) << c.Arguments;
+    EXPECT_EQ(result.Out.rfind(c.Usage, 0), 0u) << c.Arguments << ":\n" << result.Out;
+    EXPECT_NE(result.Out.find(c.Option), std::string::npos) << c.Arguments;
+    EXPECT_EQ(result.Out.find("usage: vistrel-probe", 1), std::string::npos)
+        << "other commands in " << c.Arguments;
+    EXPECT_EQ(result.Err, "") << c.Arguments;
+  }
+  EXPECT_FALSE(fs::exists(FFolder / "out"));
+
+  const ProbeResult named = Probe("info -- --help");
+  EXPECT_EQ(named.Status, 1);
+  EXPECT_EQ(named.Err, "Cannot open file --help\n");
 }
 
 // The RGB buffer of every accepted frame as the core gives it, for comparison.
@@ -278,6 +349,38 @@ TEST_F(ProbeTest, FramesFirstAndCountSelectByFrameNumber) {
   }
 }
 
+// Runs of duplicate frames hold the frame before them on screen for their time; the probe,
+// stepping from one due frame to the next, still writes every real frame under its own
+// number and none for a duplicate, wherever the run lies and however long it is.
+TEST_F(ProbeTest, FramesAroundRunsOfDuplicatesKeepTheirNumbers) {
+  const struct {
+    const char* Name;
+    std::vector<int> Duplicates;
+  } cases[] = {
+      {"short run", {4, 5}},
+      {"long run", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+      {"run at the start", {1, 2, 3}},
+      {"run at the end", {13, 14, 15}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ogvmaker::OgvParams spec = SmallSpec(16);
+    spec.DuplicateFrames = c.Duplicates;
+    Make("clip.ogv", spec);
+    const std::string dir = "out" + std::to_string(run++);
+    const ProbeResult result = Probe("frames clip.ogv " + dir);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < spec.Frames; ++frame) {
+      if (std::find(c.Duplicates.begin(), c.Duplicates.end(), frame) == c.Duplicates.end()) {
+        expected.push_back(FrameName(frame));
+      }
+    }
+    EXPECT_EQ(FramesWritten(dir), expected);
+  }
+}
+
 TEST_F(ProbeTest, FramesReportsAFolderItCannotWrite) {
   Make("clip.ogv", SmallSpec(2));
   std::ofstream(FFolder / "blocker") << "a file, not a folder";
@@ -301,6 +404,323 @@ TEST_F(ProbeTest, BenchPrintsOneLinePerStage) {
     ASSERT_EQ(std::sscanf(lines[i].c_str() + colon + 1, " %lf ms %lf fps", &ms, &fps), 2) << lines[i];
     EXPECT_GE(ms, 0.0);
     EXPECT_GE(fps, 0.0);
+  }
+}
+
+// --- info --json -------------------------------------------------------------------------
+
+// The "files" array of the probe's document, which must parse as strict JSON.
+std::vector<JsonValue> JsonFiles(const ProbeResult& Result) {
+  const JsonValue document = ParseJson(Result.Out);
+  EXPECT_EQ(document.Keys(), std::vector<std::string>{"files"});
+  return document["files"].Items;
+}
+
+// One member of every element of Array, checked to be of the JSON kind T stands for.
+template <class T>
+std::vector<T> Column(const JsonValue& Array, std::string_view Name) {
+  std::vector<T> column;
+  for (const JsonValue& item : Array.Items) {
+    const JsonValue& value = item[Name];
+    if constexpr (std::is_same_v<T, std::string>) {
+      EXPECT_EQ(value.Type, JsonValue::Kind::String) << Name;
+      column.push_back(value.Text);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      EXPECT_EQ(value.Type, JsonValue::Kind::Boolean) << Name;
+      column.push_back(value.Flag);
+    } else {
+      EXPECT_EQ(value.Type, JsonValue::Kind::Number) << Name;
+      column.push_back(value.Number);
+    }
+  }
+  return column;
+}
+
+// Every file in one call: each stream its start page announces, in their order, with the
+// link it belongs to, and the one stream the player plays.
+TEST_F(ProbeTest, InfoJsonListsEveryStreamAndTheOneThatPlays) {
+  using ogvmaker::ForeignStream;
+  const auto foreign = [](ForeignStream Kind) {
+    ogvmaker::OgvParams spec = SmallSpec(4);
+    spec.StreamBefore = true;
+    spec.StreamBeforeKind = Kind;
+    return spec;
+  };
+  ogvmaker::OgvParams second = SmallSpec(4), chained = foreign(ForeignStream::Vorbis);
+  second.SecondTheora = true;
+  chained.Chained = true;
+  const struct {
+    const char* Name;
+    ogvmaker::OgvParams Spec;
+    std::vector<std::string> Types;
+    std::vector<double> Links;
+    std::vector<bool> Plays;
+  } cases[] = {
+      {"single.ogv", SmallSpec(4), {"theora"}, {0}, {true}},
+      {"vorbis.ogv", foreign(ForeignStream::Vorbis), {"vorbis", "theora"}, {0, 0}, {false, true}},
+      {"opus.ogv", foreign(ForeignStream::Opus), {"opus", "theora"}, {0, 0}, {false, true}},
+      {"skeleton.ogv", foreign(ForeignStream::Skeleton), {"skeleton", "theora"}, {0, 0}, {false, true}},
+      {"unknown.ogv", foreign(ForeignStream::Unknown), {"other", "theora"}, {0, 0}, {false, true}},
+      {"two.ogv", second, {"theora", "theora"}, {0, 0}, {true, false}},
+      {"chained.ogv", chained, {"vorbis", "theora", "theora"}, {0, 0, 1}, {false, true, false}},
+  };
+  std::string arguments = "info --json";
+  for (const auto& c : cases) {
+    Make(c.Name, c.Spec);
+    arguments += std::string(" ") + c.Name;
+  }
+  const ProbeResult result = Probe(arguments);
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Err, "");
+  const std::vector<JsonValue> files = JsonFiles(result);
+  ASSERT_EQ(files.size(), std::size(cases));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto& c = cases[i];
+    const JsonValue& entry = files[i];
+    EXPECT_EQ(entry.Keys(), (std::vector<std::string>{"file", "file_size", "streams", "theora"})) << c.Name;
+    EXPECT_EQ(entry["file"].Text, c.Name);
+    const JsonValue& streams = entry["streams"];
+    for (const JsonValue& stream : streams.Items) {
+      EXPECT_EQ(stream.Keys(), (std::vector<std::string>{"serial", "link", "type", "plays"})) << c.Name;
+    }
+    EXPECT_EQ(Column<std::string>(streams, "type"), c.Types) << c.Name;
+    EXPECT_EQ(Column<double>(streams, "link"), c.Links) << c.Name;
+    EXPECT_EQ(Column<bool>(streams, "plays"), c.Plays) << c.Name;
+    // The serial numbers as an independent reading of the pages gives them, unsigned.
+    std::vector<double> serials;
+    for (const int serial : ReadOgg(ReadBytes(FFolder / c.Name)).BosSerials) {
+      serials.push_back(static_cast<double>(static_cast<std::uint32_t>(serial)));
+    }
+    EXPECT_EQ(Column<double>(streams, "serial"), serials) << c.Name;
+    const std::size_t plays =
+        static_cast<std::size_t>(std::find(c.Plays.begin(), c.Plays.end(), true) - c.Plays.begin());
+    EXPECT_EQ(entry["theora"]["serial"].Number, serials.at(plays)) << c.Name;
+  }
+}
+
+// Lines of info, "Name: value", by name.
+std::string InfoValue(const std::string& Info, const std::string& Name) {
+  for (const std::string& line : Lines(Info)) {
+    if (line.rfind(Name + ": ", 0) == 0) {
+      return line.substr(Name.size() + 2);
+    }
+  }
+  return {};
+}
+
+// The Theora stream's header as the maker wrote it, and the frame count and duration as
+// info gives them (the duration in seconds), with the file's size and mean bit rate.
+TEST_F(ProbeTest, InfoJsonDescribesTheTheoraStreamThatPlays) {
+  const struct {
+    ogvmaker::OgvParams Spec;
+    const char* Format;
+  } cases[] = {
+      {{.FrameWidth = 96,
+        .FrameHeight = 64,
+        .PicX = 3,
+        .PicY = 5,
+        .PicWidth = 85,
+        .PicHeight = 53,
+        .FpsNumerator = 30000,
+        .FpsDenominator = 1001,
+        .Frames = 14,
+        .DuplicateFrames = {4, 5}},
+       "4:2:0"},
+      {{.FrameWidth = 80,
+        .FrameHeight = 48,
+        .PicX = 1,
+        .PicY = 2,
+        .PicWidth = 75,
+        .PicHeight = 43,
+        .PixelFormat = TH_PF_422,
+        .FpsNumerator = 25,
+        .Frames = 12},
+       "4:2:2"},
+      {{.FrameWidth = 64,
+        .FrameHeight = 64,
+        .PixelFormat = TH_PF_444,
+        .FpsNumerator = 24000,
+        .FpsDenominator = 1001,
+        .Frames = 1},
+       "4:4:4"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string name = "clip" + std::to_string(run++) + ".ogv";
+    Make(name, c.Spec);
+    const ProbeResult info = Probe("info " + name);
+    const ProbeResult result = Probe("info " + name + " --json");
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const std::vector<JsonValue> files = JsonFiles(result);
+    ASSERT_EQ(files.size(), 1u);
+    const JsonValue& theora = files[0]["theora"];
+    EXPECT_EQ(theora.Keys(),
+              (std::vector<std::string>{"serial", "frame_width", "frame_height", "picture", "pixel_format",
+                                        "colour_space", "frame_rate", "aspect_ratio", "frame_count", "duration",
+                                        "mean_bit_rate"}));
+    EXPECT_EQ(theora["frame_width"].Number, c.Spec.FrameWidth) << name;
+    EXPECT_EQ(theora["frame_height"].Number, c.Spec.FrameHeight) << name;
+    EXPECT_EQ(InfoValue(info.Out, "Size"), theora["frame_width"].Text + "x" + theora["frame_height"].Text);
+    const JsonValue& picture = theora["picture"];
+    EXPECT_EQ(picture.Keys(), (std::vector<std::string>{"x", "y", "width", "height"}));
+    const bool whole = c.Spec.PicWidth == 0;
+    EXPECT_EQ(picture["x"].Number, c.Spec.PicX) << name;
+    EXPECT_EQ(picture["y"].Number, c.Spec.PicY) << name;
+    EXPECT_EQ(picture["width"].Number, whole ? c.Spec.FrameWidth : c.Spec.PicWidth) << name;
+    EXPECT_EQ(picture["height"].Number, whole ? c.Spec.FrameHeight : c.Spec.PicHeight) << name;
+    EXPECT_EQ(theora["pixel_format"].Text, c.Format);
+    EXPECT_EQ(theora["colour_space"].Text, "unspecified");
+    EXPECT_EQ(theora["frame_rate"].Keys(), (std::vector<std::string>{"numerator", "denominator"}));
+    EXPECT_EQ(theora["frame_rate"]["numerator"].Number, c.Spec.FpsNumerator);
+    EXPECT_EQ(theora["frame_rate"]["denominator"].Number, c.Spec.FpsDenominator);
+    EXPECT_EQ(theora["aspect_ratio"]["numerator"].Number, 1);
+    EXPECT_EQ(theora["aspect_ratio"]["denominator"].Number, 1);
+
+    EXPECT_EQ(theora["frame_count"].Text, InfoValue(info.Out, "Frame Count")) << name;
+    const double rate = static_cast<double>(c.Spec.FpsNumerator) / c.Spec.FpsDenominator;
+    const double frameCount = c.Spec.Frames - 1;
+    EXPECT_EQ(theora["duration"].Number, frameCount / rate) << theora["duration"].Text;
+    const double fileSize = static_cast<double>(fs::file_size(FFolder / name));
+    EXPECT_EQ(files[0]["file_size"].Number, fileSize);
+    EXPECT_EQ(theora["mean_bit_rate"].Number, std::round(fileSize * 8 * rate / c.Spec.Frames)) << name;
+  }
+}
+
+// The colour space and the aspect ratio as the identification header holds them, written
+// into the maker's header in place (bytes 30 to 36 of the packet: the aspect ratio's two
+// 24-bit parts, then the colour space).
+TEST_F(ProbeTest, InfoJsonNamesTheColourSpaceAndGivesTheAspectRatioAsWritten) {
+  const struct {
+    std::uint8_t ColourSpace;
+    std::uint32_t AspectNumerator, AspectDenominator;
+    const char* Name;
+  } cases[] = {
+      {0, 0, 0, "unspecified"},
+      {1, 10, 11, "rec470m"},
+      {2, 0xFFFFFF, 1, "rec470bg"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec(2));
+    const OggPage first = ReadOgg(bytes).Pages.at(0);
+    std::uint8_t* header = bytes.data() + first.Offset + first.HeaderLength;
+    ASSERT_EQ(std::string(header + 1, header + 7), "theora");
+    for (int i = 0; i < 3; ++i) {
+      header[30 + i] = static_cast<std::uint8_t>(c.AspectNumerator >> (16 - 8 * i));
+      header[33 + i] = static_cast<std::uint8_t>(c.AspectDenominator >> (16 - 8 * i));
+    }
+    header[36] = c.ColourSpace;
+    FixPageChecksum(bytes, first);
+    WriteBytes(FFolder / "clip.ogv", bytes);
+    const ProbeResult result = Probe("info --json clip.ogv");
+    ASSERT_EQ(result.Status, 0) << c.Name << ": " << result.Out;
+    const std::vector<JsonValue> files = JsonFiles(result);
+    const JsonValue& theora = files.at(0)["theora"];
+    EXPECT_EQ(theora["colour_space"].Text, c.Name);
+    EXPECT_EQ(theora["aspect_ratio"]["numerator"].Number, c.AspectNumerator) << c.Name;
+    EXPECT_EQ(theora["aspect_ratio"]["denominator"].Number, c.AspectDenominator) << c.Name;
+  }
+}
+
+// A file that cannot be opened or played still gets its entry, in its place, with the
+// error that info gives; the call then exits with 1 and prints nothing else.
+TEST_F(ProbeTest, InfoJsonGivesFilesThatFailAnEntryWithTheirError) {
+  Make("good.ogv", SmallSpec(3));
+  std::ofstream(FFolder / "text.ogv") << "not an Ogg file\n";
+  ogvmaker::OgvParams withVorbis = SmallSpec(3);
+  withVorbis.StreamBefore = true;
+  const std::vector<std::uint8_t> both = ogvmaker::MakeOgv(withVorbis);
+  WriteBytes(FFolder / "vorbis.ogv", WithoutStream(both, ReadOgg(both).BosSerials.at(1)));
+  ogvmaker::OgvParams cut = SmallSpec(3);
+  cut.CutAfter = 200;  // after the start page, inside the other two headers
+  Make("cut.ogv", cut);
+  const ProbeResult result = Probe("info --json good.ogv missing.ogv text.ogv vorbis.ogv cut.ogv");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Err, "");
+  const std::vector<JsonValue> files = JsonFiles(result);
+  ASSERT_EQ(files.size(), 5u);
+  EXPECT_FALSE(files[0].Has("error"));
+  EXPECT_EQ(files[1].Keys(), (std::vector<std::string>{"file", "error"}));
+  EXPECT_EQ(files[1]["error"].Text, "Cannot open file missing.ogv");
+  const std::vector<std::string> unplayable{"file", "file_size", "streams", "error"};
+  EXPECT_EQ(files[2].Keys(), unplayable);
+  EXPECT_EQ(files[2]["streams"].Items.size(), 0u);
+  EXPECT_EQ(files[2]["error"].Text, "No Theora video in text.ogv");
+  EXPECT_EQ(files[3].Keys(), unplayable);
+  EXPECT_EQ(Column<std::string>(files[3]["streams"], "type"), std::vector<std::string>{"vorbis"});
+  EXPECT_EQ(Column<bool>(files[3]["streams"], "plays"), std::vector<bool>{false});
+  EXPECT_EQ(files[3]["error"].Text, "No Theora video in vorbis.ogv");
+  EXPECT_EQ(files[3]["file_size"].Number, static_cast<double>(fs::file_size(FFolder / "vorbis.ogv")));
+  // A Theora stream whose headers do not decode is listed, but does not play.
+  EXPECT_EQ(files[4].Keys(), unplayable);
+  EXPECT_EQ(Column<std::string>(files[4]["streams"], "type"), std::vector<std::string>{"theora"});
+  EXPECT_EQ(Column<bool>(files[4]["streams"], "plays"), std::vector<bool>{false});
+  EXPECT_EQ(files[4]["file_size"].Number, 200);
+  EXPECT_EQ(files[4]["error"].Text, "No Theora video in cut.ogv");
+}
+
+#ifndef _WIN32
+// File names are bytes: whatever they hold, the document is valid JSON in UTF-8, with the
+// name's well-formed UTF-8 kept and each other byte read as U+FFFD. (Windows names cannot
+// hold most of these bytes; the escaping itself is tested on both in ProbeJsonTests.)
+TEST_F(ProbeTest, InfoJsonEscapesAnyFileName) {
+  const std::string name = "a\"b\\c\x01\n\x7f\xff\xc3\xa9\xe2\x82.ogv";
+  const std::string shown = "a\"b\\c\x01\n\x7f\xef\xbf\xbd\xc3\xa9\xef\xbf\xbd\xef\xbf\xbd.ogv";
+  Make("\xc3\xa9t\xc3\xa9.ogv", SmallSpec(2));
+  const ProbeResult result = Probe("info --json " + Quoted(name) + " \xc3\xa9t\xc3\xa9.ogv");
+  EXPECT_EQ(result.Status, 1);
+  const std::vector<JsonValue> files = JsonFiles(result);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0]["file"].Text, shown);
+  EXPECT_EQ(files[0]["error"].Text, "Cannot open file " + shown);
+  EXPECT_EQ(files[1]["file"].Text, "\xc3\xa9t\xc3\xa9.ogv");
+  EXPECT_FALSE(files[1].Has("error"));
+  EXPECT_NE(result.Out.find("\"a\\\"b\\\\c\\u0001\\n\\u007f\\ufffd\xc3\xa9\\ufffd\\ufffd.ogv\""),
+            std::string::npos)
+      << result.Out;
+}
+#endif
+
+// --- the frame size limit ----------------------------------------------------------------
+
+// A header may claim a frame far larger than the data: frames refuses one wider or taller
+// than the limit before it writes anything, while info describes it as before.
+TEST_F(ProbeTest, FramesRefusesFramesAboveTheSizeLimit) {
+  const struct {
+    std::uint32_t HeaderHeight;  // 0: the encoded 64x48
+    const char* Options;
+    const char* Refusal;  // nullptr: one frame is written
+  } cases[] = {
+      {16384, "", nullptr},
+      {16400, "",
+       "Frame size 64x16400 of clip.ogv is above the limit of 16384 pixels a side (--max-size raises it)"},
+      {16400, "--max-size 16400", nullptr},
+      {0, "--max-size 64", nullptr},
+      {0, "--max-size 63",
+       "Frame size 64x48 of clip.ogv is above the limit of 63 pixels a side (--max-size raises it)"},
+      {0, "--max-size 47",
+       "Frame size 64x48 of clip.ogv is above the limit of 47 pixels a side (--max-size raises it)"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    ogvmaker::OgvParams spec = SmallSpec(2);
+    if (c.HeaderHeight != 0) {
+      spec.HeaderFrameWidth = 64;
+      spec.HeaderFrameHeight = c.HeaderHeight;
+    }
+    Make("clip.ogv", spec);
+    const std::string dir = "out" + std::to_string(run++);
+    const ProbeResult result = Probe("frames clip.ogv " + dir + " --count 1 " + c.Options);
+    if (c.Refusal == nullptr) {
+      EXPECT_EQ(result.Status, 0) << c.Options << ": " << result.Err;
+      EXPECT_EQ(FramesWritten(dir), std::vector<std::string>{FrameName(0)}) << c.Options;
+    } else {
+      EXPECT_EQ(result.Status, 1) << c.Options;
+      EXPECT_EQ(result.Err, std::string(c.Refusal) + "\n");
+      EXPECT_FALSE(fs::exists(FFolder / dir)) << c.Options;
+    }
+    const ProbeResult info = Probe("info clip.ogv");
+    EXPECT_EQ(info.Status, 0);
+    EXPECT_EQ(InfoValue(info.Out, "Size"), "64x" + std::to_string(c.HeaderHeight != 0 ? c.HeaderHeight : 48));
   }
 }
 

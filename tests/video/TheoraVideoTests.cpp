@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,96 @@ TEST_F(TheoraVideoTest, DuplicateFramesNeverBecomeCurrent) {
   }
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(markers, std::vector<int>(expected.begin(), expected.end()));
+}
+
+std::vector<int> FrameRun(int First, int Last) {
+  std::vector<int> run;
+  for (int i = First; i <= Last; ++i) {
+    run.push_back(i);
+  }
+  return run;
+}
+
+// A run of duplicate frames keeps its place in time: on ticks of an eighth of a frame, each
+// real frame k becomes current exactly at k periods of its loop, the frame before a run
+// stays until the run is over, and the loop starts over after the file's full length, also
+// when the run reaches the end of the file, and again after that rewind.
+TEST_F(TheoraVideoTest, DuplicateFramesHoldTheFrameBeforeThemForTheirTime) {
+  struct Case {
+    const char* Name;
+    int Frames;
+    std::vector<int> Duplicates;
+  };
+  const Case cases[] = {
+      {"one duplicate", 12, {5}},
+      {"short runs", 12, {3, 4, 9}},
+      {"a long run", 48, FrameRun(10, 40)},
+      {"a run at the start", 12, FrameRun(1, 6)},
+      {"a run at the end", 12, FrameRun(7, 11)},
+  };
+  constexpr double kTick = 1.0 / 64.0;  // exact in binary, like the period of 1/8 s
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OgvParams spec = SmallSpec(c.Frames);
+    spec.DuplicateFrames = c.Duplicates;
+    VideoHandle video = Open(spec);
+    ASSERT_TRUE(video->Loaded());
+    std::vector<std::pair<double, std::int64_t>> expected;
+    for (int loop = 0; loop < 2; ++loop) {
+      for (int frame = 0; frame < c.Frames; ++frame) {
+        if (std::find(c.Duplicates.begin(), c.Duplicates.end(), frame) == c.Duplicates.end()) {
+          expected.emplace_back((loop * c.Frames + frame) * 0.125, frame);
+        }
+      }
+    }
+    std::vector<std::pair<double, std::int64_t>> shown{{0.0, video->CurrentFrame()}};
+    std::vector<int> markers{MarkerOfCurrentFrame(*video)};
+    const int ticks = 2 * c.Frames * 8;
+    for (int tick = 1; tick < ticks; ++tick) {
+      const std::int64_t before = video->CurrentFrame();
+      video->Advance(kTick);
+      if (video->CurrentFrame() != before) {
+        shown.emplace_back(tick * kTick, video->CurrentFrame());
+        markers.push_back(MarkerOfCurrentFrame(*video));
+      }
+    }
+    EXPECT_EQ(shown, expected);
+    std::vector<int> expectedMarkers;
+    for (const auto& [time, frame] : expected) {
+      expectedMarkers.push_back(static_cast<int>(frame));
+    }
+    EXPECT_EQ(markers, expectedMarkers);
+  }
+}
+
+// Stepping from one due time to the next lands on a new picture every time: the frame
+// before a run is due to end when the run ends.
+TEST_F(TheoraVideoTest, AFrameBeforeARunIsDueWhenTheRunEnds) {
+  OgvParams spec = SmallSpec(12);
+  spec.DuplicateFrames = FrameRun(3, 6);
+  VideoHandle video = Open(spec);
+  ASSERT_TRUE(video->Loaded());
+  video->Advance(0.3);  // within frame 2
+  EXPECT_EQ(video->CurrentFrame(), 2);
+  EXPECT_EQ(video->NextFrameTime(), 7 * 0.125);
+  AdvanceToNextFrame(*video);
+  EXPECT_EQ(video->CurrentFrame(), 7);
+  EXPECT_EQ(video->PlayTime(), 7 * 0.125);
+}
+
+// A jump that lands inside a run shows the frame the run repeats, though that frame itself
+// was already over and passed by; it stays until the run ends.
+TEST_F(TheoraVideoTest, AJumpIntoARunShowsTheFrameItRepeats) {
+  OgvParams spec = SmallSpec(12);
+  spec.DuplicateFrames = FrameRun(5, 8);
+  VideoHandle video = Open(spec);
+  ASSERT_TRUE(video->Loaded());
+  video->Advance(0.8);  // 6.4 periods: frames 1 to 4 are over, the run lasts to 9 periods
+  EXPECT_EQ(video->CurrentFrame(), 4);
+  EXPECT_EQ(MarkerOfCurrentFrame(*video), 4);
+  EXPECT_EQ(video->NextFrameTime(), 9 * 0.125);
+  AdvanceToNextFrame(*video);
+  EXPECT_EQ(video->CurrentFrame(), 9);
 }
 
 // The first stream-start page belongs to another stream; its pages run through the file.

@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vistrel-mkogv OUT.ogv [--size WxH] [--picture X,Y,W,H] [--format 420|422|444] [--fps N/D]"
-    " [--frames N] [--dup i,j,...] [--stream-before] [--second-theora] [--headers-only] [--keyint N]"
-    " [--quality Q] [--cut N] [--marker-offset N] [--paged] [--header-size WxH]\n";
+    " [--frames N] [--dup i,j,...] [--stream-before] [--stream-before-kind vorbis|opus|skeleton|unknown]"
+    " [--second-theora] [--chained] [--headers-only] [--keyint N] [--quality Q] [--cut N] [--marker-offset N] "
+    "[--paged] [--header-size WxH]\n";
 
 struct UsageError {};
 
@@ -61,6 +62,22 @@ th_pixel_fmt ParseFormat(std::string_view text) {
   throw UsageError{};
 }
 
+ogvmaker::ForeignStream ParseForeignStream(std::string_view text) {
+  if (text == "vorbis") {
+    return ogvmaker::ForeignStream::Vorbis;
+  }
+  if (text == "opus") {
+    return ogvmaker::ForeignStream::Opus;
+  }
+  if (text == "skeleton") {
+    return ogvmaker::ForeignStream::Skeleton;
+  }
+  if (text == "unknown") {
+    return ogvmaker::ForeignStream::Unknown;
+  }
+  throw UsageError{};
+}
+
 struct Arguments {
   std::string Output;
   ogvmaker::OgvParams Spec;
@@ -99,8 +116,13 @@ Arguments ParseArguments(int argc, char** argv) {
       spec.DuplicateFrames = ParseList<int>(value(), ',', 0);
     } else if (arg == "--stream-before") {
       spec.StreamBefore = true;
+    } else if (arg == "--stream-before-kind") {
+      spec.StreamBefore = true;
+      spec.StreamBeforeKind = ParseForeignStream(value());
     } else if (arg == "--second-theora") {
       spec.SecondTheora = true;
+    } else if (arg == "--chained") {
+      spec.Chained = true;
     } else if (arg == "--headers-only") {
       spec.HeadersOnly = true;
     } else if (arg == "--keyint") {

@@ -228,16 +228,54 @@ private:
   EncoderPtr FEncoder;
 };
 
-// A stand-in audio stream: a Vorbis-style identification packet that a Theora decoder refuses,
-// then small data packets.
-OwnedPacket OtherIdentification() {
-  static const std::uint8_t kIdent[] = {0x01, 'v',  'o', 'r', 'b',  'i',  's', 0, 0, 0, 0,     // version 0
-                                        1,                                                     // channels
-                                        0x44, 0xAC, 0,   0,                                    // 44100 Hz
-                                        0,    0,    0,   0,   0x00, 0xFA, 0,   0, 0, 0, 0, 0,  // bit rates
-                                        0xB8, 0x01};                                           // blocks, framing
+// Skeleton's "fishead" packet: version 3.0, presentation and base time 0/1000, no UTC.
+std::vector<std::uint8_t> SkeletonHead() {
+  std::vector<std::uint8_t> head = {'f', 'i', 's', 'h', 'e', 'a', 'd', 0, 3, 0, 0, 0};
+  const auto append64 = [&](std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+      head.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+  };
+  for (int time = 0; time < 2; ++time) {
+    append64(0);
+    append64(1000);
+  }
+  head.resize(head.size() + 20);
+  return head;
+}
+
+// A stand-in for a foreign stream's start packet: its codec's identification header
+// (Vorbis, Opus, Skeleton), which a Theora decoder refuses, or bytes no codec claims. The
+// data packets after it are small and the same for every kind.
+OwnedPacket OtherIdentification(ForeignStream kind) {
+  static const std::uint8_t kVorbis[] = {0x01, 'v',  'o', 'r', 'b',  'i',  's', 0, 0, 0, 0,     // version 0
+                                         1,                                                     // channels
+                                         0x44, 0xAC, 0,   0,                                    // 44100 Hz
+                                         0,    0,    0,   0,   0x00, 0xFA, 0,   0, 0, 0, 0, 0,  // bit rates
+                                         0xB8, 0x01};                                           // blocks, framing
+  static const std::uint8_t kOpus[] = {'O',  'p',  'u', 's', 'H', 'e', 'a', 'd',
+                                       1,                   // version
+                                       1,                   // channels
+                                       0x38, 0x01,          // pre-skip 312
+                                       0x80, 0xBB, 0,   0,  // 48000 Hz
+                                       0,    0,             // gain
+                                       0};                  // mapping family
+  static const std::uint8_t kUnknown[] = {'V', 'S', 'T', 'L', 'd', 'a', 't', 'a', 0, 1};
   OwnedPacket p;
-  p.Bytes.assign(std::begin(kIdent), std::end(kIdent));
+  switch (kind) {
+    case ForeignStream::Vorbis:
+      p.Bytes.assign(std::begin(kVorbis), std::end(kVorbis));
+      break;
+    case ForeignStream::Opus:
+      p.Bytes.assign(std::begin(kOpus), std::end(kOpus));
+      break;
+    case ForeignStream::Skeleton:
+      p.Bytes = SkeletonHead();
+      break;
+    case ForeignStream::Unknown:
+      p.Bytes.assign(std::begin(kUnknown), std::end(kUnknown));
+      break;
+  }
   return p;
 }
 
@@ -443,7 +481,7 @@ std::vector<std::uint8_t> MakeOgv(const OgvParams& spec) {
   std::vector<std::uint8_t> out;
   // Every start page first, the foreign stream's leading.
   if (otherStream) {
-    otherStream->Header(OtherIdentification(), out);
+    otherStream->Header(OtherIdentification(spec.StreamBeforeKind), out);
   }
   mainStream.Header(theoraHeaders[0], out);
   if (secondStream) {

@@ -10,6 +10,10 @@
 
 namespace ogvmaker {
 
+// What the start packet of the StreamBefore stream announces: a Vorbis, Opus or Skeleton
+// identification header, or bytes that no codec claims.
+enum class ForeignStream { Vorbis, Opus, Skeleton, Unknown };
+
 struct OgvParams {
   // Encoded frame size (multiples of 16) and picture region inside it (0 = whole frame).
   std::uint32_t FrameWidth = 64;
@@ -28,6 +32,7 @@ struct OgvParams {
   // A non-Theora logical stream whose start page comes before the Theora one, with data
   // pages interleaved through the file (one after each Theora data page, one more at the end).
   bool StreamBefore = false;
+  ForeignStream StreamBeforeKind = ForeignStream::Vorbis;
   // A second Theora stream (other serial, same format, no duplicates, markers offset by
   // kSecondTheoraMarkerOffset) whose start page follows the first one's; pages interleaved.
   bool SecondTheora = false;

@@ -39,6 +39,9 @@ deb="$build/vistrel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no package $deb"
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+echo "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland ||
+  fail "the package does not recommend qt6-wayland, which native Wayland sessions need"
 
 echo "--- lintian"
 lintian_status=0

@@ -10,8 +10,11 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
+#include "tools/probe/ProbeJson.h"
+#include "tools/probe/ProbeStreams.h"
 #include "video/VOK_ColourConversion.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
@@ -138,6 +141,138 @@ TStageTimes BenchPass(const std::string& File) {
   return times;
 }
 
+// Refuses, from the header alone, a frame wider or taller than MaxSide pixels; a file
+// without a Theora stream is left for the open to report.
+void CheckFrameSize(const std::string& File, std::int64_t MaxSide) {
+  const TProbeStreams streams = ReadStreams(File);
+  if (!streams.KeptInfo) {
+    return;
+  }
+  const th_info& info = *streams.KeptInfo;
+  if (info.frame_width > MaxSide || info.frame_height > MaxSide) {
+    throw TProbeError("Frame size " + std::to_string(info.frame_width) + "x" + std::to_string(info.frame_height) +
+                      " of " + File + " is above the limit of " + std::to_string(MaxSide) +
+                      " pixels a side (--max-size raises it)");
+  }
+}
+
+const char* PixelFormatName(th_pixel_fmt Format) {
+  switch (Format) {
+    case TH_PF_420:
+      return "4:2:0";
+    case TH_PF_422:
+      return "4:2:2";
+    case TH_PF_444:
+      return "4:4:4";
+    default:
+      return "reserved";
+  }
+}
+
+const char* ColourSpaceName(th_colorspace Space) {
+  switch (Space) {
+    case TH_CS_UNSPECIFIED:
+      return "unspecified";
+    case TH_CS_ITU_REC_470M:
+      return "rec470m";
+    case TH_CS_ITU_REC_470BG:
+      return "rec470bg";
+    default:
+      return "other";
+  }
+}
+
+void WriteRatio(TJsonWriter& Json, std::string_view Name, std::uint32_t Numerator, std::uint32_t Denominator) {
+  Json.Key(Name);
+  Json.BeginObject();
+  Json.Member("numerator", Numerator);
+  Json.Member("denominator", Denominator);
+  Json.EndObject();
+}
+
+// Bits per second over the time the file plays, FrameCount + 1 frames at the frame rate;
+// none for a stream without frames.
+double MeanBitRate(std::uint64_t FileSize, const TVOK_TheoraVideo& Video) {
+  if (Video.FrameCount() < 0) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  const double playSeconds = static_cast<double>(Video.FrameCount() + 1) / Video.FrameRate();
+  return std::round(static_cast<double>(FileSize) * 8.0 / playSeconds);
+}
+
+void WriteStreams(TJsonWriter& Json, const TProbeStreams& Streams, bool Plays) {
+  Json.Key("streams");
+  Json.BeginArray();
+  for (const TProbeStream& stream : Streams.Streams) {
+    Json.BeginObject();
+    Json.Member("serial", stream.Serial);
+    Json.Member("link", stream.Link);
+    Json.Member("type", StreamKindName(stream.Kind));
+    Json.Member("plays", Plays && stream.Kept);
+    Json.EndObject();
+  }
+  Json.EndArray();
+}
+
+std::uint32_t KeptSerial(const TProbeStreams& Streams) {
+  const auto kept = std::find_if(Streams.Streams.begin(), Streams.Streams.end(),
+                                 [](const TProbeStream& Stream) { return Stream.Kept; });
+  return kept != Streams.Streams.end() ? kept->Serial : 0;
+}
+
+// The kept stream's header and the counts the player works out for it.
+void WriteTheora(TJsonWriter& Json, const TProbeStreams& Streams, const TVOK_TheoraVideo& Video) {
+  const th_info& info = *Streams.KeptInfo;
+  Json.Key("theora");
+  Json.BeginObject();
+  Json.Member("serial", KeptSerial(Streams));
+  Json.Member("frame_width", info.frame_width);
+  Json.Member("frame_height", info.frame_height);
+  Json.Key("picture");
+  Json.BeginObject();
+  Json.Member("x", info.pic_x);
+  Json.Member("y", info.pic_y);
+  Json.Member("width", info.pic_width);
+  Json.Member("height", info.pic_height);
+  Json.EndObject();
+  Json.Member("pixel_format", PixelFormatName(info.pixel_fmt));
+  Json.Member("colour_space", ColourSpaceName(info.colorspace));
+  WriteRatio(Json, "frame_rate", info.fps_numerator, info.fps_denominator);
+  WriteRatio(Json, "aspect_ratio", info.aspect_numerator, info.aspect_denominator);
+  Json.Member("frame_count", Video.FrameCount());
+  Json.Member("duration", Video.Duration());
+  Json.Member("mean_bit_rate", MeanBitRate(Streams.FileSize, Video));
+  Json.EndObject();
+}
+
+// The members after "file"; false when the file could not be played.
+bool WriteFileFacts(TJsonWriter& Json, const std::string& File) {
+  TProbeStreams streams;
+  try {
+    streams = ReadStreams(File);
+  } catch (const TProbeError& error) {
+    Json.Member("error", error.what());
+    return false;
+  }
+  Json.Member("file_size", static_cast<std::int64_t>(streams.FileSize));
+  TVideoHolder video;
+  std::string error = "No Theora video in " + File;
+  try {
+    video = OpenVideo(File);
+  } catch (const std::exception& failure) {
+    error = failure.what();
+  }
+  // Both readings agree unless the file changed in between.
+  const bool plays = video && streams.KeptInfo;
+  WriteStreams(Json, streams, plays);
+  if (!plays) {
+    Json.Member("error", error);
+    return false;
+  }
+  WriteTheora(Json, streams, *video);
+  return true;
+}
+
 void PrintStage(std::ostream& Out, const std::string& Stage, double Seconds, std::int64_t Frames) {
   char line[160];
   const double fps = Seconds > 0 ? static_cast<double>(Frames) / Seconds : 0.0;
@@ -154,8 +289,29 @@ void ProbeInfo(const std::string& File, std::ostream& Out) {
   Out << hint << "\n";
 }
 
+bool ProbeInfoJson(const std::vector<std::string>& Files, std::ostream& Out) {
+  TJsonWriter json(Out);
+  bool allPlay = true;
+  json.BeginObject();
+  json.Key("files");
+  json.BeginArray();
+  for (const std::string& file : Files) {
+    json.BeginObject();
+    json.Member("file", file);
+    allPlay = WriteFileFacts(json, file) && allPlay;
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  return allPlay;
+}
+
 void ProbeFrames(const std::string& File, const std::string& Dir, std::int64_t First,
-                 std::optional<std::int64_t> Count) {
+                 std::optional<std::int64_t> Count, std::int64_t MaxSide) {
+  CheckFrameSize(File, MaxSide);
+  // The core refuses such a frame too, before it allocates anything for it.
+  VideoManager->SetMaxFrameSize(
+      static_cast<std::uint32_t>(std::min<std::int64_t>(MaxSide, std::numeric_limits<std::uint32_t>::max())));
   const TVideoHolder video = OpenVideo(File);
   MakeFolder(Dir);
   // [First, End): End saturates instead of overflowing for huge counts.

@@ -38,6 +38,7 @@ VISTREL_BUILD_PACKAGES=(
 # What running every test takes on top of that.
 VISTREL_TEST_PACKAGES=(
   xvfb xauth openbox valgrind clang libclang-rt-14-dev clang-format
+  weston xwayland qt6-wayland x11-utils
 )
 
 # What building and checking the Debian package takes (tools/package/test-package.sh).

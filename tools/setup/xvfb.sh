@@ -18,8 +18,14 @@ vistrel_xvfb_timeout=30  # seconds for the server or the window manager to come 
 
 # Polls until FILE is not empty, or fails after the timeout.
 vistrel_xvfb_wait_for_file() {
-  local file=$1 what=$2 tries=$((vistrel_xvfb_timeout * 10))
-  while [ ! -s "$file" ]; do
+  vistrel_xvfb_wait_until "$2" test -s "$1"
+}
+
+# Polls until a command succeeds (its output dropped), or fails after the timeout.
+vistrel_xvfb_wait_until() {
+  local what=$1 tries=$((vistrel_xvfb_timeout * 10))
+  shift
+  while ! "$@" >/dev/null 2>&1; do
     tries=$((tries - 1))
     if [ "$tries" -le 0 ]; then
       echo "$what did not come up within $vistrel_xvfb_timeout s" >&2
@@ -86,8 +92,16 @@ vistrel_xvfb_start() {
 }
 
 vistrel_xvfb_stop() {
+  local dir=$1
+  vistrel_xvfb_stop_recorded "$dir" wm xvfb
+  rm -f "$dir/display" "$dir/display-number" "$dir/window-manager" "$dir/window-manager.new"
+}
+
+# Stops the processes recorded in STATE_DIR/NAME.pid, in the order named.
+vistrel_xvfb_stop_recorded() {
   local dir=$1 name pid
-  for name in wm xvfb; do
+  shift
+  for name in "$@"; do
     [ -f "$dir/$name.pid" ] || continue
     pid=$(cat "$dir/$name.pid")
     # Only the processes this script started, by the ids it recorded.
@@ -101,7 +115,6 @@ vistrel_xvfb_stop() {
     fi
     rm -f "$dir/$name.pid"
   done
-  rm -f "$dir/display" "$dir/display-number" "$dir/window-manager" "$dir/window-manager.new"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
 # The Windows probe under Wine against the Linux probe, on the test-file maker's files of
-# every pixel format: the same info lines, byte-identical PPM frames, the same bench
-# stages, and maker files that come out byte for byte the same on both.
+# every pixel format: the same info lines and info --json documents, byte-identical PPM
+# frames, the same bench stages, and maker files that come out byte for byte the same on
+# both; then the same document, messages and exit status for several files at once, a file
+# that does not open, a frame above the size limit and a bad argument.
 #   tools/windows/compare-probes.sh LINUX_BUILD WINDOWS_BUILD
 set -euo pipefail
 linux=$(cd "$1" && pwd)
@@ -40,6 +42,10 @@ for entry in "${cases[@]}"; do
   wine_run "$windows/vistrel-probe.exe" info "$name" | tr -d '\r' >"windows-info-$format.txt"
   diff -u "linux-info-$format.txt" "windows-info-$format.txt" || fail "$format: info lines differ"
 
+  "$linux/tools/vistrel-probe" info --json "$name" >"linux-json-$format.txt"
+  wine_run "$windows/vistrel-probe.exe" info --json "$name" | tr -d '\r' >"windows-json-$format.txt"
+  diff -u "linux-json-$format.txt" "windows-json-$format.txt" || fail "$format: info --json documents differ"
+
   "$linux/tools/vistrel-probe" frames "$name" "linux-$format"
   wine_run "$windows/vistrel-probe.exe" frames "$name" "windows-$format"
   frames=$(find "linux-$format" -name '*.ppm' | wc -l)
@@ -50,8 +56,29 @@ for entry in "${cases[@]}"; do
   "$linux/tools/vistrel-probe" bench "$name" | cut -d: -f1 >"linux-bench-$format.txt"
   wine_run "$windows/vistrel-probe.exe" bench "$name" | tr -d '\r' | cut -d: -f1 >"windows-bench-$format.txt"
   diff -u "linux-bench-$format.txt" "windows-bench-$format.txt" || fail "$format: bench stages differ"
-  echo "$format: info, $frames frames and bench stages alike"
+  echo "$format: info, info --json, $frames frames and bench stages alike"
 done
+
+# Both probes' standard output, standard error and exit status for one command line.
+compare_run() {
+  local what=$1 status
+  shift
+  status=0
+  "$linux/tools/vistrel-probe" "$@" >linux-out.txt 2>linux-err.txt || status=$?
+  echo "exit $status" >>linux-err.txt
+  status=0
+  wine_run "$windows/vistrel-probe.exe" "$@" >windows-out.txt 2>windows-err.txt || status=$?
+  echo "exit $status" >>windows-err.txt
+  for stream in out err; do
+    tr -d '\r' <"windows-$stream.txt" >"windows-$stream.unix.txt"
+    diff -u "linux-$stream.txt" "windows-$stream.unix.txt" || fail "$what: standard $stream or exit status differs"
+  done
+}
+compare_run "several files and a missing one" info --json clip420.ogv missing.ogv clip422.ogv clip444.ogv
+compare_run "a frame above the size limit" frames clip420.ogv refused --max-size 95
+compare_run "a bad argument" bench clip420.ogv --repeat 0
+compare_run "a command's help" frames --help
+echo "Probe comparison: several files, errors, the size limit and help alike"
 
 if ((failures)); then
   echo "$failures probe comparisons failed"

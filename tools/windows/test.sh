@@ -65,6 +65,7 @@ if [ -s "$windows/gui-tests.txt" ]; then
     # Wine's server for the prefix ends a moment after its last program; the X server after it.
     WINEPREFIX=$gui_prefix timeout 60 wineserver --wait 2>/dev/null || true
     vistrel_xvfb_stop "$x_server"
+    vistrel_xvfb_stop "$windows/Testing/x-server-small"
   }
   trap stop_gui EXIT
   vistrel_xvfb_start "$x_server" --window-manager openbox
@@ -74,12 +75,26 @@ if [ -s "$windows/gui-tests.txt" ]; then
     [ -n "$program" ] || continue
     name=$(basename "$program" .exe)
     echo "wine (GUI): $name"
-    if VISTREL_WINE_DISPLAY=$gui_display timeout 1200 tools/windows/wine.sh "$gui_prefix" "$program" --gtest_brief=1; then
+    if VISTREL_WINE_DISPLAY=$gui_display timeout 1200 tools/windows/wine.sh "$gui_prefix" "$program" --gtest_brief=1 \
+      --gtest_filter="-SmallScreen*"; then
       passed=$((passed + 1))
     else
       failed+=("$name")
     fi
   done <"$windows/gui-tests.txt"
+  # The windows larger than the screen, on a screen of 1600 x 1200 of their own.
+  small_screen=$windows/Testing/x-server-small
+  echo "wine (GUI, 1600 x 1200): wapp_tests SmallScreen*"
+  if vistrel_xvfb_start "$small_screen" --screen 1600x1200x24 --window-manager openbox >/dev/null &&
+    VISTREL_WINE_DISPLAY=$DISPLAY timeout 1200 tools/windows/wine.sh "$gui_prefix" "$windows/wapp_tests.exe" \
+      --gtest_brief=1 --gtest_filter="SmallScreen*"; then
+    passed=$((passed + 1))
+  else
+    failed+=("wapp_tests on the small screen")
+  fi
+  unset DISPLAY
+  WINEPREFIX=$gui_prefix timeout 60 wineserver --wait 2>/dev/null || true
+  vistrel_xvfb_stop "$small_screen"
   # The class library once more on a screen of 144 dots per inch, in a prefix set to it, so
   # that every length's way to and from the system's pixels is taken at another scale.
   dpi_prefix=$windows/wine-gui-144
@@ -96,6 +111,12 @@ if [ -s "$windows/gui-tests.txt" ]; then
       failed+=("windows_forms_tests at 144 DPI")
     fi
     WINEPREFIX=$dpi_prefix timeout 60 wineserver --wait 2>/dev/null || true
+  fi
+  echo "wine (GUI): the OpenGL32.dll beside the player"
+  if tools/windows/test-dll-search.sh "$windows" "$gui_prefix" "$gui_display"; then
+    passed=$((passed + 1))
+  else
+    failed+=("the OpenGL32.dll beside the player")
   fi
   stop_gui
   trap - EXIT

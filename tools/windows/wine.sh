@@ -36,7 +36,9 @@ if [ -n "${VISTREL_WINE_DISPLAY:-}" ]; then
     export VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests: no mended one is built for it in $mended"
   fi
 fi
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# VISTREL_WINE_DLL_OVERRIDES adds overrides of its own (tools/windows/test-dll-search.sh).
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all \
+  WINEDLLOVERRIDES="mscoree,mshtml=${VISTREL_WINE_DLL_OVERRIDES:+;$VISTREL_WINE_DLL_OVERRIDES}"
 
 if [ ! -f "$prefix/.vistrel-ready" ]; then
   (

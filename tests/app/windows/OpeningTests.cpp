@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "platform/VOK_Application.h"
 #include "platform/VOK_Forms-win.h"
 #include "tests/app/windows/WindowsAppTestSupport.h"
@@ -84,6 +86,69 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
                              FitCase{299, 219, 320, 240, -10, -10},
                              FitCase{TFrmMain::kDesignClientWidth, 563, 640, 480, 247, 41},
                              FitCase{320, 240, 320, 240, 0, 0}));
+
+// On the small screen (1600 x 1200, run by tools/windows/test.sh on an X server of that
+// size): windows the video would make larger than the monitor's work area.
+class SmallScreenTest : public MainWindowTest {
+protected:
+  RECT WorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(FormHandle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+  }
+
+  static bool Contains(const RECT& Area, const RECT& Rect) {
+    return Rect.left >= Area.left && Rect.top >= Area.top && Rect.right <= Area.right &&
+           Rect.bottom <= Area.bottom;
+  }
+
+  static std::string Describe(const RECT& Rect) {
+    return std::to_string(Rect.left) + "," + std::to_string(Rect.top) + " to " + std::to_string(Rect.right) + "," +
+           std::to_string(Rect.bottom);
+  }
+
+  // The framed window, its panel and the strip's controls are all on the screen, and the
+  // panel spans the work area's width or height with the picture's aspect ratio.
+  void ExpectFittedInside(TFrmMain& Window) {
+    const RECT area = WorkArea();
+    const RECT outer = wintest::OuterRect(FormHandle());
+    EXPECT_TRUE(Contains(area, outer)) << Describe(outer) << " in " << Describe(area);
+    const SIZE panel = wintest::ClientSize(PanelHandle());
+    const int chromeWidth = (outer.right - outer.left) - panel.cx;
+    const int chromeHeight = (outer.bottom - outer.top) - panel.cy;
+    EXPECT_LT(panel.cx, apptest::kFullHDWidth);
+    EXPECT_TRUE(panel.cx == (area.right - area.left) - chromeWidth ||
+                panel.cy == (area.bottom - area.top) - chromeHeight)
+        << panel.cx << "x" << panel.cy << " in " << Describe(area);
+    EXPECT_TRUE(apptest::KeepsTheAspectRatio(panel.cx, panel.cy, apptest::kFullHDWidth, apptest::kFullHDHeight));
+    EXPECT_EQ(wintest::ClientSize(FormHandle()).cy, panel.cy + kInfo);
+    for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(Window.FPSLabel()),
+                                        static_cast<const TVOK_Control*>(Window.TimeLabel()),
+                                        static_cast<const TVOK_Control*>(Window.Progress())}) {
+      const RECT placed = wintest::OuterRect(control->Native().Handle);
+      EXPECT_TRUE(Contains(area, placed)) << Describe(placed);
+    }
+  }
+};
+
+TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTheWorkArea) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", apptest::FullHDSpec()));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ExpectFittedInside(window);
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(wintest::ClientSize(PanelHandle()).cx));
+}
+
+// The sample is fitted before the window is first shown, and the centred window is kept
+// inside the work area with its caption and menu on the screen.
+TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWorkArea) {
+  WriteSample(apptest::FullHDSpec());
+  TFrmMain& window = ShowWindowAsIs();
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ExpectFittedInside(window);
+}
 
 int ProgressPosition(TFrmMain& Window) {
   return static_cast<int>(SendMessageA(Window.Progress()->Native().Handle, PBM_GETPOS, 0, 0));

@@ -1,0 +1,436 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The fast frame count against the libogg count and the number each input must give:
+// generated files, damaged and cut ones, and hand-made pages for each rule of libogg's
+// page synchronisation and packet assembly.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
+
+#include "platform/VOK_ByteStream.h"
+#include "tests/fuzz/OggPageTools.h"
+#include "tests/support/OggFile.h"
+#include "tools/ogvmaker/OgvMaker.h"
+#include "video/VOK_FrameCounter.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int32_t kSerial = 0x5EED;
+constexpr std::int32_t kOtherSerial = 0x0A0D10;
+constexpr std::uint8_t kData = 0x01;    // first byte of a data packet
+constexpr std::uint8_t kHeader = 0x81;  // first byte of a header packet
+
+// A lacing value and the byte its segment is filled with.
+struct Segment {
+  std::uint8_t Size;
+  std::uint8_t Fill = kData;
+};
+
+struct PageSpec {
+  std::uint32_t PageNo;
+  std::vector<Segment> Segments;
+  std::uint8_t Flags = 0;  // 1 continued, 2 first page, 4 last page
+  std::int32_t Serial = kSerial;
+  std::uint8_t Version = 0;
+  bool BadChecksum = false;
+};
+
+void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) {
+    bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+// One page, its checksum set by libogg (and spoilt when asked).
+Bytes MakePage(const PageSpec& spec) {
+  Bytes page(oggpages::kPageHeaderSize, 0);
+  std::memcpy(page.data(), "OggS", 4);
+  page[4] = spec.Version;
+  page[5] = spec.Flags;
+  PutLittleEndian(page, 14, static_cast<std::uint32_t>(spec.Serial));
+  PutLittleEndian(page, 18, spec.PageNo);
+  page[26] = static_cast<std::uint8_t>(spec.Segments.size());
+  for (const Segment& segment : spec.Segments) {
+    page.push_back(segment.Size);
+  }
+  for (const Segment& segment : spec.Segments) {
+    page.insert(page.end(), segment.Size, segment.Fill);
+  }
+  oggpages::FixChecksums(page);
+  if (spec.BadChecksum) {
+    page[oggpages::kChecksumOffset] ^= 0x01;
+  }
+  return page;
+}
+
+// Pages, and raw bytes between them, in order.
+struct Piece {
+  PageSpec Page;
+  Bytes Raw;  // written instead of a page when not empty
+};
+
+Bytes Assemble(const std::vector<Piece>& pieces) {
+  Bytes bytes;
+  for (const Piece& piece : pieces) {
+    const Bytes part = piece.Raw.empty() ? MakePage(piece.Page) : piece.Raw;
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  }
+  return bytes;
+}
+
+Piece Page(PageSpec spec) { return Piece{std::move(spec), {}}; }
+Piece Raw(Bytes bytes) { return Piece{PageSpec{}, std::move(bytes)}; }
+
+// A header that claims a page larger than what follows it: libogg waits for the rest.
+Bytes PromiseOfALargePage() {
+  Bytes bytes(oggpages::kPageHeaderSize, 0);
+  std::memcpy(bytes.data(), "OggS", 4);
+  bytes[26] = 2;
+  bytes.push_back(255);
+  bytes.push_back(255);
+  return bytes;
+}
+
+struct Case {
+  std::string Name;
+  std::function<Bytes()> Make;
+  std::int64_t Expected;
+  std::int32_t Serial = kSerial;
+};
+
+// Where long has 32 bits libogg's page numbers wrap from 0x7FFFFFFF to 0x80000000 and from
+// 0xFFFFFFFF to 0 in sequence; where it has 64 bits, only the first is in sequence.
+constexpr bool kPageNumbersWrap = sizeof(long) == 4;
+
+std::vector<Case> HandMadeCases() {
+  const Segment header{10, kHeader};
+  return {
+      {"one data packet a page",
+       [] {
+         return Assemble({Page({0, {{5}}}), Page({1, {{7}}}), Page({2, {{9}}})});
+       },
+       2},
+      {"header packets are not counted",
+       [=] {
+         return Assemble({Page({0, {header}, 2}), Page({1, {header, header}}), Page({2, {{4}, {4}}})});
+       },
+       1},
+      {"zero-length packets are data packets",
+       [] {
+         return Assemble({Page({0, {{0}, {0}, {3}}})});
+       },
+       2},
+      {"a packet of exactly 255 bytes ends with a zero segment",
+       [] {
+         return Assemble({Page({0, {{255}, {0}}})});
+       },
+       0},
+      {"a packet ending exactly at a page end goes on on the next page",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({1, {{0}}, 1})});
+       },
+       0},
+      {"a packet over three pages is one packet",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({1, {{255}}, 1}), Page({2, {{1}, {2}}, 1})});
+       },
+       1},
+      {"a header packet over two pages is not counted",
+       [] {
+         return Assemble({Page({0, {{255, kHeader}}}), Page({1, {{3, kData}}, 1})});
+       },
+       -1},
+      {"a lost page drops the packet it would have continued",
+       [] {
+         return Assemble({Page({0, {{4}, {255}}}), Page({2, {{10}, {5}}, 1})});
+       },
+       1},
+      {"the same pages in sequence join the packet",
+       [] {
+         return Assemble({Page({0, {{4}, {255}}}), Page({1, {{10}, {5}}, 1})});
+       },
+       2},
+      {"a continued page with no packet begun drops its first packet's rest",
+       [] {
+         return Assemble({Page({0, {{5}}}), Page({1, {{255}, {7}, {3}}, 1})});
+       },
+       1},
+      {"a continued page that is all rest adds nothing",
+       [] {
+         return Assemble({Page({0, {{5}}}), Page({1, {{255}, {255}}, 1}), Page({2, {{6}}})});
+       },
+       1},
+      {"a page not marked continued still joins a packet begun before",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({1, {{4}}})});
+       },
+       0},
+      {"pages of other streams are ignored, also inside a packet",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({0, {{5}, {5}}, 0, kOtherSerial}), Page({1, {{4}}, 1})});
+       },
+       0},
+      {"the other stream's packets when its serial is asked for",
+       [] {
+         return Assemble({Page({0, {{5}}}), Page({0, {{5}, {5}}, 0, kOtherSerial})});
+       },
+       1, kOtherSerial},
+      {"a page without segments in sequence changes nothing",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({1, {}}), Page({2, {{4}}, 1})});
+       },
+       0},
+      {"a page without segments out of sequence loses the packet",
+       [] {
+         return Assemble({Page({0, {{255}}}), Page({5, {}}), Page({6, {{4}, {4}}, 1})});
+       },
+       0},
+      {"a first page of the same serial again restarts the numbering",
+       [] {
+         return Assemble({Page({0, {{5}, {255}}}), Page({0, {{3}}, 2}), Page({1, {{3}}})});
+       },
+       2},
+      {"pages after a last page are counted",
+       [] {
+         return Assemble({Page({0, {{5}}, 4}), Page({1, {{5}}}), Page({2, {{5}}, 4})});
+       },
+       2},
+      {"a page of another version is refused and leaves the sequence as it was",
+       [] {
+         PageSpec other{1, {{5}, {5}}};
+         other.Version = 1;
+         return Assemble({Page({0, {{255}}}), Page(other), Page({1, {{4}}, 1})});
+       },
+       0},
+      {"a page with a bad checksum is skipped",
+       [] {
+         PageSpec bad{1, {{5}, {5}}};
+         bad.BadChecksum = true;
+         return Assemble({Page({0, {{5}}}), Page(bad), Page({2, {{5}}})});
+       },
+       1},
+      {"garbage before, between and after pages is passed over",
+       [] {
+         return Assemble({Raw({'x', 'O', 'g', 'O', 'O', 'g', 'g'}), Page({0, {{5}}}), Raw(Bytes(100, 'O')),
+                          Page({1, {{5}}}), Raw({'O', 'g', 'g', 'S', 0, 0}), Page({2, {{5}}}), Raw({'O'})});
+       },
+       2},
+      {"a page inside a damaged page's bytes is found by resynchronising",
+       [] {
+         Bytes bytes = MakePage({0, {{200}, {255}, {1}}});
+         const Bytes inner = MakePage({0, {{9}, {9}}});
+         std::copy(inner.begin(), inner.end(), bytes.begin() + 40);
+         return bytes;
+       },
+       1},
+      {"a capture pattern that promises more than the file holds hides the pages after it",
+       [] {
+         return Assemble({Page({0, {{5}}}), Raw(PromiseOfALargePage()), Page({1, {{5}}})});
+       },
+       0},
+      {"a page cut off at the end is not counted",
+       [] {
+         Bytes bytes = Assemble({Page({0, {{5}}}), Page({1, {{5}, {5}}})});
+         bytes.resize(bytes.size() - 1);
+         return bytes;
+       },
+       0},
+      {"page numbers 0xFFFFFFFE and 0xFFFFFFFF are in sequence",
+       [] {
+         return Assemble({Page({0xFFFFFFFEu, {{255}}}), Page({0xFFFFFFFFu, {{4}}, 1})});
+       },
+       0},
+      {"page numbers 0xFFFFFFFF then 0 are in sequence only where long has 32 bits",
+       [] {
+         return Assemble({Page({0xFFFFFFFFu, {{255}}}), Page({0, {{4}, {4}}, 1})});
+       },
+       kPageNumbersWrap ? 1 : 0},
+      {"page numbers 0x7FFFFFFF then 0x80000000 are in sequence",
+       [] {
+         return Assemble({Page({0x7FFFFFFFu, {{255}}}), Page({0x80000000u, {{4}, {4}}, 1})});
+       },
+       1},
+      {"an empty file", [] { return Bytes{}; }, -1},
+  };
+}
+
+std::int32_t TheoraSerial(const Bytes& bytes) {
+  for (const OggPage& page : ReadOgg(bytes).Pages) {
+    if (page.TheoraStream) {
+      return page.Serial;
+    }
+  }
+  return 0;
+}
+
+ogvmaker::OgvParams SmallFile(int frames) {
+  return ogvmaker::OgvParams{.FrameWidth = 32, .FrameHeight = 32, .Frames = frames, .KeyframeInterval = 4};
+}
+
+// Large keyframes on full pages: three data pages, the first two ending inside a packet.
+ogvmaker::OgvParams LargePackets() {
+  return ogvmaker::OgvParams{.FrameWidth = 480,
+                             .FrameHeight = 320,
+                             .Frames = 8,
+                             .KeyframeInterval = 1,
+                             .Quality = 63,
+                             .OnePacketPerPage = false};
+}
+
+Case MakerCase(std::string name, ogvmaker::OgvParams spec, std::int64_t expected,
+               std::function<void(Bytes&)> damage = {}) {
+  const Bytes file = ogvmaker::MakeOgv(spec);
+  return {std::move(name),
+          [=] {
+            Bytes bytes = file;
+            if (damage) {
+              damage(bytes);
+            }
+            return bytes;
+          },
+          expected, TheoraSerial(file)};
+}
+
+// The data page the given number of pages after the three header pages.
+oggpages::PageSpan DataPage(const Bytes& bytes, std::size_t index) {
+  return oggpages::FindPages(bytes).at(3 + index);
+}
+
+std::vector<Case> MakerCases() {
+  auto with = [](auto change) {
+    ogvmaker::OgvParams spec = SmallFile(8);
+    change(spec);
+    return spec;
+  };
+  return {
+      MakerCase("a generated file", SmallFile(8), 7),
+      MakerCase("packets over several pages", LargePackets(), 7),
+      MakerCase("another stream before the Theora one", with([](auto& s) { s.StreamBefore = true; }), 7),
+      MakerCase("a second Theora stream", with([](auto& s) { s.SecondTheora = true; }), 7),
+      MakerCase("a chained file", with([](auto& s) { s.Chained = true; }), 7),
+      MakerCase("duplicate frames", with([](auto& s) {
+                  s.DuplicateFrames = {2, 5};
+                }),
+                7),
+      MakerCase("headers only", with([](auto& s) { s.HeadersOnly = true; }), -1),
+      MakerCase("a data page with a bad checksum", SmallFile(8), 6,
+                [](Bytes& b) { b[DataPage(b, 2).BodyOffset()] ^= 0x10; }),
+      MakerCase("a data page lost", SmallFile(8), 6,
+                [](Bytes& b) {
+                  const auto page = DataPage(b, 4);
+                  b.erase(b.begin() + static_cast<long>(page.Offset), b.begin() + static_cast<long>(page.End()));
+                }),
+      // The middle page's packets go, and the two it shares with its neighbours.
+      MakerCase("a lost page between packets over pages", LargePackets(), 3,
+                [](Bytes& b) {
+                  const auto page = DataPage(b, 1);
+                  b.erase(b.begin() + static_cast<long>(page.Offset), b.begin() + static_cast<long>(page.End()));
+                }),
+      MakerCase("cut inside the last page", SmallFile(8), 6, [](Bytes& b) { b.resize(b.size() - 3); }),
+      MakerCase("garbage between every page", SmallFile(8), 7,
+                [](Bytes& b) {
+                  const auto pages = oggpages::FindPages(b);
+                  for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+                    const Bytes junk{'O', 'g', 'g', 0x00, 'O', 0xFF};
+                    b.insert(b.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
+                  }
+                }),
+  };
+}
+
+// A memory stream that hands out at most Piece bytes a read.
+class PieceStream final : public TVOK_ByteStream {
+public:
+  PieceStream(Bytes bytes, std::size_t piece) : FBytes(MakeMemoryStream(std::move(bytes))), FPiece(piece) {}
+  std::size_t Read(void* Buffer, std::size_t Count) override {
+    return FBytes->Read(Buffer, std::min(Count, FPiece));
+  }
+  void Rewind() override { FBytes->Rewind(); }
+
+private:
+  std::unique_ptr<TVOK_ByteStream> FBytes;
+  std::size_t FPiece;
+};
+
+void ExpectCounts(const Case& c) {
+  SCOPED_TRACE(c.Name);
+  const Bytes bytes = c.Make();
+  const auto reference = MakeMemoryStream(bytes);
+  EXPECT_EQ(ReferenceCountFrames(*reference, c.Serial), c.Expected);
+  const auto fast = MakeMemoryStream(bytes);
+  EXPECT_EQ(FastCountFrames(*fast, c.Serial), c.Expected);
+  // Short reads end nothing: only a read of 0 bytes is the end.
+  PieceStream pieces(bytes, 1000);
+  EXPECT_EQ(FastCountFrames(pieces, c.Serial), c.Expected);
+}
+
+TEST(FrameCounterTest, HandMadePagesGiveLiboggsCount) {
+  for (const Case& c : HandMadeCases()) {
+    ExpectCounts(c);
+  }
+}
+
+TEST(FrameCounterTest, GeneratedAndDamagedFilesGiveLiboggsCount) {
+  for (const Case& c : MakerCases()) {
+    ExpectCounts(c);
+  }
+}
+
+TEST(FrameCounterTest, CountsFromTheFirstByteWhereverTheStreamStands) {
+  const Bytes bytes = ogvmaker::MakeOgv(SmallFile(8));
+  const auto stream = MakeMemoryStream(bytes);
+  Bytes skipped(500);
+  stream->Read(skipped.data(), skipped.size());
+  EXPECT_EQ(FastCountFrames(*stream, TheoraSerial(bytes)), 7);
+  EXPECT_EQ(FastCountFrames(*stream, TheoraSerial(bytes)), 7);
+}
+
+// Pages larger than a read block and files of many blocks: the block refill keeps every
+// page whole across block ends.
+TEST(FrameCounterTest, ManyLargePagesOverManyBlocks) {
+  std::vector<Piece> pieces;
+  for (std::uint32_t pageNo = 0; pageNo < 64; ++pageNo) {
+    std::vector<Segment> segments(255, Segment{255, static_cast<std::uint8_t>(pageNo % 2 == 0 ? kData : 0x7F)});
+    segments.back().Size = 254;
+    pieces.push_back(Page({pageNo, segments}));
+  }
+  ExpectCounts({"64 pages of 64 KiB", [&] { return Assemble(pieces); }, 63});
+}
+
+// The checksum of every length and alignment the folding path meets equals libogg's.
+TEST(FrameCounterTest, ChecksumEqualsLiboggsOnEveryLengthAndAlignment) {
+  std::mt19937 random(7);
+  Bytes bytes(4096 + 64);
+  for (std::uint8_t& byte : bytes) {
+    byte = static_cast<std::uint8_t>(random());
+  }
+  for (std::size_t size = 0; size <= 4096; size += (size < 600 ? 1 : 61)) {
+    for (std::size_t offset = 0; offset < 16; offset += 5) {
+      SCOPED_TRACE(testing::Message() << "size " << size << " offset " << offset);
+      Bytes header(oggpages::kPageHeaderSize, 0);
+      const std::uint32_t headerCrc = OggChecksumPortable(0, header.data(), header.size());
+      ogg_page page{};
+      page.header = header.data();
+      page.header_len = static_cast<long>(header.size());
+      page.body = bytes.data() + offset;
+      page.body_len = static_cast<long>(size);
+      ogg_page_checksum_set(&page);
+      const std::uint32_t expected = std::uint32_t{header[22]} | (std::uint32_t{header[23]} << 8) |
+                                     (std::uint32_t{header[24]} << 16) | (std::uint32_t{header[25]} << 24);
+      EXPECT_EQ(OggChecksum(headerCrc, bytes.data() + offset, size), expected);
+      EXPECT_EQ(OggChecksumPortable(headerCrc, bytes.data() + offset, size), expected);
+    }
+  }
+}
+
+}  // namespace
