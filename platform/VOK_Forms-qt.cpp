@@ -58,7 +58,7 @@ constexpr int kWindowFontHeight = -11;
 constexpr int kWindowFontPoints = 8;
 // How soon a tooltip comes back while another one is still up.
 constexpr int kToolTipReshowDelay = 20;
-constexpr int kDefaultTimerInterval = 1000;
+constexpr unsigned kDefaultTimerInterval = 1000;
 
 QString FromUtf8(const std::string& Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
@@ -704,6 +704,27 @@ public:
   }
 };
 
+// A window timer: the interval and the switch as set, and the Qt timer that runs while
+// both allow it, at the armed interval.
+class TTimerNative final : public TVOK_Native {
+public:
+  unsigned Interval = kDefaultTimerInterval;
+  bool Enabled = true;
+};
+
+TTimerNative& TimerNative(const TVOK_WindowTimer& Timer) { return static_cast<TTimerNative&>(Timer.Native()); }
+
+void ArmTimer(const TVOK_WindowTimer& Timer) {
+  const TTimerNative& native = TimerNative(Timer);
+  QTimer* timer = QtTimer(Timer);
+  const unsigned armed = ArmedTimerInterval(native.Interval);
+  if (native.Enabled && armed > 0) {
+    timer->start(static_cast<int>(armed));
+  } else {
+    timer->stop();
+  }
+}
+
 QAction* ActionOf(const TVOK_MenuItem& Item) { return qobject_cast<QAction*>(Item.Native().Object.data()); }
 
 // The file name field's completion list can still be up when a typed name is confirmed
@@ -1237,31 +1258,28 @@ void TVOK_MenuItem::Click() {
 // ---------------------------------------------------------------------------------------
 // Timer
 
-TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Native>()) {
+TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<TTimerNative>()) {
   auto* timer = new QTimer(Owner.Native().Widget);
   FNative->Object = timer;
   timer->setTimerType(Qt::PreciseTimer);
-  timer->setInterval(kDefaultTimerInterval);
   QObject::connect(timer, &QTimer::timeout, timer, [this] { Application->DispatchTimer(OnTimer, this); });
-  timer->start();
+  ArmTimer(*this);
 }
 
 TVOK_WindowTimer::~TVOK_WindowTimer() = default;
 
-unsigned TVOK_WindowTimer::Interval() const { return static_cast<unsigned>(QtTimer(*this)->interval()); }
+unsigned TVOK_WindowTimer::Interval() const { return TimerNative(*this).Interval; }
 
 void TVOK_WindowTimer::SetInterval(unsigned Milliseconds) {
-  QtTimer(*this)->setInterval(static_cast<int>(std::min<unsigned>(Milliseconds, INT32_MAX)));
+  TimerNative(*this).Interval = Milliseconds;
+  ArmTimer(*this);
 }
 
-bool TVOK_WindowTimer::Enabled() const { return QtTimer(*this)->isActive(); }
+bool TVOK_WindowTimer::Enabled() const { return TimerNative(*this).Enabled; }
 
 void TVOK_WindowTimer::SetEnabled(bool Enabled) {
-  if (Enabled) {
-    QtTimer(*this)->start();
-  } else {
-    QtTimer(*this)->stop();
-  }
+  TimerNative(*this).Enabled = Enabled;
+  ArmTimer(*this);
 }
 
 // ---------------------------------------------------------------------------------------

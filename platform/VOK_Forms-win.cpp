@@ -1305,8 +1305,9 @@ void ArmTimer(const TVOK_Native& Timer) {
   if (Timer.Form == nullptr) {
     return;
   }
-  if (Timer.Enabled && Timer.Interval > 0) {
-    SetTimer(Timer.Form->Handle, Timer.TimerId, Timer.Interval, nullptr);
+  const unsigned armed = ArmedTimerInterval(Timer.Interval);
+  if (Timer.Enabled && armed > 0) {
+    SetTimer(Timer.Form->Handle, Timer.TimerId, armed, nullptr);
   } else {
     KillTimer(Timer.Form->Handle, Timer.TimerId);
   }

@@ -16,6 +16,7 @@
 // (TVOK_Application::Dispatch), which catches what it raises and shows it in the
 // standard error report.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -323,14 +324,30 @@ private:
   std::unique_ptr<TVOK_Native> FNative;
 };
 
+// The shortest and the longest interval a window timer fires at, in milliseconds: those of
+// the Windows system (USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM), which raises a shorter
+// interval to the minimum and lowers a longer one to the maximum. Both siblings keep to
+// them, so a timer set to 1 ms ticks at most 100 times a second on every platform.
+inline constexpr unsigned kWindowTimerMinimumInterval = 10;
+inline constexpr unsigned kWindowTimerMaximumInterval = 0x7FFFFFFF;
+
+// The interval a window timer set to Milliseconds fires at; 0 for a timer set to 0, which
+// does not fire at all.
+constexpr unsigned ArmedTimerInterval(unsigned Milliseconds) {
+  return Milliseconds == 0 ? 0
+                           : std::clamp(Milliseconds, kWindowTimerMinimumInterval, kWindowTimerMaximumInterval);
+}
+
 // A window timer: its firings are messages of the GUI thread, delivered by whatever
-// message loop runs, modal ones included. Enabled from creation.
+// message loop runs, modal ones included. Enabled from creation. It fires every
+// ArmedTimerInterval(Interval()) milliseconds while it is enabled; Interval() stays what was
+// set, and an interval of 0 keeps an enabled timer from firing.
 class TVOK_WindowTimer : public TVOK_Object {
 public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);
   ~TVOK_WindowTimer() override;
 
-  unsigned Interval() const;  // milliseconds
+  unsigned Interval() const;  // milliseconds, as set
   void SetInterval(unsigned Milliseconds);
   bool Enabled() const;
   void SetEnabled(bool Enabled);

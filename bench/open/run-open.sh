@@ -9,9 +9,8 @@
 #   bench/open/run-open.sh [BUILD_DIR] [RUNS]
 #
 # The short file is the sample, videos/Vistrel.ogv. The long one, ten minutes of 1280x720 at
-# 25 fps with a Vorbis tone (about 440 MB), is made once by ffmpeg from its synthetic
-# sources into BUILD_DIR/bench/files (kept for later runs, never committed): one minute is
-# encoded and then copied ten times over into one stream.
+# 25 fps with a Vorbis tone (about 440 MB), is the one the playback benchmark starts on too,
+# made once into BUILD_DIR/bench/files by vistrel_long_ogv (bench/setup.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/bench/setup.sh"
@@ -22,24 +21,8 @@ VISTREL_BENCH_PACKAGES=(oggz-tools ffmpeg)
 vistrel_bench_build "$build" vistrel-open-bench
 build=$(cd "$build" && pwd)
 bench=$build/bench/vistrel-open-bench
-files=$build/bench/files
 
-make_long_file() {
-  local file=$1 minute=$1.minute.ogv
-  echo "making $file ..." >&2
-  ffmpeg -hide_banner -loglevel error -y \
-    -f lavfi -i testsrc2=size=1280x720:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t 60 \
-    -c:v libtheora -q:v 9 -g 250 -c:a libvorbis -q:a 3 \
-    -fflags +bitexact -flags +bitexact -map_metadata -1 "$minute"
-  ffmpeg -hide_banner -loglevel error -y -stream_loop 9 -i "$minute" -c copy \
-    -fflags +bitexact -flags +bitexact -map_metadata -1 -f ogg "$file.part"
-  mv "$file.part" "$file"
-  rm -f "$minute"
-}
-
-mkdir -p "$files"
-long=$files/open-long-720p25.ogv
-[ -f "$long" ] || make_long_file "$long"
+long=$(vistrel_long_ogv "$build")
 short=$root/videos/Vistrel.ogv
 
 elapsed_ms() { awk -v a="$1" -v b="$(now_ns)" 'BEGIN { printf "%.3f", (b - a) / 1e6 }'; }

@@ -110,7 +110,7 @@ TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {
       if (FMain->LastFrame() != shown.back()) {
         shown.push_back(FMain->LastFrame());
       }
-      if ((shown.size() >= 3 || ticks > 20000) && FAbout->Visible()) {
+      if ((shown.size() >= 3 || ticks > 2000) && FAbout->Visible()) {
         FAbout->CloseButton.Click();
       }
     });

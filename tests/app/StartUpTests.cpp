@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_TRUE(QtTimer(*window.RenderTimer())->isActive());
   EXPECT_EQ(window.RenderTimer()->Interval(), 1U);
-  EXPECT_EQ(QtTimer(*window.RenderTimer())->interval(), 1);
+  EXPECT_EQ(QtTimer(*window.RenderTimer())->interval(), 10) << "1 ms is armed as the system's minimum";
   EXPECT_EQ(QtTimer(*window.RenderTimer())->timerType(), Qt::PreciseTimer);
   const QFileDialog& dialog = *QtFileDialog(*window.OpenDialog());
   EXPECT_EQ(dialog.directory().absolutePath().toStdString(), (Folder / "videos").string());

@@ -311,16 +311,68 @@ TEST(QtMenu, ADashIsASeparatorAndItemsAreInTheirDropDownInOrder) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST(QtWindowTimer, RunsFromCreationAtTheIntervalGivenOnAPreciseQtTimer) {
+TEST(QtWindowTimer, RunsFromCreationOnAPreciseQtTimer) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_WindowTimer timer(form);
   EXPECT_TRUE(timer.Enabled());
-  timer.SetInterval(7);
-  EXPECT_EQ(timer.Interval(), 7U);
-  EXPECT_EQ(QtTimer(timer)->interval(), 7);
+  EXPECT_TRUE(QtTimer(timer)->isActive());
   EXPECT_EQ(QtTimer(timer)->timerType(), Qt::PreciseTimer);
   timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(QtTimer(timer)->isActive());
+}
+
+// The Qt timer runs at the interval the Windows system would arm: shorter ones raised to
+// 10 ms, longer ones lowered to USER_TIMER_MAXIMUM, none at 0. The interval read back is
+// the one set, as on Windows.
+TEST(QtWindowTimer, IsArmedWithinTheSystemsLimitsAndKeepsTheIntervalSet) {
+  const struct {
+    unsigned Set;
+    int Armed;  // 0: not running
+  } cases[] = {
+      {1, 10},
+      {9, 10},
+      {10, 10},
+      {11, 11},
+      {15, 15},
+      {1000, 1000},
+      {0, 0},
+      {0x7FFFFFFF, 0x7FFFFFFF},
+      {0x80000000U, 0x7FFFFFFF},
+      {0xFFFFFFFFU, 0x7FFFFFFF},
+  };
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_WindowTimer timer(form);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Set);
+    timer.SetInterval(c.Set);
+    EXPECT_EQ(timer.Interval(), c.Set);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(QtTimer(timer)->isActive(), c.Armed != 0);
+    if (c.Armed != 0) {
+      EXPECT_EQ(QtTimer(timer)->interval(), c.Armed);
+    }
+  }
+}
+
+// An interval changed while the timer is off arms nothing until it is switched on, and an
+// interval of 0 keeps a timer switched on from running until it gets another.
+TEST(QtWindowTimer, RunsOnlyWhileEnabledWithAnIntervalAboveZero) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_WindowTimer timer(form);
+  timer.SetEnabled(false);
+  timer.SetInterval(1);
+  EXPECT_FALSE(QtTimer(timer)->isActive());
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QtTimer(timer)->isActive());
+  EXPECT_EQ(QtTimer(timer)->interval(), 10);
+  timer.SetInterval(0);
+  timer.SetEnabled(true);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_FALSE(QtTimer(timer)->isActive());
+  timer.SetInterval(20);
+  EXPECT_TRUE(QtTimer(timer)->isActive());
+  EXPECT_EQ(QtTimer(timer)->interval(), 20);
 }
 
 TEST(QtOpenDialog, TakesTheFilterPairsAsQtNameFilters) {

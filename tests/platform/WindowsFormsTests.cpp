@@ -571,6 +571,27 @@ TEST_F(FormTest, ADisabledTimerIsNoLongerSetAndAnEnabledOneIs) {
   EXPECT_TRUE(KillTimer(owner, id));
 }
 
+// The limits the class library arms its timers within on every platform are the system's.
+TEST(WindowTimerLimits, AreTheSystemsOwn) {
+  EXPECT_EQ(kWindowTimerMinimumInterval, static_cast<unsigned>(USER_TIMER_MINIMUM));
+  EXPECT_EQ(kWindowTimerMaximumInterval, static_cast<unsigned>(USER_TIMER_MAXIMUM));
+}
+
+// SetTimer would raise 0 to the minimum; a window timer set to 0 is not set at all, and
+// stays enabled to run once it gets an interval.
+TEST_F(FormTest, ATimerSetToZeroIsNotSetTillItGetsAnInterval) {
+  TVOK_WindowTimer timer(*FForm);
+  const HWND owner = HandleOf(*FForm);
+  const UINT_PTR id = timer.Native().TimerId;
+  timer.SetInterval(0);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 0u);
+  EXPECT_FALSE(KillTimer(owner, id));  // nothing to kill
+  timer.SetInterval(1);
+  EXPECT_EQ(timer.Interval(), 1u);
+  EXPECT_TRUE(KillTimer(owner, id));
+}
+
 TEST_F(FormTest, ErrorsOfATimerHandlerAreReportedAndTheTimerGoesOn) {
   TVOK_WindowTimer timer(*FForm);
   timer.SetInterval(1);
