@@ -9,15 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +20,7 @@
 
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
@@ -522,35 +517,16 @@ TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
 
 class MkOgvCommand : public ::testing::Test {
 protected:
-  // std::system hands the line to sh on POSIX and to cmd.exe on Windows, which drops the
-  // outermost pair of quotes of a line that starts with one.
-  int Run(const std::string& arguments) const {
-    const std::string tool =
-        std::filesystem::absolute(std::filesystem::path(VISTREL_MKOGV).make_preferred()).string();
-    const std::string command =
-        Quoted(tool) + " " + arguments + " >" + Quoted((FDir / "out.txt").string()) + " 2>&1";
-#ifdef _WIN32
-    return std::system(('"' + command + '"').c_str());
-#else
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
+  // The maker's exit status; what it printed goes to Out().
+  int Run(const std::string& Arguments) {
+    FLast = RunTool(VISTREL_MKOGV, Arguments, FDir.Path());
+    return FLast.Status;
   }
-  static std::string Quoted(const std::string& text) {
-#ifdef _WIN32
-    return '"' + text + '"';
-#else
-    return "'" + text + "'";
-#endif
-  }
-  std::string Out() const { return ReadFile(FDir / "out.txt"); }
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-  std::string Path(const char* name) const { return Quoted((FDir / name).string()); }
+  std::string Out() const { return FLast.Printed(); }
+  std::string Path(const char* Name) const { return Quoted((FDir / Name).string()); }
 
   const TempFolder FDir{"mkogv"};
+  ToolResult FLast;
 };
 
 TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
@@ -576,20 +552,17 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
       .CutAfter = 5000,
   };
   const std::vector<std::uint8_t> expected = MakeOgv(spec);
-  const std::string written = ReadFile(FDir / "a.ogv");
-  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected);
+  EXPECT_EQ(ReadBytes(FDir / "a.ogv"), expected);
 
   ASSERT_EQ(Run(Path("b.ogv") + " --headers-only --paged --marker-offset 7 --header-size 128x128"), 0) << Out();
   OgvParams other{.HeadersOnly = true, .MarkerOffset = 7, .OnePacketPerPage = false};
   other.HeaderFrameWidth = other.HeaderFrameHeight = 128;
-  const std::string b = ReadFile(FDir / "b.ogv");
-  EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()), MakeOgv(other));
+  EXPECT_EQ(ReadBytes(FDir / "b.ogv"), MakeOgv(other));
 
   ASSERT_EQ(Run(Path("c.ogv") + " --frames 2 --stream-before-kind skeleton --chained"), 0) << Out();
   const OgvParams chained{
       .Frames = 2, .StreamBefore = true, .StreamBeforeKind = ogvmaker::ForeignStream::Skeleton, .Chained = true};
-  const std::string c = ReadFile(FDir / "c.ogv");
-  EXPECT_EQ(std::vector<std::uint8_t>(c.begin(), c.end()), MakeOgv(chained));
+  EXPECT_EQ(ReadBytes(FDir / "c.ogv"), MakeOgv(chained));
 }
 
 TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tests/tools/PngReader.h"
 
 namespace picturestest {
@@ -18,12 +19,12 @@ std::uint32_t Little32(const pngreader::Bytes& Data, std::size_t At);
 
 class PicturesToolTest : public ::testing::Test {
 protected:
-  // The tool's exit status; its output goes to Out().
-  int Run(const std::string& Arguments) const;
-  static std::string Quoted(const std::string& Text);
-  std::string Out() const;
+  // The tool's exit status; what it printed goes to Out().
+  int Run(const std::string& Arguments);
+  std::string Out() const { return FLast.Printed(); }
 
   TempFolder FDir{"pictures-tool"};
+  ToolResult FLast;
 };
 
 }  // namespace picturestest

@@ -2,13 +2,6 @@
 // Runs the built vistrel-probe on files made by the test-file maker.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +17,7 @@
 #include "VOK_Version.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tests/tools/JsonReader.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
@@ -33,34 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// std::system hands the line to sh on POSIX and to cmd.exe on Windows.
-#ifdef _WIN32
-std::string Quoted(const std::string& Text) { return '"' + Text + '"'; }
-// cmd /c drops the outermost pair of quotes of a line that starts with one.
-std::string ShellLine(const std::string& Line) { return '"' + Line + '"'; }
-int ExitCode(int Status) { return Status; }
-const std::string kChangeFolder = "cd /d ";
-#else
-std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
-std::string ShellLine(const std::string& Line) { return Line; }
-int ExitCode(int Status) { return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1; }
-const std::string kChangeFolder = "cd ";
-#endif
-
-// The probe's full path in this system's spelling, with its drive on Windows: the
-// command changes folder (and drive) first.
-std::string ProbePath() { return fs::absolute(fs::path(VISTREL_PROBE).make_preferred()).string(); }
-
-// What the probe printed, as text: Windows' C runtime ends its lines with CR LF.
-std::string ReadText(const fs::path& Path) {
-  std::ifstream in(Path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct ProbeResult {
-  int Status = -1;
-  std::string Out, Err;
-};
+using ProbeResult = ToolResult;
 
 std::string ReadFile(const fs::path& Path) {
   std::ifstream in(Path, std::ios::binary);
@@ -80,15 +47,7 @@ class ProbeTest : public ::testing::Test {
 protected:
   // Runs the probe in the test's folder, so relative paths are relative to it.
   ProbeResult Probe(const std::string& Arguments) const {
-    const fs::path out = FFolder / ".stdout", err = FFolder / ".stderr";
-    const std::string command =
-        ShellLine(kChangeFolder + Quoted(FFolder.Path().string()) + " && " + Quoted(ProbePath()) + " " +
-                  Arguments + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()));
-    ProbeResult result;
-    result.Status = ExitCode(std::system(command.c_str()));
-    result.Out = ReadText(out);
-    result.Err = ReadText(err);
-    return result;
+    return RunTool(VISTREL_PROBE, Arguments, FFolder.Path());
   }
 
   void Make(const std::string& Name, const ogvmaker::OgvParams& Spec) const {
