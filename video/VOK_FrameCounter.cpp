@@ -89,6 +89,22 @@ VOK_CLMUL inline __m128i FoldingFactors() {
   return _mm_set_epi64x(static_cast<long long>(kHigh), static_cast<long long>(kLow));
 }
 
+// Folds the 16-byte blocks of Bytes from Block on into Acc, the value the blocks before
+// them were folded into; then the table takes that value's 16 bytes and the tail.
+VOK_CLMUL std::uint32_t FinishFolding(__m128i Acc, const std::uint8_t* Bytes, std::size_t Block,
+                                      std::size_t Count) {
+  const __m128i by128 = FoldingFactors<128>();
+  const std::size_t blocks = Count / 16;
+  for (; Block < blocks; ++Block) {
+    Acc = _mm_xor_si128(Fold(Acc, by128), LoadBlock(Bytes + 16 * Block));
+  }
+  alignas(16) std::uint8_t folded[16];
+  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  _mm_store_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(Acc, reverse));
+  const std::uint32_t crc = OggChecksumPortable(0, folded, sizeof folded);
+  return OggChecksumPortable(crc, Bytes + 16 * blocks, Count - 16 * blocks);
+}
+
 // Carry-less multiplication folds four 16-byte lanes at a time into a 128-bit value
 // congruent to the data; the table then takes that value's 16 bytes and the tail.
 VOK_CLMUL std::uint32_t OggChecksumClmul(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count) {
@@ -111,14 +127,7 @@ VOK_CLMUL std::uint32_t OggChecksumClmul(std::uint32_t Crc, const std::uint8_t* 
   __m128i acc = _mm_xor_si128(Fold(lane0, by128), lane1);
   acc = _mm_xor_si128(Fold(acc, by128), lane2);
   acc = _mm_xor_si128(Fold(acc, by128), lane3);
-  for (; block < blocks; ++block) {
-    acc = _mm_xor_si128(Fold(acc, by128), LoadBlock(Bytes + 16 * block));
-  }
-  alignas(16) std::uint8_t folded[16];
-  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  _mm_store_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(acc, reverse));
-  const std::uint32_t crc = OggChecksumPortable(0, folded, sizeof folded);
-  return OggChecksumPortable(crc, Bytes + 16 * blocks, Count - 16 * blocks);
+  return FinishFolding(acc, Bytes, block, Count);
 }
 
 // Below this the folding's fixed cost outweighs what it saves.
@@ -183,18 +192,7 @@ VOK_VPCLMUL std::uint32_t OggChecksumVpclmul(std::uint32_t Crc, const std::uint8
       lanes[i] = _mm512_xor_si512(FoldWide(lanes[i], by2048), LoadWideBlock(at + 64 * i));
     }
   }
-  __m128i acc = FoldLanes(lanes);
-  const __m128i by128 = FoldingFactors<128>();
-  std::size_t block = steps * kStep / 16;
-  const std::size_t blocks = Count / 16;
-  for (; block < blocks; ++block) {
-    acc = _mm_xor_si128(Fold(acc, by128), LoadBlock(Bytes + 16 * block));
-  }
-  alignas(16) std::uint8_t folded[16];
-  const __m128i reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  _mm_store_si128(reinterpret_cast<__m128i*>(folded), _mm_shuffle_epi8(acc, reverse));
-  const std::uint32_t folded32 = OggChecksumPortable(0, folded, sizeof folded);
-  return OggChecksumPortable(folded32, Bytes + 16 * blocks, Count - 16 * blocks);
+  return FinishFolding(FoldLanes(lanes), Bytes, steps * kStep / 16, Count);
 }
 
 // Two steps at least, so that the wide registers fold at all.
