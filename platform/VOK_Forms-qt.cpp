@@ -211,6 +211,18 @@ public:
     FWindow->OnExposed = [&Panel] { Run(Panel.OnPaint, &Panel); };
   }
 
+  // The container passes its size on to the window only once it is shown, and a window
+  // made before that is 160 x 160. Mesa's software renderer reads the window's size when
+  // the viewport is set, which happens at every resize of the panel: a window still at
+  // its first size there made the frames after the showing draw into a 160 x 160 corner
+  // until some later resize came. So the window follows the panel's size at once.
+  void SetBounds(const TVOK_Rect& Bounds) override {
+    TControlNative::SetBounds(Bounds);
+    if (FWindow) {
+      FWindow->resize(Widget->size());
+    }
+  }
+
   TVOK_DeviceContext DC;
 
 private:

@@ -468,6 +468,30 @@ TEST(QtGLSurface, RefusesWhatIsNotAnOpenGLWindowFormat) {
   EXPECT_FALSE(SwapSurfaceBuffers(nullptr));
 }
 
+// The panel's window takes the panel's size while the form is still hidden, whether it
+// was made before or after the size was set: the frames drawn right after the showing
+// are drawn at the size the renderer found there, not at a native window's first size.
+TEST(QtGLSurface, ThePanelsWindowHasThePanelsSizeBeforeTheFormIsShown) {
+  const TVOK_PixelFormatDescriptor descriptor = Descriptor(kWindowGL | kPFD_DOUBLEBUFFER, 32);
+  for (const bool madeFirst : {false, true}) {
+    SCOPED_TRACE(madeFirst ? "window made before the size was set" : "window made after the size was set");
+    TVOK_Form form(TVOK_BorderStyle::Sizeable);
+    TVOK_OpenGLPanel panel(form);
+    const TVOK_HDC dc = GetPanelDC(panel);
+    if (madeFirst) {
+      ASSERT_TRUE(SetSurfacePixelFormat(dc, ChooseSurfacePixelFormat(dc, descriptor), descriptor));
+    }
+    panel.SetBounds(0, 0, 1280, 720);
+    if (!madeFirst) {
+      ASSERT_TRUE(SetSurfacePixelFormat(dc, ChooseSurfacePixelFormat(dc, descriptor), descriptor));
+    }
+    ASSERT_NE(QtWindow(dc)->handle(), nullptr);
+    EXPECT_EQ(QtWindow(dc)->size(), QSize(1280, 720));
+    panel.SetBounds(0, 0, 640, 360);
+    EXPECT_EQ(QtWindow(dc)->size(), QSize(640, 360)) << "and follows it";
+  }
+}
+
 // The contexts belong to the panel: one made current is let go with it.
 TEST(QtGLSurface, ContextsLiveAsLongAsTheirPanel) {
   {
