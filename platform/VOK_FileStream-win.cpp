@@ -17,7 +17,8 @@ public:
   TVOK_FileStream& operator=(const TVOK_FileStream&) = delete;
 
   std::size_t Read(void* Buffer, std::size_t Count) override {
-    // ReadFile takes a 32-bit count; the decoder asks for 4096 bytes at a time anyway.
+    // ReadFile takes a 32-bit count: a larger request is answered in part, as any read may
+    // be, and the callers read on until they have what they need.
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(Count, MAXDWORD));
     DWORD got = 0;
     if (!ReadFile(FHandle, Buffer, wanted, &got, nullptr)) {
