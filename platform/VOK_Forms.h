@@ -3,8 +3,9 @@
 // The class library the player's two windows are built from: forms, panels, labels, a
 // progress bar, a main menu, a window timer, an open-file dialog, an image, bevels and a
 // push button. It holds only what the two forms use. Each platform has its sibling
-// (VOK_Forms-qt.cpp, VOK_Forms-win.cpp); the forms themselves are written once against
-// this header.
+// (platform/qt/, platform/win32/), which translates the rules written once for all of them
+// (VOK_FormsRules.h) to its system; the forms themselves are written once against this
+// header.
 //
 // Coordinates and sizes are in the layout's units, pixels at 96 dots per inch; the
 // platform scales them when the screen's setting differs. Positions of controls are
@@ -104,7 +105,8 @@ public:
   void SetVisible(bool Visible);
 
   // The tooltip text; a control with none shows its parent's (ShowHint of the layouts).
-  // Lines are separated by a carriage return alone.
+  // Lines are separated by a carriage return alone (a line feed, or CR LF, breaks one too:
+  // VOK_HintLines).
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Hint);
 
@@ -172,7 +174,8 @@ private:
 };
 
 // A smooth progress bar. A position outside the range shows at the nearer end; a range
-// whose maximum is not above its minimum is taken as Min to Min + 1.
+// whose maximum is not above its minimum is taken as Min to Min + 1 (Min - 1 to Min at the
+// top of the integer range), so Min() < Max() always (VOK_ProgressRange).
 class TVOK_ProgressBar : public TVOK_Control {
 public:
   explicit TVOK_ProgressBar(TVOK_Container& Parent);
@@ -364,7 +367,8 @@ public:
   explicit TVOK_OpenDialog(TVOK_Form& Owner);
   ~TVOK_OpenDialog() override;
 
-  // "Description|pattern" pairs, joined by "|": "Theora (*.ogv)|*.ogv".
+  // "Description|pattern" pairs, joined by "|": "Theora (*.ogv)|*.ogv"; several patterns
+  // of one pair are joined by ";" (VOK_FileFilters).
   void SetFilter(const std::string& Filter);
   const std::string& InitialDir() const { return FInitialDir; }
   void SetInitialDir(const std::string& Folder);

@@ -28,7 +28,7 @@
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 

@@ -15,7 +15,7 @@
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/FormAbout.h"
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 
 UrlRecorder::UrlRecorder() {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/FormMain.h"
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/MainWindowFixture.h"
 
 class TVOK_TheoraVideo;

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "timing/VOK_Timer.h"

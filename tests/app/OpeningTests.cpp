@@ -19,7 +19,7 @@
 #include <string>
 
 #include "platform/VOK_ByteStream.h"
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"

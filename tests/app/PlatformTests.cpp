@@ -10,9 +10,9 @@
 #include <stdexcept>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
 #include "platform/VOK_GLSurface.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <GL/gl.h>
 
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 

@@ -12,8 +12,8 @@
 #include <type_traits>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/WindowManager.h"
 #include "timing/VOK_Timer.h"

@@ -24,8 +24,8 @@
 
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoader.h"
+#include "platform/qt/VOK_Forms-qt.h"
 #include "tests/hostile/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 #include "video/VOK_TheoraVideo.h"

@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_GLSurface.h"
 #include "platform/VOK_Shell.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/VOK_Application-qt.h"
+#include "platform/qt/VOK_Application-qt.h"
 
 namespace {
 

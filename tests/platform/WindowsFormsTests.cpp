@@ -18,11 +18,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
 #include "platform/VOK_Forms.h"
-#include "platform/VOK_GLLoader-win.h"
 #include "platform/VOK_GLLoader.h"
 #include "platform/VOK_GLSurface.h"
+#include "platform/win32/VOK_Forms-win.h"
+#include "platform/win32/VOK_GLLoader-win.h"
 #include "tools/pictures/Motif.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 namespace guitest {
 

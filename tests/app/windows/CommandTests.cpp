@@ -11,7 +11,7 @@
 
 #include "app/FormAbout.h"
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
+#include "platform/win32/VOK_Forms-win.h"
 #include "tests/app/windows/WindowsAppTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
+#include "platform/win32/VOK_Forms-win.h"
 #include "tests/app/windows/WindowsAppTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 

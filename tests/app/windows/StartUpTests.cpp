@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
+#include "platform/win32/VOK_Forms-win.h"
 #include "tests/app/windows/WindowsAppTestSupport.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
+#include "platform/win32/VOK_Forms-win.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace wintest {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/VOK_GLLoader-win.h"
 #include "platform/VOK_GLLoaderCommon.h"
+#include "platform/win32/VOK_GLLoader-win.h"
 
 namespace {
 

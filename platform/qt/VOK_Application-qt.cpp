@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "platform/VOK_Application-qt.h"
+#include "platform/qt/VOK_Application-qt.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/VOK_ExecutablePath.h"
-#include "platform/VOK_Forms-win.h"
+#include "platform/win32/VOK_Forms-win.h"
 
 namespace {
 

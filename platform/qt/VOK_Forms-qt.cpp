@@ -4,7 +4,7 @@
 // native window in a window container, the menu a QMenuBar, the window timer a QTimer and
 // the open-file dialog a QFileDialog.
 
-#include "platform/VOK_Forms-qt.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -47,9 +47,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/VOK_Application-qt.h"
 #include "platform/VOK_Application.h"
 #include "platform/VOK_ScreenFit.h"
+#include "platform/qt/VOK_Application-qt.h"
 
 namespace {
 

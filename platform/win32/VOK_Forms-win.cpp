@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_Forms-win.h"
 #include "platform/VOK_ScreenFit.h"
+#include "platform/win32/VOK_Forms-win.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QOpenGLContext>
 #include <QWindow>
 
-#include "platform/VOK_Forms-qt.h"
 #include "platform/VOK_GLLoaderCommon.h"
+#include "platform/qt/VOK_Forms-qt.h"
 
 bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*GLULibraryName*/) {
   SetGLUPerspective(&::gluPerspective);
