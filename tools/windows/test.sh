@@ -22,6 +22,7 @@ windows=${1:-build-windows}
 linux=${2:-build}
 
 tools/windows/build.sh "$windows"
+tools/windows/package.sh "$windows"
 windows=$(cd "$windows" && pwd)
 
 if [ ! -f "$linux/build.ninja" ]; then
