@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# The Windows stage of ./test: builds the Windows tree and runs its tests under Wine.
+# The Windows stage of ./test: builds the Windows tree and its packages (build.sh, then
+# package.sh) and runs its tests under Wine.
 #   tools/windows/test.sh [WINDOWS_BUILD [LINUX_BUILD]]   (default build-windows, build)
 # Every core test program (DIR/core-tests.txt: the core, timing, path, colour, hostile-file
 # and fuzz-replay tests and the Windows platform tests) runs under Wine in the tree's own
