@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The class library's rules that hold on every platform (VOK_FormsRules.h).
+// The class library's rules that hold on every platform (VOK_FormsRules.h), and the members
+// of its classes that are the same on every platform given the native calls of their kind
+// (VOK_FormsNative.h).
 #include "platform/VOK_FormsRules.h"
 
 #include <algorithm>
 #include <limits>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_FormsNative.h"
 
 TVOK_ProgressRange VOK_ProgressRange(std::int32_t Min, std::int32_t Max) {
   if (Max > Min) {
@@ -98,4 +103,90 @@ TVOK_ColorValue VOK_ColorValue(TVOK_Color Color) {
       return TVOK_SystemColor::WindowText;
   }
   return TVOK_SystemColor::ButtonFace;
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Control
+
+TVOK_Rect TVOK_Control::BoundsRect() const { return VOK_NativeOf<TVOK_ControlNative>(*FNative).Bounds(); }
+
+void TVOK_Control::SetBounds(int Left, int Top, int Width, int Height) {
+  VOK_NativeOf<TVOK_ControlNative>(*FNative).SetBounds({Left, Top, Width, Height});
+}
+
+void TVOK_Control::SetHint(const std::string& Hint) {
+  FHint = Hint;
+  VOK_NativeOf<TVOK_ControlNative>(*FNative).SetHintLines(VOK_HintLines(Hint));
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Container
+
+int TVOK_Container::ClientWidth() const { return VOK_NativeOf<TVOK_ContainerNative>(Native()).ClientSize().Width; }
+
+int TVOK_Container::ClientHeight() const {
+  return VOK_NativeOf<TVOK_ContainerNative>(Native()).ClientSize().Height;
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Label
+
+void TVOK_Label::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_ProgressBar
+
+std::int32_t TVOK_ProgressBar::Min() const { return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Range().Min; }
+
+std::int32_t TVOK_ProgressBar::Max() const { return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Range().Max; }
+
+std::int32_t TVOK_ProgressBar::Position() const {
+  return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Position();
+}
+
+// The position stays where it was, at the nearer end if the new range leaves it outside.
+void TVOK_ProgressBar::SetRange(std::int32_t Min, std::int32_t Max) {
+  TVOK_ProgressBarNative& native = VOK_NativeOf<TVOK_ProgressBarNative>(Native());
+  const std::int32_t position = native.Position();
+  const TVOK_ProgressRange range = VOK_ProgressRange(Min, Max);
+  native.SetRange(range);
+  native.SetPosition(VOK_ProgressPosition(position, range));
+}
+
+void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
+  TVOK_ProgressBarNative& native = VOK_NativeOf<TVOK_ProgressBarNative>(Native());
+  native.SetPosition(VOK_ProgressPosition(Position, native.Range()));
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Button
+
+void TVOK_Button::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Form
+
+void TVOK_Form::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
+}
+
+void TVOK_Form::Created() { Application->Dispatch(OnCreate, this); }
+
+// ---------------------------------------------------------------------------------------
+// TVOK_OpenDialog
+
+void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
+  VOK_NativeOf<TVOK_OpenDialogNative>(*FNative).SetFilters(VOK_FileFilters(Filter));
+}
+
+void TVOK_OpenDialog::SetInitialDir(const std::string& Folder) {
+  FInitialDir = Folder;
+  VOK_NativeOf<TVOK_OpenDialogNative>(*FNative).SetInitialDir(Folder);
 }
