@@ -8,7 +8,7 @@
 #include "tests/fuzz/OggPageTools.h"
 #include "video/VOK_FrameCounter.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 // Enough to meet the Theora stream, a stream before it and a second link's.
@@ -17,7 +17,7 @@ constexpr std::size_t kMaxSerials = 4;
 std::vector<std::int32_t> SerialsToCount(const std::uint8_t* data, std::size_t size) {
   constexpr std::size_t kSerialOffset = 14;
   std::vector<std::int32_t> serials{0};
-  for (const oggpages::PageSpan& page : oggpages::FindPages(data, size)) {
+  for (const PageSpan& page : FindPages(data, size)) {
     const std::uint8_t* field = data + page.Offset + kSerialOffset;
     const auto serial =
         static_cast<std::int32_t>(std::uint32_t{field[0]} | (std::uint32_t{field[1]} << 8) |
@@ -49,4 +49,4 @@ std::string CompareFrameCounts(const std::uint8_t* data, std::size_t size) {
   return {};
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

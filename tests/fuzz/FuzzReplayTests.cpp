@@ -16,6 +16,7 @@
 #include "tests/fuzz/PathRulesHarness.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ bool NameStartsWith(const fs::path& path, const std::string& prefix) {
 
 class FuzzReplay : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+  static void SetUpTestSuite() { SetUpVideoUnits(); }
 };
 
 TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
@@ -56,7 +57,7 @@ TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
   for (const fs::path& seed : seeds) {
     SCOPED_TRACE(seed.filename().string());
     const auto bytes = ReadBytes(seed);
-    const auto outcome = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    const auto outcome = PlayBytes(bytes.data(), bytes.size());
     EXPECT_EQ(outcome.Violation, "");
     if (NameStartsWith(seed, "play-")) {
       EXPECT_TRUE(outcome.Loaded);
@@ -81,7 +82,7 @@ TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
   for (const fs::path& input : reproducers) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
-    EXPECT_EQ(fuzzharness::PlayBytes(bytes.data(), bytes.size()).Violation, "");
+    EXPECT_EQ(PlayBytes(bytes.data(), bytes.size()).Violation, "");
   }
 }
 
@@ -100,11 +101,10 @@ void CheckSeedsAndReproducers(const std::string& target,
 }
 
 TEST_F(FuzzReplay, FrameCountSeedsAndReproducersCountAsLibogg) {
-  CheckSeedsAndReproducers("frame_count", fuzzharness::CompareFrameCounts);
+  CheckSeedsAndReproducers("frame_count", CompareFrameCounts);
 }
 
-TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) {
-  CheckSeedsAndReproducers("path_rules", fuzzharness::CheckPathRules);
-}
+TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) { CheckSeedsAndReproducers("path_rules", CheckPathRules); }
 
 }  // namespace
+}  // namespace VOK_Tests

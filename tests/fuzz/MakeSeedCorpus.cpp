@@ -10,16 +10,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/OggPageTools.h"
 #include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
+namespace VOK_Tests {
 namespace {
 
 struct Seed {
@@ -92,7 +92,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A page of the stream: lacing values, then the bytes they measure.
 void AppendPage(Bytes& out, int serial, std::uint32_t pageNo, std::uint8_t flags,
                 const std::vector<std::uint8_t>& lacing, const Bytes& body) {
-  Bytes page(oggpages::kPageHeaderSize, 0);
+  Bytes page(kPageHeaderSize, 0);
   page[0] = 'O', page[1] = 'g', page[2] = 'g', page[3] = 'S';
   page[5] = flags;
   for (int i = 0; i < 4; ++i) {
@@ -102,7 +102,7 @@ void AppendPage(Bytes& out, int serial, std::uint32_t pageNo, std::uint8_t flags
   page[26] = static_cast<std::uint8_t>(lacing.size());
   page.insert(page.end(), lacing.begin(), lacing.end());
   page.insert(page.end(), body.begin(), body.end());
-  oggpages::FixChecksums(page);
+  FixChecksums(page);
   out.insert(out.end(), page.begin(), page.end());
 }
 
@@ -151,16 +151,16 @@ Bytes RePaged(const Bytes& bytes, std::size_t segments) {
 using Damage = std::function<void(Bytes&)>;
 
 void DropPage(Bytes& bytes, std::size_t index) {
-  const oggpages::PageSpan page = oggpages::FindPages(bytes).at(index);
+  const PageSpan page = FindPages(bytes).at(index);
   bytes.erase(bytes.begin() + static_cast<long>(page.Offset), bytes.begin() + static_cast<long>(page.End()));
 }
 
 void SpoilChecksum(Bytes& bytes, std::size_t index) {
-  bytes.at(oggpages::FindPages(bytes).at(index).Offset + oggpages::kChecksumOffset) ^= 0x5A;
+  bytes.at(FindPages(bytes).at(index).Offset + kChecksumOffset) ^= 0x5A;
 }
 
 void GarbageBetweenPages(Bytes& bytes) {
-  const auto pages = oggpages::FindPages(bytes);
+  const auto pages = FindPages(bytes);
   const Bytes junk{'O', 'g', 'g', 'S', 0x00, 'O', 'g'};
   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
     bytes.insert(bytes.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
@@ -176,7 +176,7 @@ struct CountSeed {
 
 std::vector<CountSeed> CountSeeds() {
   std::vector<CountSeed> seeds;
-  for (const Seed& seed : Seeds()) {
+  for (const VOK_Tests::Seed& seed : VOK_Tests::Seeds()) {
     seeds.push_back({seed.Name, seed.Spec});
   }
   // Keyframes of a few hundred bytes: on pages of three lacing values they run over pages.
@@ -194,14 +194,6 @@ std::vector<CountSeed> CountSeeds() {
   return seeds;
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    throw std::runtime_error("cannot write " + path);
-  }
-}
-
 void WriteCountSeeds(const std::string& folder) {
   for (const CountSeed& seed : CountSeeds()) {
     Bytes bytes = ogvmaker::MakeOgv(seed.Spec);
@@ -216,6 +208,7 @@ void WriteCountSeeds(const std::string& folder) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -223,11 +216,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    for (const Seed& seed : Seeds()) {
+    for (const VOK_Tests::Seed& seed : VOK_Tests::Seeds()) {
       ogvmaker::WriteOgv(std::string(argv[1]) + "/" + seed.Name, seed.Spec);
     }
     if (argc == 3) {
-      WriteCountSeeds(argv[2]);
+      VOK_Tests::WriteCountSeeds(argv[2]);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

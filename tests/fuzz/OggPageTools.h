@@ -11,7 +11,7 @@
 
 #include <ogg/ogg.h>
 
-namespace oggpages {
+namespace VOK_Tests {
 
 inline constexpr std::size_t kPageHeaderSize = 27;  // up to and including the segment count
 inline constexpr std::size_t kChecksumOffset = 22;
@@ -93,4 +93,4 @@ inline void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, s
   }
 }
 
-}  // namespace oggpages
+}  // namespace VOK_Tests

@@ -8,7 +8,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 constexpr std::string_view kVideoExtension = ".ogv";
@@ -257,4 +257,4 @@ std::string CheckPathRules(const std::uint8_t* data, std::size_t size) {
   return CheckVideoName(in);
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

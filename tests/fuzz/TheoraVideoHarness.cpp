@@ -11,7 +11,7 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 // Enough for two passes over anything a fuzzer hands in, small enough to end quickly
@@ -192,4 +192,4 @@ PlayOutcome PlayBytes(const std::uint8_t* data, std::size_t size) {
   return outcome;
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

@@ -10,7 +10,7 @@
 
 class TVOK_TheoraVideo;
 
-namespace fuzzharness {
+namespace VOK_Tests {
 
 struct PlayOutcome {
   bool Loaded = false;
@@ -38,4 +38,4 @@ PlayOutcome PlayVideo(TVOK_TheoraVideo& video);
 // second) when that is no step forward.
 double NextStep(const TVOK_TheoraVideo& video);
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

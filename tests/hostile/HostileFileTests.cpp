@@ -31,10 +31,10 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
-using hostile::Bytes;
 
 enum class End { Plays, Refused, OpenError };
 
@@ -45,28 +45,27 @@ struct Expected {
   std::int64_t FrameCount = 0;
 };
 
-Expected Plays(std::int64_t frameCount, std::int32_t width = hostile::kBaseWidth,
-               std::int32_t height = hostile::kBaseHeight) {
+Expected Plays(std::int64_t frameCount, std::int32_t width = kBaseWidth, std::int32_t height = kBaseHeight) {
   return {End::Plays, width, height, frameCount};
 }
 const Expected kRefused{End::Refused, 0, 0, 0};
-const Expected kBasePlays = Plays(hostile::kBaseFrames - 1);
+const Expected kBasePlays = Plays(kBaseFrames - 1);
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 class HostileFileTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+  static void SetUpTestSuite() { SetUpVideoUnits(); }
 
   fs::path Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
-  static Expected OpenFile(const fs::path& path, std::string& error, fuzzharness::PlayOutcome& outcome) {
+  static Expected OpenFile(const fs::path& path, std::string& error, PlayOutcome& outcome) {
     try {
       VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
                                                    : new TVOK_TheoraVideo(path.string()));
-      outcome = fuzzharness::PlayVideo(*video);
+      outcome = PlayVideo(*video);
       return {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
               video->Loaded() ? video->FrameCount() : 0};
     } catch (const EFOpenError& e) {
@@ -94,22 +93,22 @@ struct ByteCase {
 };
 
 Bytes DamagedDataPages(bool repairChecksum, std::initializer_list<std::size_t> dataPages) {
-  Bytes bytes = hostile::BaseFile();
-  const auto pages = hostile::Pages(bytes);
+  Bytes bytes = BaseFile();
+  const auto pages = Pages(bytes);
   for (std::size_t index : dataPages) {
-    hostile::DamageBody(bytes, pages.at(hostile::kFirstDataPage + index), repairChecksum);
+    DamageBody(bytes, pages.at(kFirstDataPage + index), repairChecksum);
   }
   return bytes;
 }
 
 Bytes DamagedHeaderPage(std::size_t page, bool repairChecksum) {
-  Bytes bytes = hostile::BaseFile();
-  hostile::DamageBody(bytes, hostile::Pages(bytes).at(page), repairChecksum);
+  Bytes bytes = BaseFile();
+  DamageBody(bytes, Pages(bytes).at(page), repairChecksum);
   return bytes;
 }
 
 Bytes MakeWith(void (*change)(ogvmaker::OgvParams&)) {
-  ogvmaker::OgvParams spec = hostile::BaseSpec();
+  ogvmaker::OgvParams spec = BaseSpec();
   change(spec);
   return ogvmaker::MakeOgv(spec);
 }
@@ -117,9 +116,9 @@ Bytes MakeWith(void (*change)(ogvmaker::OgvParams&)) {
 const std::vector<ByteCase>& ByteCases() {
   static const std::vector<ByteCase> cases = {
       {"Empty", [] { return Bytes{}; }, kRefused},
-      {"RandomBytes", [] { return hostile::RandomBytes(64 * 1024, 7); }, kRefused},
-      {"OggPagesOfRandomPackets", [] { return hostile::OggPagesOfRandomPackets(11); }, kRefused},
-      {"ForeignStreamOnly", hostile::ForeignStreamOnly, kRefused},
+      {"RandomBytes", [] { return RandomBytes(64 * 1024, 7); }, kRefused},
+      {"OggPagesOfRandomPackets", [] { return OggPagesOfRandomPackets(11); }, kRefused},
+      {"ForeignStreamOnly", ForeignStreamOnly, kRefused},
       {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); }, kBasePlays},
       {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); }, kBasePlays},
       {"HeadersOnly", [] { return MakeWith([](auto& s) { s.HeadersOnly = true; }); }, Plays(-1)},
@@ -133,23 +132,17 @@ const std::vector<ByteCase>& ByteCases() {
        kBasePlays},
       // Frame sizes: the largest the header can claim, and sizes whose RGB buffer does not
       // fit 32 bits, one of them wrapping round to 2 MiB in unsigned 32-bit arithmetic.
-      {"Frame65535x65535Macroblocks",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 65535); }, kRefused},
-      {"FrameBufferWrapsTo2MiBIn32Bits",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 4096, 1366); }, kRefused},
-      {"FrameBufferJustPast31Bits", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); },
-       kRefused},
-      {"FrameWidthZeroMacroblocks", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); },
-       kRefused},
+      {"Frame65535x65535Macroblocks", [] { return WithFrameMacroblocks(BaseFile(), 65535, 65535); }, kRefused},
+      {"FrameBufferWrapsTo2MiBIn32Bits", [] { return WithFrameMacroblocks(BaseFile(), 4096, 1366); }, kRefused},
+      {"FrameBufferJustPast31Bits", [] { return WithFrameMacroblocks(BaseFile(), 65535, 43); }, kRefused},
+      {"FrameWidthZeroMacroblocks", [] { return WithFrameMacroblocks(BaseFile(), 0, 3); }, kRefused},
       // What the identification header parser refuses.
-      {"ReservedPixelFormat", [] { return hostile::WithReservedPixelFormat(hostile::BaseFile()); }, kRefused},
-      {"PictureWiderThanTheFrame",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentPictureWidth, 65, 3); }, kRefused},
+      {"ReservedPixelFormat", [] { return WithReservedPixelFormat(BaseFile()); }, kRefused},
+      {"PictureWiderThanTheFrame", [] { return WithIdentField(BaseFile(), kIdentPictureWidth, 65, 3); }, kRefused},
       // Taken by the header parser, but the decoder cannot be set up for it.
-      {"ColourSpaceTheDecoderCannotSetUp",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentColourSpace, 7, 1); }, kRefused},
-      {"UnknownMajorVersion",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentVersionMajor, 4, 1); }, kRefused},
+      {"ColourSpaceTheDecoderCannotSetUp", [] { return WithIdentField(BaseFile(), kIdentColourSpace, 7, 1); },
+       kRefused},
+      {"UnknownMajorVersion", [] { return WithIdentField(BaseFile(), kIdentVersionMajor, 4, 1); }, kRefused},
       {"Pixels422", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_422; }); }, kBasePlays},
       {"Pixels444", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_444; }); }, kBasePlays},
       // The header parser refuses a zero in either part of the frame rate.
@@ -190,17 +183,15 @@ const std::vector<ByteCase>& ByteCases() {
        [] {
          return DamagedDataPages(false, {1, 3});
        },
-       Plays(hostile::kBaseFrames - 3)},
-      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); },
-       Plays(hostile::kBaseFrames - 2)},
+       Plays(kBaseFrames - 3)},
+      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); }, Plays(kBaseFrames - 2)},
       {"SetupHeaderChecksumBroken", [] { return DamagedHeaderPage(2, false); }, kRefused},
       {"CommentHeaderChecksumBroken", [] { return DamagedHeaderPage(1, false); }, kRefused},
       {"IdentificationChecksumBroken", [] { return DamagedHeaderPage(0, false); }, kRefused},
       {"SetupHeaderDamagedChecksumValid", [] { return DamagedHeaderPage(2, true); }, kRefused},
       {"IdentificationDamagedChecksumValid", [] { return DamagedHeaderPage(0, true); }, kRefused},
-      {"HostileGranulePositions", [] { return hostile::WithHostileGranulePositions(hostile::BaseFile()); },
-       kBasePlays},
-      {"PageSequenceGaps", [] { return hostile::WithSequenceGaps(hostile::BaseFile()); }, kBasePlays},
+      {"HostileGranulePositions", [] { return WithHostileGranulePositions(BaseFile()); }, kBasePlays},
+      {"PageSequenceGaps", [] { return WithSequenceGaps(BaseFile()); }, kBasePlays},
   };
   return cases;
 }
@@ -209,7 +200,7 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
   for (const ByteCase& hostileCase : ByteCases()) {
     SCOPED_TRACE(hostileCase.Name);
     const Bytes bytes = hostileCase.Make();
-    const auto fromMemory = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    const auto fromMemory = PlayBytes(bytes.data(), bytes.size());
     EXPECT_EQ(fromMemory.Violation, "");
     ExpectEndState(hostileCase.End, {fromMemory.Loaded ? End::Plays : End::Refused, fromMemory.Width,
                                      fromMemory.Height, fromMemory.Loaded ? fromMemory.FrameCount : 0});
@@ -219,7 +210,7 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
     }
 
     std::string error;
-    fuzzharness::PlayOutcome fromFile;
+    PlayOutcome fromFile;
     const fs::path path = Write(std::string(hostileCase.Name) + ".ogv", bytes);
     ExpectEndState(hostileCase.End, OpenFile(path, error, fromFile));
     EXPECT_EQ(fromFile.Violation, "");
@@ -281,14 +272,14 @@ void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, c
     ExpectEndState(expected, {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
                               video->FrameCount()});
     PlayAWhile(*video, file.Ticks);
-    EXPECT_EQ(fuzzharness::PlayVideo(*video).Violation, "");
+    EXPECT_EQ(PlayVideo(*video).Violation, "");
   }
   EXPECT_TRUE(VideoManager->Videos().empty());
 }
 
 const CutFile kCutFiles[] = {
     {"small", SmallFile(8), 40},
-    {"base", hostile::BaseSpec(), 40},
+    {"base", BaseSpec(), 40},
 };
 
 TEST_F(HostileFileTest, FilesCutAroundEveryPageEdgeEndInTheStateTheirWholePagesGive) {
@@ -312,7 +303,7 @@ TEST_F(HostileFileTest, FilesCutAroundEveryPageEdgeEndInTheStateTheirWholePagesG
 }
 
 TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
-  const CutFile files[] = {{"small", SmallFile(4), 8}, {"base", hostile::BaseSpec(), 8}};
+  const CutFile files[] = {{"small", SmallFile(4), 8}, {"base", BaseSpec(), 8}};
   for (const CutFile& file : files) {
     const Bytes whole = ogvmaker::MakeOgv(file.Spec);
     const std::vector<OggPage> pages = ReadOgg(whole).Pages;
@@ -346,7 +337,7 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     std::string error;
-    fuzzharness::PlayOutcome outcome;
+    PlayOutcome outcome;
     EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
     EXPECT_EQ(error, "Cannot open file " + path.string());
     EXPECT_TRUE(VideoManager->Videos().empty());
@@ -356,11 +347,11 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
 #ifndef _WIN32
 
 TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
-  const fs::path target = Write("target.ogv", hostile::BaseFile());
+  const fs::path target = Write("target.ogv", BaseFile());
   const fs::path link = FFolder / "link.ogv";
   fs::create_symlink(target, link);
   std::string error;
-  fuzzharness::PlayOutcome outcome;
+  PlayOutcome outcome;
   ExpectEndState(kBasePlays, OpenFile(link, error, outcome));
   EXPECT_EQ(outcome.Violation, "");
 }
@@ -369,10 +360,10 @@ TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "permissions do not deny reading to root";
   }
-  const fs::path path = Write("locked.ogv", hostile::BaseFile());
+  const fs::path path = Write("locked.ogv", BaseFile());
   fs::permissions(path, fs::perms::none);
   std::string error;
-  fuzzharness::PlayOutcome outcome;
+  PlayOutcome outcome;
   EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
   EXPECT_EQ(error, "Cannot open file " + path.string());
 }
@@ -385,7 +376,7 @@ protected:
 
   void SetUp() override {
     HostileFileTest::SetUp();
-    ogvmaker::OgvParams spec = hostile::BaseSpec();
+    ogvmaker::OgvParams spec = BaseSpec();
     spec.FrameWidth = 128;
     spec.FrameHeight = 96;
     spec.Frames = kFrames;
@@ -413,7 +404,7 @@ protected:
     int loops = 0;
     std::int64_t highest = -1;
     for (int step = 0; step < 10 * kFrames && loops < 2; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       if (FVideo->PlayTime() == 0.0) {
         ++loops;
       }
@@ -427,10 +418,10 @@ protected:
   }
 
   std::size_t EndOfDataPage(int frame) const {
-    return hostile::Pages(FWhole).at(hostile::kFirstDataPage + static_cast<std::size_t>(frame)).End();
+    return Pages(FWhole).at(kFirstDataPage + static_cast<std::size_t>(frame)).End();
   }
 
-  std::size_t EndOfHeaders() const { return hostile::Pages(FWhole).at(hostile::kFirstDataPage - 1).End(); }
+  std::size_t EndOfHeaders() const { return Pages(FWhole).at(kFirstDataPage - 1).End(); }
 
   Bytes FWhole;
   fs::path FPath;
@@ -452,19 +443,19 @@ TEST_F(ChangingFileTest, AShrunkFileLoopsOverWhatIsLeftAndAGrownOneOverAllOfIt) 
 
 TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers) {
   for (int step = 0; step < 5; ++step) {
-    VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+    VideoManager->UpdateAll(NextStep(*FVideo));
   }
   for (std::size_t size : {std::size_t{0}, EndOfHeaders() - 10, EndOfHeaders()}) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
     Truncate(size);
     // Whatever was read before the cut plays out; after that, nothing new shows.
     for (int step = 0; step < 4 * kFrames; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       FVideo->ConvertFrame();
     }
     const std::int64_t kept = FVideo->CurrentFrame();
     for (int step = 0; step < 20; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       EXPECT_EQ(FVideo->CurrentFrame(), kept);
     }
     EXPECT_TRUE(FVideo->Loaded());
@@ -475,7 +466,7 @@ TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers
 
 TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
   Bytes grown = FWhole;
-  const Bytes garbage = hostile::RandomBytes(20000, 3);
+  const Bytes garbage = RandomBytes(20000, 3);
   grown.insert(grown.end(), garbage.begin(), garbage.end());
   Rewrite(grown);
   EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
@@ -484,3 +475,4 @@ TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
 #endif  // _WIN32
 
 }  // namespace
+}  // namespace VOK_Tests

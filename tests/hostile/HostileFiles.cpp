@@ -7,7 +7,7 @@
 
 #include <ogg/ogg.h>
 
-namespace hostile {
+namespace VOK_Tests {
 
 ogvmaker::OgvParams BaseSpec() {
   return ogvmaker::OgvParams{
@@ -21,9 +21,9 @@ ogvmaker::OgvParams BaseSpec() {
 
 Bytes BaseFile() { return ogvmaker::MakeOgv(BaseSpec()); }
 
-std::vector<oggpages::PageSpan> Pages(const Bytes& bytes) { return oggpages::FindPages(bytes); }
+std::vector<PageSpan> Pages(const Bytes& bytes) { return FindPages(bytes); }
 
-std::uint32_t PageSerial(const Bytes& bytes, const oggpages::PageSpan& page) {
+std::uint32_t PageSerial(const Bytes& bytes, const PageSpan& page) {
   std::uint32_t serial = 0;
   for (int i = 3; i >= 0; --i) {
     serial = (serial << 8) | bytes.at(page.Offset + kPageSerialOffset + static_cast<std::size_t>(i));
@@ -92,27 +92,27 @@ Bytes OggPagesOfRandomPackets(unsigned seed) {
   return out;
 }
 
-void DamageBody(Bytes& bytes, const oggpages::PageSpan& page, bool repairChecksum) {
+void DamageBody(Bytes& bytes, const PageSpan& page, bool repairChecksum) {
   for (std::size_t i = 1; i < page.BodySize; i += 3) {
     bytes.at(page.BodyOffset() + i) ^= 0x5A;
   }
   if (repairChecksum) {
-    oggpages::SetChecksum(bytes.data(), page);
+    SetChecksum(bytes.data(), page);
   }
 }
 
 Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t heightMb) {
   const auto ident = Pages(bytes).at(0);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbWidth, widthMb, 2);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbHeight, heightMb, 2);
-  oggpages::SetChecksum(bytes.data(), ident);
+  PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbWidth, widthMb, 2);
+  PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbHeight, heightMb, 2);
+  SetChecksum(bytes.data(), ident);
   return bytes;
 }
 
 Bytes WithIdentField(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
   const auto ident = Pages(bytes).at(0);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + offset, value, width);
-  oggpages::SetChecksum(bytes.data(), ident);
+  PutBigEndian(bytes, ident.BodyOffset() + offset, value, width);
+  SetChecksum(bytes.data(), ident);
   return bytes;
 }
 
@@ -121,8 +121,8 @@ Bytes WithReservedPixelFormat(Bytes bytes) {
   const std::size_t at = ident.BodyOffset() + kIdentFormatWord;
   std::uint32_t word = (std::uint32_t{bytes.at(at)} << 8) | bytes.at(at + 1);
   word = (word & ~(3u << 3)) | (1u << 3);
-  oggpages::PutBigEndian(bytes, at, word, 2);
-  oggpages::SetChecksum(bytes.data(), ident);
+  PutBigEndian(bytes, at, word, 2);
+  SetChecksum(bytes.data(), ident);
   return bytes;
 }
 
@@ -148,7 +148,7 @@ Bytes WithHostileGranulePositions(Bytes bytes) {
   const auto pages = Pages(bytes);
   for (std::size_t i = kFirstDataPage; i < pages.size(); ++i) {
     PutLittleEndian64(bytes, pages[i].Offset + kPageGranuleOffset, values[i % std::size(values)]);
-    oggpages::SetChecksum(bytes.data(), pages[i]);
+    SetChecksum(bytes.data(), pages[i]);
   }
   return bytes;
 }
@@ -160,9 +160,9 @@ Bytes WithSequenceGaps(Bytes bytes) {
     for (std::size_t b = 0; b < 4; ++b) {
       bytes.at(pages[i].Offset + kPageSequenceOffset + b) = static_cast<std::uint8_t>(sequence >> (8 * b));
     }
-    oggpages::SetChecksum(bytes.data(), pages[i]);
+    SetChecksum(bytes.data(), pages[i]);
   }
   return bytes;
 }
 
-}  // namespace hostile
+}  // namespace VOK_Tests

@@ -9,7 +9,7 @@
 #include "tests/fuzz/OggPageTools.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
-namespace hostile {
+namespace VOK_Tests {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -27,7 +27,7 @@ inline constexpr std::int32_t kBaseHeight = 48;
 ogvmaker::OgvParams BaseSpec();
 Bytes BaseFile();
 
-std::uint32_t PageSerial(const Bytes& bytes, const oggpages::PageSpan& page);
+std::uint32_t PageSerial(const Bytes& bytes, const PageSpan& page);
 // The pages of one logical stream only, in their order.
 Bytes KeepStream(const Bytes& bytes, std::uint32_t serial);
 // A file of one foreign (Vorbis-like) logical stream and no Theora stream.
@@ -37,12 +37,12 @@ Bytes OggPagesOfRandomPackets(unsigned seed);
 Bytes RandomBytes(std::size_t size, unsigned seed);
 
 // The base file's pages: 0 to 2 the headers, then the data pages.
-std::vector<oggpages::PageSpan> Pages(const Bytes& bytes);
+std::vector<PageSpan> Pages(const Bytes& bytes);
 inline constexpr std::size_t kFirstDataPage = 3;
 
 // Flips bytes inside a page's body (from its second byte on, so that a data packet stays
 // a data packet); the checksum is repaired when asked.
-void DamageBody(Bytes& bytes, const oggpages::PageSpan& page, bool repairChecksum);
+void DamageBody(Bytes& bytes, const PageSpan& page, bool repairChecksum);
 // The identification header's frame size in macroblocks, checksum repaired.
 Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t heightMb);
 // One field of the identification header (big-endian, width bytes), checksum repaired.
@@ -59,4 +59,4 @@ Bytes WithHostileGranulePositions(Bytes bytes);
 // Data pages renumbered with gaps in the page sequence, checksums repaired.
 Bytes WithSequenceGaps(Bytes bytes);
 
-}  // namespace hostile
+}  // namespace VOK_Tests

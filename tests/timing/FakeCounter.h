@@ -6,6 +6,8 @@
 
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
+
 constexpr std::int64_t kNanosecondFrequency = 1'000'000'000;
 
 class FakeCounter {
@@ -29,3 +31,5 @@ inline void Step(TVOK_Timer& Timer, FakeCounter& Counter, std::int64_t Ticks) {
   Counter.Advance(Ticks);
   Timer.Update();
 }
+
+}  // namespace VOK_Tests

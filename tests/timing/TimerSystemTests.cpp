@@ -10,6 +10,7 @@
 #include "tests/timing/FakeCounter.h"
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
 namespace {
 
 constexpr std::int64_t kMillisecond = 1'000'000;
@@ -67,7 +68,7 @@ protected:
 
   void Step(std::int64_t Ticks) {
     ++CallbackLog::Instance().update;
-    ::Step(system, counter, Ticks);
+    VOK_Tests::Step(system, counter, Ticks);
   }
 
   static const std::vector<FiredCall>& Calls() { return CallbackLog::Instance().calls; }
@@ -93,7 +94,7 @@ TEST_F(TimerSystemTest, WithoutEventsMeasuresExactlyAsThePlainTimer) {
                                 0, 99 * kMillisecond, kMillisecond};
   for (const std::int64_t ticks : steps) {
     Step(ticks);
-    ::Step(plain, plainCounter, ticks);
+    VOK_Tests::Step(plain, plainCounter, ticks);
     EXPECT_EQ(system.DeltaTime(), plain.DeltaTime());
     EXPECT_EQ(system.LastCount(), plain.LastCount());
     EXPECT_EQ(system.SlotTime(), plain.SlotTime());
@@ -244,3 +245,4 @@ TEST(TimerSystemGlobal, InitializationCreatesTheSystemOnceOnThePlatformCounter) 
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -11,6 +11,7 @@
 #include "tests/timing/FakeCounter.h"
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
 namespace {
 
 using THistory = TVOK_Timer::THistory;
@@ -21,7 +22,7 @@ constexpr std::int64_t kSecond = kNanosecondFrequency;
 
 class TimerTest : public ::testing::Test {
 protected:
-  void Step(std::int64_t Ticks) { ::Step(timer, counter, Ticks); }
+  void Step(std::int64_t Ticks) { VOK_Tests::Step(timer, counter, Ticks); }
 
   FakeCounter counter{12'345};
   TVOK_Timer timer{counter.Source()};
@@ -274,3 +275,4 @@ INSTANTIATE_TEST_SUITE_P(Histories, TimerMeterTest, ::testing::ValuesIn(kMeterCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -22,6 +22,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::MakeOgv;
@@ -663,3 +664,4 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

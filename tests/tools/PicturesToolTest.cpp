@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/tools/PicturesToolTest.h"
 
-namespace picturestest {
+namespace VOK_Tests {
 
-std::uint32_t Little16(const pngreader::Bytes& Data, std::size_t At) {
+std::uint32_t Little16(const Bytes& Data, std::size_t At) {
   return Data.at(At) | (std::uint32_t{Data.at(At + 1)} << 8);
 }
 
-std::uint32_t Little32(const pngreader::Bytes& Data, std::size_t At) {
+std::uint32_t Little32(const Bytes& Data, std::size_t At) {
   return Little16(Data, At) | (Little16(Data, At + 2) << 16);
 }
 
@@ -16,4 +16,4 @@ int PicturesToolTest::Run(const std::string& Arguments) {
   return FLast.Status;
 }
 
-}  // namespace picturestest
+}  // namespace VOK_Tests

@@ -12,10 +12,10 @@
 #include "tests/support/ToolRun.h"
 #include "tests/tools/PngReader.h"
 
-namespace picturestest {
+namespace VOK_Tests {
 
-std::uint32_t Little16(const pngreader::Bytes& Data, std::size_t At);
-std::uint32_t Little32(const pngreader::Bytes& Data, std::size_t At);
+std::uint32_t Little16(const Bytes& Data, std::size_t At);
+std::uint32_t Little32(const Bytes& Data, std::size_t At);
 
 class PicturesToolTest : public ::testing::Test {
 protected:
@@ -27,4 +27,4 @@ protected:
   ToolResult FLast;
 };
 
-}  // namespace picturestest
+}  // namespace VOK_Tests

@@ -6,8 +6,7 @@
 
 #include <zlib.h>
 
-namespace pngreader {
-
+namespace VOK_Tests {
 namespace {
 
 int PaethPredictor(int a, int b, int c) {
@@ -84,4 +83,4 @@ Bytes DecodeRgba(const std::vector<Chunk>& Chunks, std::uint32_t Width, std::uin
   return pixels;
 }
 
-}  // namespace pngreader
+}  // namespace VOK_Tests

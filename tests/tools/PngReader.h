@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pngreader {
+namespace VOK_Tests {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,4 +26,4 @@ std::vector<Chunk> ReadChunks(const Bytes& File);
 Bytes DecodeRgba(const std::vector<Chunk>& Chunks, std::uint32_t Width, std::uint32_t Height);
 bool HasSignature(const Bytes& File);
 
-}  // namespace pngreader
+}  // namespace VOK_Tests

@@ -23,6 +23,7 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -684,3 +685,4 @@ TEST_F(ProbeTest, FramesRefusesFramesAboveTheSizeLimit) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

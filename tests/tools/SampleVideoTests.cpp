@@ -25,6 +25,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -217,3 +218,4 @@ TEST(SampleDrawing, ExhaustiveToolReproducesTheCommittedFile) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

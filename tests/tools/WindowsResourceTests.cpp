@@ -21,6 +21,7 @@
 #include "VOK_Version.h"
 #include "tests/support/TempFolder.h"
 
+namespace VOK_Tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -242,3 +243,4 @@ TEST(WindowsManifest, MakesTheProcessAwareOfEachMonitorsDpi) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

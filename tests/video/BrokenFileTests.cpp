@@ -10,6 +10,7 @@
 #include "tests/support/VideoChecks.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::OgvParams;
@@ -203,3 +204,4 @@ TEST_F(BrokenFileTest, AStreamThatThrowsDuringARewindStillLoopsAfterwards) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

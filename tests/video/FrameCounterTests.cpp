@@ -21,6 +21,7 @@
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_FrameCounter.h"
 
+namespace VOK_Tests {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -53,7 +54,7 @@ void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value) {
 
 // One page, its checksum set by libogg (and spoilt when asked).
 Bytes MakePage(const PageSpec& spec) {
-  Bytes page(oggpages::kPageHeaderSize, 0);
+  Bytes page(kPageHeaderSize, 0);
   std::memcpy(page.data(), "OggS", 4);
   page[4] = spec.Version;
   page[5] = spec.Flags;
@@ -66,9 +67,9 @@ Bytes MakePage(const PageSpec& spec) {
   for (const Segment& segment : spec.Segments) {
     page.insert(page.end(), segment.Size, segment.Fill);
   }
-  oggpages::FixChecksums(page);
+  FixChecksums(page);
   if (spec.BadChecksum) {
-    page[oggpages::kChecksumOffset] ^= 0x01;
+    page[kChecksumOffset] ^= 0x01;
   }
   return page;
 }
@@ -93,7 +94,7 @@ Piece Raw(Bytes bytes) { return Piece{PageSpec{}, std::move(bytes)}; }
 
 // A header that claims a page larger than what follows it: libogg waits for the rest.
 Bytes PromiseOfALargePage() {
-  Bytes bytes(oggpages::kPageHeaderSize, 0);
+  Bytes bytes(kPageHeaderSize, 0);
   std::memcpy(bytes.data(), "OggS", 4);
   bytes[26] = 2;
   bytes.push_back(255);
@@ -302,9 +303,7 @@ Case MakerCase(std::string name, ogvmaker::OgvParams spec, std::int64_t expected
 }
 
 // The data page the given number of pages after the three header pages.
-oggpages::PageSpan DataPage(const Bytes& bytes, std::size_t index) {
-  return oggpages::FindPages(bytes).at(3 + index);
-}
+PageSpan DataPage(const Bytes& bytes, std::size_t index) { return FindPages(bytes).at(3 + index); }
 
 std::vector<Case> MakerCases() {
   auto with = [](auto change) {
@@ -339,7 +338,7 @@ std::vector<Case> MakerCases() {
       MakerCase("cut inside the last page", SmallFile(8), 6, [](Bytes& b) { b.resize(b.size() - 3); }),
       MakerCase("garbage between every page", SmallFile(8), 7,
                 [](Bytes& b) {
-                  const auto pages = oggpages::FindPages(b);
+                  const auto pages = FindPages(b);
                   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
                     const Bytes junk{'O', 'g', 'g', 0x00, 'O', 0xFF};
                     b.insert(b.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
@@ -417,7 +416,7 @@ TEST(FrameCounterTest, ChecksumEqualsLiboggsOnEveryLengthAndAlignment) {
   for (std::size_t size = 0; size <= 4096; size += (size < 600 ? 1 : 61)) {
     for (std::size_t offset = 0; offset < 16; offset += 5) {
       SCOPED_TRACE(testing::Message() << "size " << size << " offset " << offset);
-      Bytes header(oggpages::kPageHeaderSize, 0);
+      Bytes header(kPageHeaderSize, 0);
       const std::uint32_t headerCrc = OggChecksumPortable(0, header.data(), header.size());
       ogg_page page{};
       page.header = header.data();
@@ -434,3 +433,4 @@ TEST(FrameCounterTest, ChecksumEqualsLiboggsOnEveryLengthAndAlignment) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -3,6 +3,7 @@
 
 #include "video/VOK_ReferenceClass.h"
 
+namespace VOK_Tests {
 namespace {
 
 class Probe final : public TVOK_ReferenceClass {
@@ -58,3 +59,4 @@ TEST(ReferenceClassTest, CountsHoldersAndFreesOnLastOrForcedRelease) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -16,6 +16,7 @@
 
 #include "VideoTestSupport.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,3 +154,5 @@ TEST_F(RewrittenFileTest, AVideoOpenedWithoutFramesPlaysOnceItsFileHoldsThem) {
 }  // namespace
 
 #endif  // _WIN32
+
+}  // namespace VOK_Tests

@@ -10,6 +10,7 @@
 #include "VideoTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::OgvParams;
@@ -476,3 +477,4 @@ TEST_F(TheoraVideoTest, WithoutAManagerNothingOpens) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -12,6 +12,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_VideoHint.h"
 
+namespace VOK_Tests {
 namespace {
 
 class VideoHintTest : public ::testing::Test {
@@ -82,3 +83,4 @@ TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -10,6 +10,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -251,3 +252,4 @@ TEST_F(VideoManagerTest, UnitFinalisationFreesTheManagerAndItsVideos) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
