@@ -23,16 +23,16 @@ namespace fs = std::filesystem;
 
 const fs::path kFuzzDir = VISTREL_FUZZ_DIR;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
+std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
+  std::ifstream file(Path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The files of a folder in name order; a folder that does not exist has none.
-std::vector<fs::path> FilesIn(const fs::path& folder) {
+std::vector<fs::path> FilesIn(const fs::path& Folder) {
   std::vector<fs::path> files;
-  if (fs::is_directory(folder)) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
+  if (fs::is_directory(Folder)) {
+    for (const auto& entry : fs::directory_iterator(Folder)) {
       if (entry.is_regular_file()) {
         files.push_back(entry.path());
       }
@@ -42,8 +42,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   return files;
 }
 
-bool NameStartsWith(const fs::path& path, const std::string& prefix) {
-  return path.filename().string().rfind(prefix, 0) == 0;
+bool NameStartsWith(const fs::path& Path, const std::string& Prefix) {
+  return Path.filename().string().rfind(Prefix, 0) == 0;
 }
 
 class FuzzReplay : public ::testing::Test {
@@ -87,16 +87,16 @@ TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
 }
 
 // Runs a check over a target's seeds, which must exist, and its reproducers, if any.
-void CheckSeedsAndReproducers(const std::string& target,
-                              const std::function<std::string(const std::uint8_t*, std::size_t)>& check) {
-  auto inputs = FilesIn(kFuzzDir / "corpus" / target);
+void CheckSeedsAndReproducers(const std::string& Target,
+                              const std::function<std::string(const std::uint8_t*, std::size_t)>& Check) {
+  auto inputs = FilesIn(kFuzzDir / "corpus" / Target);
   ASSERT_FALSE(inputs.empty());
-  const auto reproducers = FilesIn(kFuzzDir / "regressions" / target);
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / Target);
   inputs.insert(inputs.end(), reproducers.begin(), reproducers.end());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
-    EXPECT_EQ(check(bytes.data(), bytes.size()), "");
+    EXPECT_EQ(Check(bytes.data(), bytes.size()), "");
   }
 }
 

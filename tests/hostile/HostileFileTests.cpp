@@ -38,18 +38,18 @@ namespace fs = std::filesystem;
 
 enum class End { Plays, Refused, OpenError };
 
-struct Expected {
+struct EndState {
   End State = End::Refused;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::int64_t FrameCount = 0;
 };
 
-Expected Plays(std::int64_t frameCount, std::int32_t width = kBaseWidth, std::int32_t height = kBaseHeight) {
-  return {End::Plays, width, height, frameCount};
+EndState Plays(std::int64_t FrameCount, std::int32_t Width = kBaseWidth, std::int32_t Height = kBaseHeight) {
+  return {End::Plays, Width, Height, FrameCount};
 }
-const Expected kRefused{End::Refused, 0, 0, 0};
-const Expected kBasePlays = Plays(kBaseFrames - 1);
+const EndState kRefused{End::Refused, 0, 0, 0};
+const EndState kBasePlays = Plays(kBaseFrames - 1);
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
@@ -57,19 +57,19 @@ class HostileFileTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { SetUpVideoUnits(); }
 
-  fs::path Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
+  fs::path Write(const std::string& Name, const Bytes& File) const { return FFolder.Write(Name, File); }
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
-  static Expected OpenFile(const fs::path& path, std::string& error, PlayOutcome& outcome) {
+  static EndState OpenFile(const fs::path& Path, std::string& Error, PlayOutcome& Outcome) {
     try {
-      VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
-                                                   : new TVOK_TheoraVideo(path.string()));
-      outcome = PlayVideo(*video);
+      VideoHandle video(Path.extension() == ".ogv" ? VideoManager->Load(Path.string())
+                                                   : new TVOK_TheoraVideo(Path.string()));
+      Outcome = PlayVideo(*video);
       return {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
               video->Loaded() ? video->FrameCount() : 0};
     } catch (const EFOpenError& e) {
-      error = e.what();
+      Error = e.what();
       return {End::OpenError, 0, 0, 0};
     }
   }
@@ -77,11 +77,11 @@ protected:
   const TempFolder FFolder{"vistrel-hostile"};
 };
 
-void ExpectEndState(const Expected& expected, const Expected& actual) {
-  EXPECT_EQ(static_cast<int>(actual.State), static_cast<int>(expected.State));
-  EXPECT_EQ(actual.Width, expected.Width);
-  EXPECT_EQ(actual.Height, expected.Height);
-  EXPECT_EQ(actual.FrameCount, expected.FrameCount);
+void ExpectEndState(const EndState& Expected, const EndState& Actual) {
+  EXPECT_EQ(static_cast<int>(Actual.State), static_cast<int>(Expected.State));
+  EXPECT_EQ(Actual.Width, Expected.Width);
+  EXPECT_EQ(Actual.Height, Expected.Height);
+  EXPECT_EQ(Actual.FrameCount, Expected.FrameCount);
 }
 
 // ----- Files given as bytes: from memory and from a real file, same end state.
@@ -89,44 +89,46 @@ void ExpectEndState(const Expected& expected, const Expected& actual) {
 struct ByteCase {
   const char* Name;
   std::function<Bytes()> Make;
-  Expected End;
+  EndState End;
 };
 
-Bytes DamagedDataPages(bool repairChecksum, std::initializer_list<std::size_t> dataPages) {
+Bytes DamagedDataPages(bool RepairChecksum, std::initializer_list<std::size_t> DataPages) {
   Bytes bytes = BaseFile();
   const auto pages = Pages(bytes);
-  for (std::size_t index : dataPages) {
-    DamageBody(bytes, pages.at(kFirstDataPage + index), repairChecksum);
+  for (std::size_t index : DataPages) {
+    DamageBody(bytes, pages.at(kFirstDataPage + index), RepairChecksum);
   }
   return bytes;
 }
 
-Bytes DamagedHeaderPage(std::size_t page, bool repairChecksum) {
+Bytes DamagedHeaderPage(std::size_t Page, bool RepairChecksum) {
   Bytes bytes = BaseFile();
-  DamageBody(bytes, Pages(bytes).at(page), repairChecksum);
+  DamageBody(bytes, Pages(bytes).at(Page), RepairChecksum);
   return bytes;
 }
 
-Bytes MakeWith(void (*change)(ogvmaker::OgvParams&)) {
+Bytes MakeWith(void (*Change)(ogvmaker::OgvParams&)) {
   ogvmaker::OgvParams spec = BaseSpec();
-  change(spec);
+  Change(spec);
   return ogvmaker::MakeOgv(spec);
 }
 
 const std::vector<ByteCase>& ByteCases() {
-  static const std::vector<ByteCase> cases = {
+  static const std::vector<ByteCase> kCases = {
       {"Empty", [] { return Bytes{}; }, kRefused},
       {"RandomBytes", [] { return RandomBytes(64 * 1024, 7); }, kRefused},
       {"OggPagesOfRandomPackets", [] { return OggPagesOfRandomPackets(11); }, kRefused},
       {"ForeignStreamOnly", ForeignStreamOnly, kRefused},
-      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); }, kBasePlays},
-      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); }, kBasePlays},
-      {"HeadersOnly", [] { return MakeWith([](auto& s) { s.HeadersOnly = true; }); }, Plays(-1)},
+      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& Spec) { Spec.StreamBefore = true; }); },
+       kBasePlays},
+      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& Spec) { Spec.SecondTheora = true; }); },
+       kBasePlays},
+      {"HeadersOnly", [] { return MakeWith([](auto& Spec) { Spec.HeadersOnly = true; }); }, Plays(-1)},
       {"OnlyDuplicateFramesAfterTheFirst",
        [] {
-         return MakeWith([](auto& s) {
-           s.KeyframeInterval = 8;
-           s.DuplicateFrames = {1, 2, 3, 4, 5};
+         return MakeWith([](auto& Spec) {
+           Spec.KeyframeInterval = 8;
+           Spec.DuplicateFrames = {1, 2, 3, 4, 5};
          });
        },
        kBasePlays},
@@ -143,32 +145,32 @@ const std::vector<ByteCase>& ByteCases() {
       {"ColourSpaceTheDecoderCannotSetUp", [] { return WithIdentField(BaseFile(), kIdentColourSpace, 7, 1); },
        kRefused},
       {"UnknownMajorVersion", [] { return WithIdentField(BaseFile(), kIdentVersionMajor, 4, 1); }, kRefused},
-      {"Pixels422", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_422; }); }, kBasePlays},
-      {"Pixels444", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_444; }); }, kBasePlays},
+      {"Pixels422", [] { return MakeWith([](auto& Spec) { Spec.PixelFormat = TH_PF_422; }); }, kBasePlays},
+      {"Pixels444", [] { return MakeWith([](auto& Spec) { Spec.PixelFormat = TH_PF_444; }); }, kBasePlays},
       // The header parser refuses a zero in either part of the frame rate.
-      {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& s) { s.FpsNumerator = 0; }); }, kRefused},
-      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); }, kRefused},
+      {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& Spec) { Spec.FpsNumerator = 0; }); }, kRefused},
+      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& Spec) { Spec.FpsDenominator = 0; }); }, kRefused},
       {"ZeroFrameRateBoth",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 0;
-           s.FpsDenominator = 0;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 0;
+           Spec.FpsDenominator = 0;
          });
        },
        kRefused},
       {"HighestFrameRate",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 0xFFFFFFFFu;
-           s.FpsDenominator = 1;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 0xFFFFFFFFu;
+           Spec.FpsDenominator = 1;
          });
        },
        kBasePlays},
       {"LowestFrameRate",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 1;
-           s.FpsDenominator = 0xFFFFFFFFu;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 1;
+           Spec.FpsDenominator = 0xFFFFFFFFu;
          });
        },
        kBasePlays},
@@ -193,7 +195,7 @@ const std::vector<ByteCase>& ByteCases() {
       {"HostileGranulePositions", [] { return WithHostileGranulePositions(BaseFile()); }, kBasePlays},
       {"PageSequenceGaps", [] { return WithSequenceGaps(BaseFile()); }, kBasePlays},
   };
-  return cases;
+  return kCases;
 }
 
 TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
@@ -223,18 +225,18 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
 // The one rule for a file cut after Length bytes: it keeps the Theora packets that its
 // whole pages complete. With fewer than the three headers it is refused; otherwise it opens
 // and counts its data packets, one frame each.
-Expected ExpectedForCut(const std::vector<OggPage>& pages, std::size_t length, std::int32_t width,
-                        std::int32_t height) {
+EndState ExpectedForCut(const std::vector<OggPage>& Pages, std::size_t Length, std::int32_t Width,
+                        std::int32_t Height) {
   int packetsDone = 0;
-  for (const OggPage& page : pages) {
-    if (page.End <= length) {
+  for (const OggPage& page : Pages) {
+    if (page.End <= Length) {
       packetsDone = page.TheoraPacketsDone;
     }
   }
   if (packetsDone < 3) {
     return kRefused;
   }
-  return Plays(packetsDone - 3 - 1, width, height);
+  return Plays(packetsDone - 3 - 1, Width, Height);
 }
 
 struct CutFile {
@@ -245,23 +247,23 @@ struct CutFile {
 
 // The small file of the video tests (frame rate 8, one page per frame) and the base file
 // most hostile cases start from.
-ogvmaker::OgvParams SmallFile(int frames) { return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = frames}; }
+ogvmaker::OgvParams SmallFile(int Frames) { return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = Frames}; }
 
 // Opens the first Length bytes through a stream that counts its reads and checks the state
 // the rule gives: a refused video holds nothing, is not listed, has no size and read to the
 // end; a playing one has the frames of its whole pages and stays within them while it plays
 // on, and then plays through twice under every check of the fuzz harness.
-void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, const CutFile& file,
-                        std::size_t length) {
-  SCOPED_TRACE(std::string(file.Name) + " cut after " + std::to_string(length) + " of " +
-               std::to_string(whole.size()) + " bytes");
-  const Expected expected = ExpectedForCut(pages, length, static_cast<std::int32_t>(file.Spec.FrameWidth),
-                                           static_cast<std::int32_t>(file.Spec.FrameHeight));
+void ExpectCutEndsRight(const Bytes& Whole, const std::vector<OggPage>& Pages, const CutFile& File,
+                        std::size_t Length) {
+  SCOPED_TRACE(std::string(File.Name) + " cut after " + std::to_string(Length) + " of " +
+               std::to_string(Whole.size()) + " bytes");
+  const EndState expected = ExpectedForCut(Pages, Length, static_cast<std::int32_t>(File.Spec.FrameWidth),
+                                           static_cast<std::int32_t>(File.Spec.FrameHeight));
   StreamCounters counters;
   {
     const VideoHandle video(new TVOK_TheoraVideo(
         "memory.ogv",
-        MakeCountingStream(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), counters)));
+        MakeCountingStream(Bytes(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Length)), counters)));
     if (expected.State == End::Refused) {
       ExpectRefused(*video);
       EXPECT_TRUE(counters.ReachedEnd);
@@ -271,7 +273,7 @@ void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, c
     }
     ExpectEndState(expected, {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
                               video->FrameCount()});
-    PlayAWhile(*video, file.Ticks);
+    PlayAWhile(*video, File.Ticks);
     EXPECT_EQ(PlayVideo(*video).Violation, "");
   }
   EXPECT_TRUE(VideoManager->Videos().empty());
@@ -392,11 +394,11 @@ protected:
     HostileFileTest::TearDown();
   }
 
-  void Rewrite(const Bytes& bytes) const {
+  void Rewrite(const Bytes& File) const {
     std::ofstream file(FPath, std::ios::binary | std::ios::trunc);  // same file, not a new one
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(File.data()), static_cast<std::streamsize>(File.size()));
   }
-  void Truncate(std::size_t size) const { fs::resize_file(FPath, size); }
+  void Truncate(std::size_t Size) const { fs::resize_file(FPath, Size); }
 
   // Plays until the clock went back to the start twice; the highest frame shown after the
   // first return to the start (-1 if none), so data read before the change does not count.
@@ -417,8 +419,8 @@ protected:
     return highest;
   }
 
-  std::size_t EndOfDataPage(int frame) const {
-    return Pages(FWhole).at(kFirstDataPage + static_cast<std::size_t>(frame)).End();
+  std::size_t EndOfDataPage(int Frame) const {
+    return Pages(FWhole).at(kFirstDataPage + static_cast<std::size_t>(Frame)).End();
   }
 
   std::size_t EndOfHeaders() const { return Pages(FWhole).at(kFirstDataPage - 1).End(); }

@@ -55,8 +55,8 @@ protected:
   void SetUp() override {
     fs::create_directories(FFolder / "videos");
     VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
-    Application->SetErrorReporter([this](const std::string& caption, const std::string& text) {
-      FReports.push_back({caption, text});
+    Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+      FReports.push_back({Caption, Text});
     });
   }
 
@@ -67,15 +67,15 @@ protected:
     Application->SetErrorReporter({});
   }
 
-  std::string Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
+  std::string Write(const std::string& Name, const Bytes& File) const { return FFolder.Write(Name, File); }
 
-  GoodFile WriteGood(const std::string& name, std::uint32_t width, std::uint32_t height) const {
+  GoodFile WriteGood(const std::string& Name, std::uint32_t Width, std::uint32_t Height) const {
     ogvmaker::OgvParams spec = BaseSpec();
-    spec.FrameWidth = width;
-    spec.FrameHeight = height;
+    spec.FrameWidth = Width;
+    spec.FrameHeight = Height;
     spec.Frames = 8;
-    return {Write(name, ogvmaker::MakeOgv(spec)), static_cast<std::int32_t>(width),
-            static_cast<std::int32_t>(height)};
+    return {Write(Name, ogvmaker::MakeOgv(spec)), static_cast<std::int32_t>(Width),
+            static_cast<std::int32_t>(Height)};
   }
 
   TFrmMain& ShowWindow() {
@@ -86,11 +86,11 @@ protected:
     return *FWindow;
   }
 
-  // File > Open with path typed into the dialog and confirmed, as a user would.
-  void OpenThroughDialog(const std::string& path) {
+  // File > Open with Path typed into the dialog and confirmed, as a user would.
+  void OpenThroughDialog(const std::string& Path) {
     QFileDialog* dialog = QtFileDialog(*FWindow->OpenDialog());
-    QTimer::singleShot(0, dialog, [dialog, path] {
-      dialog->selectFile(QString::fromStdString(path));
+    QTimer::singleShot(0, dialog, [dialog, Path] {
+      dialog->selectFile(QString::fromStdString(Path));
       // The dialog's own OK: accept() checks the typed name as the button does.
       QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });

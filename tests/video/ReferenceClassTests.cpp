@@ -8,7 +8,7 @@ namespace {
 
 class Probe final : public TVOK_ReferenceClass {
 public:
-  explicit Probe(bool& destroyed) : FDestroyed(destroyed) {}
+  explicit Probe(bool& Destroyed) : FDestroyed(Destroyed) {}
   ~Probe() override { FDestroyed = true; }
 
 private:

@@ -44,7 +44,7 @@ protected:
     VOK_Utils_Initialization();
   }
 
-  VideoHandle Load(const std::string& name) { return VideoHandle(VideoManager->Load(name)); }
+  VideoHandle Load(const std::string& Name) { return VideoHandle(VideoManager->Load(Name)); }
 
   TempFolder FRoot;
   std::string FVideos;
