@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/VOK_ByteStream.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/CountingStream.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using VOK_Tests::Bytes;
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 constexpr double kTick = 0.001;  // the render timer's interval
@@ -86,13 +87,6 @@ void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
               static_cast<long long>(worstFrame), worstLead, loopStart, static_cast<double>(Spec.Frames) * period);
 }
 
-Bytes Noise(std::size_t Size) {
-  std::mt19937 generator(20261225);
-  Bytes bytes(Size);
-  std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(generator()); });
-  return bytes;
-}
-
 struct Overwrite {
   const char* Name;
   Bytes With;
@@ -106,7 +100,7 @@ std::vector<Overwrite> Overwrites(const Bytes& Played) {
   otherHeaders.FrameWidth = 640;
   otherHeaders.FrameHeight = 480;
   return {
-      {"noise of the same size", Noise(Played.size())},
+      {"noise of the same size", VOK_Tests::RandomBytes(Played.size(), 20261225)},
       {"another stream (other serial)",
        VOK_Tests::WithoutStream(both, VOK_Tests::ReadOgg(both).BosSerials.front())},
       {"cut to its headers", VOK_Tests::HeadersOnly(Played)},

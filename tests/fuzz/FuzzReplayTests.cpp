@@ -6,15 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/FrameCountHarness.h"
 #include "tests/fuzz/PathRulesHarness.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace VOK_Tests {
 namespace {
@@ -22,11 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFuzzDir = VISTREL_FUZZ_DIR;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
-  std::ifstream file(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The files of a folder in name order; a folder that does not exist has none.
 std::vector<fs::path> FilesIn(const fs::path& Folder) {

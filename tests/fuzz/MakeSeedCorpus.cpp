@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/fuzz/OggPageTools.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
@@ -86,8 +87,6 @@ std::vector<Seed> Seeds() {
   add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvParams& Spec) { Spec.CutAfter = 400; });
   return seeds;
 }
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A page of the stream: lacing values, then the bytes they measure.
 void AppendPage(Bytes& Out, int Serial, std::uint32_t PageNo, std::uint8_t Flags,

@@ -55,15 +55,6 @@ Bytes ForeignStreamOnly() {
   return KeepStream(mixed, PageSerial(mixed, pages.front()));
 }
 
-Bytes RandomBytes(std::size_t Size, unsigned Seed) {
-  std::mt19937 random(Seed);
-  Bytes bytes(Size);
-  for (auto& b : bytes) {
-    b = static_cast<std::uint8_t>(random());
-  }
-  return bytes;
-}
-
 Bytes OggPagesOfRandomPackets(unsigned Seed) {
   std::mt19937 random(Seed);
   ogg_stream_state stream;

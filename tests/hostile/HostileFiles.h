@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "tests/fuzz/OggPageTools.h"
+#include "tests/support/Bytes.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
 namespace VOK_Tests {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Byte offsets inside an Ogg page and a Theora identification header.
 inline constexpr std::size_t kPageGranuleOffset = 6;
@@ -34,7 +33,6 @@ Bytes KeepStream(const Bytes& File, std::uint32_t Serial);
 Bytes ForeignStreamOnly();
 // Pages that libogg accepts, carrying packets of random bytes.
 Bytes OggPagesOfRandomPackets(unsigned Seed);
-Bytes RandomBytes(std::size_t Size, unsigned Seed);
 
 // The base file's pages: 0 to 2 the headers, then the data pages.
 std::vector<PageSpan> Pages(const Bytes& File);

@@ -14,9 +14,6 @@
 
 namespace VOK_Tests {
 
-std::uint32_t Little16(const Bytes& Data, std::size_t At);
-std::uint32_t Little32(const Bytes& Data, std::size_t At);
-
 class PicturesToolTest : public ::testing::Test {
 protected:
   // The tool's exit status; what it printed goes to Out().

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace VOK_Tests {
+#include "tests/support/Bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace VOK_Tests {
 
 std::uint32_t BigEndian(const Bytes& Data, std::size_t At);
 

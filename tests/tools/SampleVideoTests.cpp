@@ -18,6 +18,7 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/sample/SampleVideo.h"
@@ -27,8 +28,6 @@
 
 namespace VOK_Tests {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 const std::string kSamplePath = std::string(VISTREL_SOURCE_DIR) + "/videos/Vistrel.ogv";
 

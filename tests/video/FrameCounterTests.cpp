@@ -17,14 +17,13 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/OggPageTools.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_FrameCounter.h"
 
 namespace VOK_Tests {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kSerial = 0x5EED;
 constexpr std::int32_t kOtherSerial = 0x0A0D10;

@@ -15,12 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "VideoTestSupport.h"
+#include "tests/support/Bytes.h"
 
 namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kFrames = 120;  // several reads of 4096 bytes
 constexpr double kTick = 1.0 / 1000.0;
@@ -63,15 +63,6 @@ protected:
   StreamCounters FCounters;
 };
 
-Bytes Noise(std::size_t Size) {
-  std::mt19937 generator(7);
-  Bytes bytes(Size);
-  for (std::uint8_t& byte : bytes) {
-    byte = static_cast<std::uint8_t>(generator());
-  }
-  return bytes;
-}
-
 // The maker's second Theora stream alone: a Theora file under another serial number.
 Bytes AnotherStream() {
   ogvmaker::OgvParams spec = SmallSpec(kFrames);
@@ -97,7 +88,7 @@ TEST_F(RewrittenFileTest, AFileThatNoLongerHoldsTheStreamIsNotReadUntilItChanges
     const char* Name;
     std::function<Bytes(const Bytes&)> With;
   } cases[] = {
-      {"noise of the same length", [](const Bytes& Played) { return Noise(Played.size()); }},
+      {"noise of the same length", [](const Bytes& Played) { return RandomBytes(Played.size(), 7); }},
       {"another stream", [](const Bytes&) { return AnotherStream(); }},
       {"cut to its headers", [](const Bytes& Played) { return HeadersOnly(Played); }},
       {"other headers under the same serial", [](const Bytes&) { return OtherHeadersSameSerial(); }},
