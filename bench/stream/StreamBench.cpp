@@ -10,11 +10,9 @@
 //
 //   vistrel-stream-bench [--seconds S]
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>

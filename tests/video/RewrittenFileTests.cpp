@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -143,7 +142,6 @@ TEST_F(RewrittenFileTest, AVideoOpenedWithoutFramesPlaysOnceItsFileHoldsThem) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 #endif  // _WIN32
-
-}  // namespace VOK_Tests
