@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     VOK_TheoraVideo_Initialization();
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     CountFramesOnOpen = true;
-    const TempFolder folder("vistrel-soak");
+    const VOK_Tests::TempFolder folder("vistrel-soak");
     const fs::path file = folder.Path() / "soak.ogv";
     ogvmaker::WriteOgv(file.string(), ShortFile());
     std::printf("file       %s, %ju bytes\n", file.c_str(), static_cast<std::uintmax_t>(fs::file_size(file)));

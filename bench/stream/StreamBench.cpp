@@ -10,17 +10,16 @@
 //
 //   vistrel-stream-bench [--seconds S]
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/VOK_ByteStream.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/CountingStream.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
@@ -30,7 +29,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using VOK_Tests::Bytes;
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 constexpr double kTick = 0.001;  // the render timer's interval
@@ -86,13 +85,6 @@ void PrintDuplicateTiming(const char* Name, const ogvmaker::OgvParams& Spec) {
               static_cast<long long>(worstFrame), worstLead, loopStart, static_cast<double>(Spec.Frames) * period);
 }
 
-Bytes Noise(std::size_t Size) {
-  std::mt19937 generator(20261225);
-  Bytes bytes(Size);
-  std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<std::uint8_t>(generator()); });
-  return bytes;
-}
-
 struct Overwrite {
   const char* Name;
   Bytes With;
@@ -106,22 +98,24 @@ std::vector<Overwrite> Overwrites(const Bytes& Played) {
   otherHeaders.FrameWidth = 640;
   otherHeaders.FrameHeight = 480;
   return {
-      {"noise of the same size", Noise(Played.size())},
-      {"another stream (other serial)", WithoutStream(both, ReadOgg(both).BosSerials.front())},
-      {"cut to its headers", HeadersOnly(Played)},
+      {"noise of the same size", VOK_Tests::RandomBytes(Played.size(), 20261225)},
+      {"another stream (other serial)",
+       VOK_Tests::WithoutStream(both, VOK_Tests::ReadOgg(both).BosSerials.front())},
+      {"cut to its headers", VOK_Tests::HeadersOnly(Played)},
       {"same serial, other headers", ogvmaker::MakeOgv(otherHeaders)},
   };
 }
 
 // Plays the file for a second, overwrites it in place, plays Seconds more on 1 ms ticks.
-void PrintOverwrite(const TempFolder& Folder, const Bytes& Played, const Overwrite& Case, double Seconds) {
+void PrintOverwrite(const VOK_Tests::TempFolder& Folder, const Bytes& Played, const Overwrite& Case,
+                    double Seconds) {
   const std::string path = Folder.Write("played.ogv", Played);
-  StreamCounters counters;
-  VideoHandle video(new TVOK_TheoraVideo(path, MakeCountingStream(OpenFileStream(path), counters)));
+  VOK_Tests::StreamCounters counters;
+  VideoHandle video(new TVOK_TheoraVideo(path, VOK_Tests::MakeCountingStream(OpenFileStream(path), counters)));
   for (int tick = 0; tick < 1000; ++tick) {
     video->Advance(kTick);
   }
-  WriteBytes(path, Case.With);
+  VOK_Tests::WriteBytes(path, Case.With);
   // The overwrite is found on the next pass from the start; let the clock reach it.
   for (int tick = 0; tick < 20000 && video->PlayTime() != 0.0; ++tick) {
     video->Advance(kTick);
@@ -177,7 +171,7 @@ int main(int argc, char** argv) {
     PrintDuplicateTiming("run at the start (40 from 1)", ScreencastSpec(Run(1, 40)));
     PrintDuplicateTiming("run at the end (40 to the last)", ScreencastSpec(Run(kFrames - 40, 40)));
 
-    const TempFolder folder("vistrel-stream-bench");
+    const VOK_Tests::TempFolder folder("vistrel-stream-bench");
     const Bytes played = ogvmaker::MakeOgv(ScreencastSpec({}));
     std::printf("a played file (%zu bytes) overwritten in place, %.1f s of 1 ms ticks after:\n", played.size(),
                 seconds);

@@ -10,13 +10,13 @@
 
 #include "tests/fuzz/OggPageTools.h"
 
-extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* Data, std::size_t Size, std::size_t MaxSize);
 
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
-                                               unsigned int seed) {
-  const std::size_t mutated = LLVMFuzzerMutate(data, size, maxSize);
-  if (seed % 8 != 0) {
-    oggpages::FixChecksums(data, mutated);
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* Data, std::size_t Size, std::size_t MaxSize,
+                                               unsigned int Seed) {
+  const std::size_t mutated = LLVMFuzzerMutate(Data, Size, MaxSize);
+  if (Seed % 8 != 0) {
+    VOK_Tests::FixChecksums(Data, mutated);
   }
   return mutated;
 }

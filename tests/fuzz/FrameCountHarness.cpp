@@ -8,17 +8,17 @@
 #include "tests/fuzz/OggPageTools.h"
 #include "video/VOK_FrameCounter.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 // Enough to meet the Theora stream, a stream before it and a second link's.
 constexpr std::size_t kMaxSerials = 4;
 
-std::vector<std::int32_t> SerialsToCount(const std::uint8_t* data, std::size_t size) {
+std::vector<std::int32_t> SerialsToCount(const std::uint8_t* Data, std::size_t Size) {
   constexpr std::size_t kSerialOffset = 14;
   std::vector<std::int32_t> serials{0};
-  for (const oggpages::PageSpan& page : oggpages::FindPages(data, size)) {
-    const std::uint8_t* field = data + page.Offset + kSerialOffset;
+  for (const PageSpan& page : FindPages(Data, Size)) {
+    const std::uint8_t* field = Data + page.Offset + kSerialOffset;
     const auto serial =
         static_cast<std::int32_t>(std::uint32_t{field[0]} | (std::uint32_t{field[1]} << 8) |
                                   (std::uint32_t{field[2]} << 16) | (std::uint32_t{field[3]} << 24));
@@ -34,9 +34,9 @@ std::vector<std::int32_t> SerialsToCount(const std::uint8_t* data, std::size_t s
 
 }  // namespace
 
-std::string CompareFrameCounts(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::uint8_t> bytes(data, data + size);
-  for (const std::int32_t serial : SerialsToCount(data, size)) {
+std::string CompareFrameCounts(const std::uint8_t* Data, std::size_t Size) {
+  const std::vector<std::uint8_t> bytes(Data, Data + Size);
+  for (const std::int32_t serial : SerialsToCount(Data, Size)) {
     const auto referenceStream = MakeMemoryStream(bytes);
     const auto fastStream = MakeMemoryStream(bytes);
     const std::int64_t reference = ReferenceCountFrames(*referenceStream, serial);
@@ -49,4 +49,4 @@ std::string CompareFrameCounts(const std::uint8_t* data, std::size_t size) {
   return {};
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

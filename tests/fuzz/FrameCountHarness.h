@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-namespace fuzzharness {
+namespace VOK_Tests {
 
 // Both counts for the serial number of each of the first logical streams the bytes seem
 // to hold, and for 0. Returns the first difference, or an empty string.
-std::string CompareFrameCounts(const std::uint8_t* data, std::size_t size);
+std::string CompareFrameCounts(const std::uint8_t* Data, std::size_t Size);
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

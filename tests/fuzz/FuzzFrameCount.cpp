@@ -11,8 +11,8 @@
 #include "tests/fuzz/ChecksumMutator.h"
 #include "tests/fuzz/FrameCountHarness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string difference = fuzzharness::CompareFrameCounts(data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const std::string difference = VOK_Tests::CompareFrameCounts(Data, Size);
   if (!difference.empty()) {
     std::fprintf(stderr, "difference: %s\n", difference.c_str());
     std::abort();

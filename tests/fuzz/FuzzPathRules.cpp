@@ -8,8 +8,8 @@
 
 #include "tests/fuzz/PathRulesHarness.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string violation = fuzzharness::CheckPathRules(data, size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  const std::string violation = VOK_Tests::CheckPathRules(Data, Size);
   if (!violation.empty()) {
     std::fprintf(stderr, "violation: %s\n", violation.c_str());
     std::abort();

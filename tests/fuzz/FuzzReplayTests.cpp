@@ -6,32 +6,27 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/FrameCountHarness.h"
 #include "tests/fuzz/PathRulesHarness.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
+#include "tests/support/TempFolder.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kFuzzDir = VISTREL_FUZZ_DIR;
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The files of a folder in name order; a folder that does not exist has none.
-std::vector<fs::path> FilesIn(const fs::path& folder) {
+std::vector<fs::path> FilesIn(const fs::path& Folder) {
   std::vector<fs::path> files;
-  if (fs::is_directory(folder)) {
-    for (const auto& entry : fs::directory_iterator(folder)) {
+  if (fs::is_directory(Folder)) {
+    for (const auto& entry : fs::directory_iterator(Folder)) {
       if (entry.is_regular_file()) {
         files.push_back(entry.path());
       }
@@ -41,13 +36,13 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   return files;
 }
 
-bool NameStartsWith(const fs::path& path, const std::string& prefix) {
-  return path.filename().string().rfind(prefix, 0) == 0;
+bool NameStartsWith(const fs::path& Path, const std::string& Prefix) {
+  return Path.filename().string().rfind(Prefix, 0) == 0;
 }
 
 class FuzzReplay : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+  static void SetUpTestSuite() { SetUpVideoUnits(); }
 };
 
 TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
@@ -56,7 +51,7 @@ TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
   for (const fs::path& seed : seeds) {
     SCOPED_TRACE(seed.filename().string());
     const auto bytes = ReadBytes(seed);
-    const auto outcome = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    const auto outcome = PlayBytes(bytes.data(), bytes.size());
     EXPECT_EQ(outcome.Violation, "");
     if (NameStartsWith(seed, "play-")) {
       EXPECT_TRUE(outcome.Loaded);
@@ -81,30 +76,29 @@ TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
   for (const fs::path& input : reproducers) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
-    EXPECT_EQ(fuzzharness::PlayBytes(bytes.data(), bytes.size()).Violation, "");
+    EXPECT_EQ(PlayBytes(bytes.data(), bytes.size()).Violation, "");
   }
 }
 
 // Runs a check over a target's seeds, which must exist, and its reproducers, if any.
-void CheckSeedsAndReproducers(const std::string& target,
-                              const std::function<std::string(const std::uint8_t*, std::size_t)>& check) {
-  auto inputs = FilesIn(kFuzzDir / "corpus" / target);
+void CheckSeedsAndReproducers(const std::string& Target,
+                              const std::function<std::string(const std::uint8_t*, std::size_t)>& Check) {
+  auto inputs = FilesIn(kFuzzDir / "corpus" / Target);
   ASSERT_FALSE(inputs.empty());
-  const auto reproducers = FilesIn(kFuzzDir / "regressions" / target);
+  const auto reproducers = FilesIn(kFuzzDir / "regressions" / Target);
   inputs.insert(inputs.end(), reproducers.begin(), reproducers.end());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.filename().string());
     const auto bytes = ReadBytes(input);
-    EXPECT_EQ(check(bytes.data(), bytes.size()), "");
+    EXPECT_EQ(Check(bytes.data(), bytes.size()), "");
   }
 }
 
 TEST_F(FuzzReplay, FrameCountSeedsAndReproducersCountAsLibogg) {
-  CheckSeedsAndReproducers("frame_count", fuzzharness::CompareFrameCounts);
+  CheckSeedsAndReproducers("frame_count", CompareFrameCounts);
 }
 
-TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) {
-  CheckSeedsAndReproducers("path_rules", fuzzharness::CheckPathRules);
-}
+TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) { CheckSeedsAndReproducers("path_rules", CheckPathRules); }
 
 }  // namespace
+}  // namespace VOK_Tests

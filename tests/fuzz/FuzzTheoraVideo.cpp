@@ -13,6 +13,7 @@
 #include "tests/fuzz/OggPageTools.h"
 #include "tests/fuzz/TheoraVideoHarness.h"
 
+namespace VOK_Tests {
 namespace {
 
 // Frames of up to this many macroblocks are played. Larger ones are legal up to a 2 GiB
@@ -22,13 +23,13 @@ constexpr std::uint32_t kMaxMacroblocks = 4096;
 
 // Whether some stream-start page carries a Theora identification header claiming a
 // frame above kMaxMacroblocks (checksums are not looked at: that errs on the safe side).
-bool ClaimsHugeFrame(const std::uint8_t* data, std::size_t size) {
+bool ClaimsHugeFrame(const std::uint8_t* Data, std::size_t Size) {
   constexpr std::uint8_t kSignature[] = {0x80, 't', 'h', 'e', 'o', 'r', 'a'};
   constexpr std::size_t kHeaderTypeOffset = 5;
   constexpr std::uint8_t kStartOfStream = 0x02;
-  for (const oggpages::PageSpan& page : oggpages::FindPages(data, size)) {
-    const std::uint8_t* body = data + page.BodyOffset();
-    if ((data[page.Offset + kHeaderTypeOffset] & kStartOfStream) == 0 || page.BodySize < 14 ||
+  for (const PageSpan& page : FindPages(Data, Size)) {
+    const std::uint8_t* body = Data + page.BodyOffset();
+    if ((Data[page.Offset + kHeaderTypeOffset] & kStartOfStream) == 0 || page.BodySize < 14 ||
         !std::equal(std::begin(kSignature), std::end(kSignature), body)) {
       continue;
     }
@@ -42,17 +43,18 @@ bool ClaimsHugeFrame(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzharness::SetUpVideoUnits();
+  VOK_Tests::SetUpVideoUnits();
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (ClaimsHugeFrame(data, size)) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  if (VOK_Tests::ClaimsHugeFrame(Data, Size)) {
     return -1;  // kept out of the corpus
   }
-  const fuzzharness::PlayOutcome outcome = fuzzharness::PlayBytes(data, size);
+  const VOK_Tests::PlayOutcome outcome = VOK_Tests::PlayBytes(Data, Size);
   if (!outcome.Violation.empty()) {
     std::fprintf(stderr, "violation: %s\n", outcome.Violation.c_str());
     std::abort();

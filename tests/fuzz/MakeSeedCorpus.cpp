@@ -10,16 +10,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/OggPageTools.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
+#include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
+namespace VOK_Tests {
 namespace {
 
 struct Seed {
@@ -34,83 +35,81 @@ ogvmaker::OgvParams Small() {
 
 std::vector<Seed> Seeds() {
   std::vector<Seed> seeds;
-  auto add = [&](const char* name, auto change) {
+  auto add = [&](const char* Name, auto Change) {
     ogvmaker::OgvParams spec = Small();
-    change(spec);
-    seeds.push_back({name, spec});
+    Change(spec);
+    seeds.push_back({Name, spec});
   };
   add("play-basic.ogv", [](ogvmaker::OgvParams&) {});
-  add("play-422.ogv", [](ogvmaker::OgvParams& s) { s.PixelFormat = TH_PF_422; });
-  add("play-444.ogv", [](ogvmaker::OgvParams& s) { s.PixelFormat = TH_PF_444; });
-  add("play-stream-before.ogv", [](ogvmaker::OgvParams& s) { s.StreamBefore = true; });
-  add("play-stream-before-422.ogv", [](ogvmaker::OgvParams& s) {
-    s.StreamBefore = true;
-    s.PixelFormat = TH_PF_422;
+  add("play-422.ogv", [](ogvmaker::OgvParams& Spec) { Spec.PixelFormat = TH_PF_422; });
+  add("play-444.ogv", [](ogvmaker::OgvParams& Spec) { Spec.PixelFormat = TH_PF_444; });
+  add("play-stream-before.ogv", [](ogvmaker::OgvParams& Spec) { Spec.StreamBefore = true; });
+  add("play-stream-before-422.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.StreamBefore = true;
+    Spec.PixelFormat = TH_PF_422;
   });
-  add("play-stream-before-444.ogv", [](ogvmaker::OgvParams& s) {
-    s.StreamBefore = true;
-    s.PixelFormat = TH_PF_444;
+  add("play-stream-before-444.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.StreamBefore = true;
+    Spec.PixelFormat = TH_PF_444;
   });
-  add("play-chained.ogv", [](ogvmaker::OgvParams& s) {
-    s.Chained = true;
-    s.Frames = 2;
+  add("play-chained.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Chained = true;
+    Spec.Frames = 2;
   });
-  add("play-chained-stream-before-444.ogv", [](ogvmaker::OgvParams& s) {
-    s.Chained = true;
-    s.StreamBefore = true;
-    s.PixelFormat = TH_PF_444;
-    s.Frames = 2;
+  add("play-chained-stream-before-444.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Chained = true;
+    Spec.StreamBefore = true;
+    Spec.PixelFormat = TH_PF_444;
+    Spec.Frames = 2;
   });
-  add("play-second-theora.ogv", [](ogvmaker::OgvParams& s) { s.SecondTheora = true; });
-  add("play-duplicates.ogv", [](ogvmaker::OgvParams& s) { s.DuplicateFrames = {1, 3}; });
-  add("play-paged.ogv", [](ogvmaker::OgvParams& s) {
-    s.OnePacketPerPage = false;
-    s.Frames = 6;
+  add("play-second-theora.ogv", [](ogvmaker::OgvParams& Spec) { Spec.SecondTheora = true; });
+  add("play-duplicates.ogv", [](ogvmaker::OgvParams& Spec) { Spec.DuplicateFrames = {1, 3}; });
+  add("play-paged.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.OnePacketPerPage = false;
+    Spec.Frames = 6;
   });
-  add("play-picture-region.ogv", [](ogvmaker::OgvParams& s) {
-    s.FrameWidth = 48;
-    s.PicX = 3;
-    s.PicY = 5;
-    s.PicWidth = 37;
-    s.PicHeight = 21;
+  add("play-picture-region.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.FrameWidth = 48;
+    Spec.PicX = 3;
+    Spec.PicY = 5;
+    Spec.PicWidth = 37;
+    Spec.PicHeight = 21;
   });
-  add("play-slow-rate.ogv", [](ogvmaker::OgvParams& s) {
-    s.FpsNumerator = 1;
-    s.FpsDenominator = 1000;
+  add("play-slow-rate.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.FpsNumerator = 1;
+    Spec.FpsDenominator = 1000;
   });
-  add("play-fast-rate.ogv", [](ogvmaker::OgvParams& s) {
-    s.FpsNumerator = 4000000000u;
-    s.FpsDenominator = 1;
+  add("play-fast-rate.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.FpsNumerator = 4000000000u;
+    Spec.FpsDenominator = 1;
   });
-  add("still-headers-only.ogv", [](ogvmaker::OgvParams& s) { s.HeadersOnly = true; });
-  add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvParams& s) { s.CutAfter = 400; });
+  add("still-headers-only.ogv", [](ogvmaker::OgvParams& Spec) { Spec.HeadersOnly = true; });
+  add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvParams& Spec) { Spec.CutAfter = 400; });
   return seeds;
 }
 
-using Bytes = std::vector<std::uint8_t>;
-
 // A page of the stream: lacing values, then the bytes they measure.
-void AppendPage(Bytes& out, int serial, std::uint32_t pageNo, std::uint8_t flags,
-                const std::vector<std::uint8_t>& lacing, const Bytes& body) {
-  Bytes page(oggpages::kPageHeaderSize, 0);
+void AppendPage(Bytes& Out, int Serial, std::uint32_t PageNo, std::uint8_t Flags,
+                const std::vector<std::uint8_t>& Lacing, const Bytes& Body) {
+  Bytes page(kPageHeaderSize, 0);
   page[0] = 'O', page[1] = 'g', page[2] = 'g', page[3] = 'S';
-  page[5] = flags;
+  page[5] = Flags;
   for (int i = 0; i < 4; ++i) {
-    page[14 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(serial) >> (8 * i));
-    page[18 + i] = static_cast<std::uint8_t>(pageNo >> (8 * i));
+    page[14 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(Serial) >> (8 * i));
+    page[18 + i] = static_cast<std::uint8_t>(PageNo >> (8 * i));
   }
-  page[26] = static_cast<std::uint8_t>(lacing.size());
-  page.insert(page.end(), lacing.begin(), lacing.end());
-  page.insert(page.end(), body.begin(), body.end());
-  oggpages::FixChecksums(page);
-  out.insert(out.end(), page.begin(), page.end());
+  page[26] = static_cast<std::uint8_t>(Lacing.size());
+  page.insert(page.end(), Lacing.begin(), Lacing.end());
+  page.insert(page.end(), Body.begin(), Body.end());
+  FixChecksums(page);
+  Out.insert(Out.end(), page.begin(), page.end());
 }
 
 // The Theora stream alone, its packets laid out again on pages of Segments lacing values
 // each: most packets then run over pages, and pages end inside packets and between them.
-Bytes RePaged(const Bytes& bytes, std::size_t segments) {
+Bytes RePaged(const Bytes& File, std::size_t Segments) {
   constexpr std::uint8_t kContinued = 1, kFirst = 2, kLast = 4;
-  const OggFile file = ReadOgg(bytes);
+  const OggFile file = ReadOgg(File);
   int serial = 0;
   for (const OggPage& page : file.Pages) {
     if (page.TheoraStream) {
@@ -130,8 +129,8 @@ Bytes RePaged(const Bytes& bytes, std::size_t segments) {
   }
   Bytes out;
   std::size_t bodyAt = 0;
-  for (std::size_t first = 0; first < lacing.size(); first += segments) {
-    const std::size_t last = std::min(first + segments, lacing.size());
+  for (std::size_t first = 0; first < lacing.size(); first += Segments) {
+    const std::size_t last = std::min(first + Segments, lacing.size());
     const std::vector<std::uint8_t> part(lacing.begin() + static_cast<long>(first),
                                          lacing.begin() + static_cast<long>(last));
     std::size_t size = 0;
@@ -141,7 +140,7 @@ Bytes RePaged(const Bytes& bytes, std::size_t segments) {
     const std::uint8_t flags = (first == 0 ? kFirst : 0) |
                                (first > 0 && lacing[first - 1] == 255 ? kContinued : 0) |
                                (last == lacing.size() ? kLast : 0);
-    AppendPage(out, serial, static_cast<std::uint32_t>(first / segments), flags, part,
+    AppendPage(out, serial, static_cast<std::uint32_t>(first / Segments), flags, part,
                Bytes(body.begin() + static_cast<long>(bodyAt), body.begin() + static_cast<long>(bodyAt + size)));
     bodyAt += size;
   }
@@ -150,20 +149,20 @@ Bytes RePaged(const Bytes& bytes, std::size_t segments) {
 
 using Damage = std::function<void(Bytes&)>;
 
-void DropPage(Bytes& bytes, std::size_t index) {
-  const oggpages::PageSpan page = oggpages::FindPages(bytes).at(index);
-  bytes.erase(bytes.begin() + static_cast<long>(page.Offset), bytes.begin() + static_cast<long>(page.End()));
+void DropPage(Bytes& File, std::size_t Index) {
+  const PageSpan page = FindPages(File).at(Index);
+  File.erase(File.begin() + static_cast<long>(page.Offset), File.begin() + static_cast<long>(page.End()));
 }
 
-void SpoilChecksum(Bytes& bytes, std::size_t index) {
-  bytes.at(oggpages::FindPages(bytes).at(index).Offset + oggpages::kChecksumOffset) ^= 0x5A;
+void SpoilChecksum(Bytes& File, std::size_t Index) {
+  File.at(FindPages(File).at(Index).Offset + kChecksumOffset) ^= 0x5A;
 }
 
-void GarbageBetweenPages(Bytes& bytes) {
-  const auto pages = oggpages::FindPages(bytes);
+void GarbageBetweenPages(Bytes& File) {
+  const auto pages = FindPages(File);
   const Bytes junk{'O', 'g', 'g', 'S', 0x00, 'O', 'g'};
   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-    bytes.insert(bytes.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
+    File.insert(File.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
   }
 }
 
@@ -176,7 +175,7 @@ struct CountSeed {
 
 std::vector<CountSeed> CountSeeds() {
   std::vector<CountSeed> seeds;
-  for (const Seed& seed : Seeds()) {
+  for (const VOK_Tests::Seed& seed : VOK_Tests::Seeds()) {
     seeds.push_back({seed.Name, seed.Spec});
   }
   // Keyframes of a few hundred bytes: on pages of three lacing values they run over pages.
@@ -186,23 +185,15 @@ std::vector<CountSeed> CountSeeds() {
   small.Quality = 40;
   small.Frames = 6;
   seeds.push_back({"repaged.ogv", small, 3});
-  seeds.push_back({"repaged-page-lost.ogv", small, 3, [](Bytes& b) { DropPage(b, 6); }});
-  seeds.push_back({"repaged-bad-checksum.ogv", small, 3, [](Bytes& b) { SpoilChecksum(b, 5); }});
+  seeds.push_back({"repaged-page-lost.ogv", small, 3, [](Bytes& File) { DropPage(File, 6); }});
+  seeds.push_back({"repaged-bad-checksum.ogv", small, 3, [](Bytes& File) { SpoilChecksum(File, 5); }});
   seeds.push_back({"repaged-garbage.ogv", small, 3, GarbageBetweenPages});
-  seeds.push_back({"repaged-cut.ogv", small, 3, [](Bytes& b) { b.resize(b.size() - 20); }});
+  seeds.push_back({"repaged-cut.ogv", small, 3, [](Bytes& File) { File.resize(File.size() - 20); }});
   seeds.push_back({"repaged-wide-pages.ogv", small, 40});
   return seeds;
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    throw std::runtime_error("cannot write " + path);
-  }
-}
-
-void WriteCountSeeds(const std::string& folder) {
+void WriteCountSeeds(const std::string& Folder) {
   for (const CountSeed& seed : CountSeeds()) {
     Bytes bytes = ogvmaker::MakeOgv(seed.Spec);
     if (seed.Segments != 0) {
@@ -211,11 +202,12 @@ void WriteCountSeeds(const std::string& folder) {
     if (seed.Change) {
       seed.Change(bytes);
     }
-    WriteBytes(folder + "/" + seed.Name, bytes);
+    WriteBytes(Folder + "/" + seed.Name, bytes);
   }
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -223,11 +215,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    for (const Seed& seed : Seeds()) {
+    for (const VOK_Tests::Seed& seed : VOK_Tests::Seeds()) {
       ogvmaker::WriteOgv(std::string(argv[1]) + "/" + seed.Name, seed.Spec);
     }
     if (argc == 3) {
-      WriteCountSeeds(argv[2]);
+      VOK_Tests::WriteCountSeeds(argv[2]);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -8,7 +8,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 constexpr std::string_view kVideoExtension = ".ogv";
@@ -17,41 +17,41 @@ struct Inputs {
   std::string Path, BaseFolder, Executable, Extension;
 };
 
-Inputs SplitInputs(const std::uint8_t* data, std::size_t size) {
+Inputs SplitInputs(const std::uint8_t* Data, std::size_t Size) {
   std::array<std::string, 4> parts;
   std::size_t part = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0 && part + 1 < parts.size()) {
+  for (std::size_t i = 0; i < Size; ++i) {
+    if (Data[i] == 0 && part + 1 < parts.size()) {
       ++part;
     } else {
-      parts[part].push_back(static_cast<char>(data[i]));
+      parts[part].push_back(static_cast<char>(Data[i]));
     }
   }
   return {parts[0], parts[1], parts[2], parts[3]};
 }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+bool EndsWith(std::string_view Text, std::string_view Tail) {
+  return Text.size() >= Tail.size() && Text.substr(Text.size() - Tail.size()) == Tail;
 }
 
-std::string UpperAscii(std::string text);
+std::string UpperAscii(std::string Text);
 
 // The extension may keep the spelling it already had in other letters.
-bool EndsWithExtension(const std::string& text, const std::string& extension) {
-  return EndsWith(UpperAscii(text), UpperAscii(extension));
+bool EndsWithExtension(const std::string& Text, const std::string& Extension) {
+  return EndsWith(UpperAscii(Text), UpperAscii(Extension));
 }
 
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.size() >= head.size() && text.substr(0, head.size()) == head;
+bool StartsWith(std::string_view Text, std::string_view Head) {
+  return Text.size() >= Head.size() && Text.substr(0, Head.size()) == Head;
 }
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
+std::string UpperAscii(std::string Text) {
+  for (char& c : Text) {
     if (c >= 'a' && c <= 'z') {
       c = static_cast<char>(c - 'a' + 'A');
     }
   }
-  return text;
+  return Text;
 }
 
 // The functions of one rule set, with what tells its separators apart.
@@ -101,18 +101,18 @@ const RuleSet kWindows{"windows",
                        true,
                        3};
 
-bool ExpectedAbsolute(const RuleSet& rules, const std::string& path) {
-  if (!rules.FoldsCase) {
-    return !path.empty() && path[0] == '/';
+bool ExpectedAbsolute(const RuleSet& Rules, const std::string& Path) {
+  if (!Rules.FoldsCase) {
+    return !Path.empty() && Path[0] == '/';
   }
   const bool letter =
-      path.size() > 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return letter && path[1] == ':' && path[2] == '\\';
+      Path.size() > 3 && ((Path[0] >= 'A' && Path[0] <= 'Z') || (Path[0] >= 'a' && Path[0] <= 'z'));
+  return letter && Path[1] == ':' && Path[2] == '\\';
 }
 
 class RuleChecker {
 public:
-  RuleChecker(const RuleSet& rules, const Inputs& in) : FRules(rules), FIn(in) {}
+  RuleChecker(const RuleSet& Rules, const Inputs& In) : FRules(Rules), FIn(In) {}
 
   std::string Run() {
     CheckTrailingSeparator(FIn.Path);
@@ -128,94 +128,94 @@ public:
   }
 
 private:
-  void Expect(bool holds, const char* rule) {
-    if (!holds && FViolation.empty()) {
-      FViolation = std::string(FRules.Name) + ": " + rule;
+  void Expect(bool Holds, const char* Rule) {
+    if (!Holds && FViolation.empty()) {
+      FViolation = std::string(FRules.Name) + ": " + Rule;
     }
   }
 
-  void CheckTrailingSeparator(const std::string& path) {
-    const std::string once = FRules.IncludeTrailingSeparator(path);
+  void CheckTrailingSeparator(const std::string& Path) {
+    const std::string once = FRules.IncludeTrailingSeparator(Path);
     Expect(FRules.IncludeTrailingSeparator(once) == once, "IncludeTrailingSeparator is not idempotent");
-    if (path.size() <= FRules.ShortestFolder) {
-      Expect(once == path, "IncludeTrailingSeparator changed a short path");
+    if (Path.size() <= FRules.ShortestFolder) {
+      Expect(once == Path, "IncludeTrailingSeparator changed a short path");
       return;
     }
     Expect(once.back() == FRules.Separator, "IncludeTrailingSeparator left no separator at the end");
-    Expect(once.size() == path.size() || once.size() == path.size() + 1,
+    Expect(once.size() == Path.size() || once.size() == Path.size() + 1,
            "IncludeTrailingSeparator changed the length by more than one");
-    Expect(once.compare(0, path.size() - 1, path, 0, path.size() - 1) == 0,
+    Expect(once.compare(0, Path.size() - 1, Path, 0, Path.size() - 1) == 0,
            "IncludeTrailingSeparator changed more than the end");
   }
 
-  void CheckExtension(const std::string& path, const std::string& extension) {
-    const std::string changed = FRules.ChangeFileExtension(path, extension);
-    Expect(EndsWithExtension(changed, extension), "ChangeFileExtension does not end in the extension");
-    const std::size_t folderEnd = path.find_last_of(FRules.NameStops);
+  void CheckExtension(const std::string& Path, const std::string& Extension) {
+    const std::string changed = FRules.ChangeFileExtension(Path, Extension);
+    Expect(EndsWithExtension(changed, Extension), "ChangeFileExtension does not end in the extension");
+    const std::size_t folderEnd = Path.find_last_of(FRules.NameStops);
     const std::size_t folderSize = folderEnd == std::string::npos ? 0 : folderEnd + 1;
-    Expect(changed.compare(0, folderSize, path, 0, folderSize) == 0, "ChangeFileExtension changed the folder");
+    Expect(changed.compare(0, folderSize, Path, 0, folderSize) == 0, "ChangeFileExtension changed the folder");
     // Only an extension that is itself a plain ".name" is found again as one.
-    const bool plainExtension = !extension.empty() && extension[0] == '.' &&
-                                extension.find_first_of(FRules.NameStops) == std::string::npos &&
-                                extension.find('.', 1) == std::string::npos;
+    const bool plainExtension = !Extension.empty() && Extension[0] == '.' &&
+                                Extension.find_first_of(FRules.NameStops) == std::string::npos &&
+                                Extension.find('.', 1) == std::string::npos;
     if (plainExtension) {
-      Expect(FRules.ChangeFileExtension(changed, extension) == changed, "ChangeFileExtension is not idempotent");
-      Expect(EndsWithExtension(FRules.ExtractFileName(changed), extension), "the file name lost the extension");
+      Expect(FRules.ChangeFileExtension(changed, Extension) == changed, "ChangeFileExtension is not idempotent");
+      Expect(EndsWithExtension(FRules.ExtractFileName(changed), Extension), "the file name lost the extension");
     }
   }
 
-  void CheckFileName(const std::string& path) {
-    const std::string name = FRules.ExtractFileName(path);
-    Expect(EndsWith(path, name), "ExtractFileName is not the end of the path");
+  void CheckFileName(const std::string& Path) {
+    const std::string name = FRules.ExtractFileName(Path);
+    Expect(EndsWith(Path, name), "ExtractFileName is not the end of the path");
     Expect(name.find_first_of(FRules.NameStops) == std::string::npos, "ExtractFileName holds a separator");
   }
 
-  void CheckSameFileName(const std::string& a, const std::string& b) {
-    Expect(FRules.SameFileName(a, a), "SameFileName is not reflexive");
-    Expect(FRules.SameFileName(a, b) == FRules.SameFileName(b, a), "SameFileName is not symmetric");
+  void CheckSameFileName(const std::string& A, const std::string& B) {
+    Expect(FRules.SameFileName(A, A), "SameFileName is not reflexive");
+    Expect(FRules.SameFileName(A, B) == FRules.SameFileName(B, A), "SameFileName is not symmetric");
     if (FRules.FoldsCase) {
-      Expect(FRules.SameFileName(a, UpperAscii(a)), "SameFileName does not fold ASCII case");
-      if (FRules.SameFileName(a, b)) {
-        Expect(UpperAscii(a) == UpperAscii(b), "SameFileName matched other names");
+      Expect(FRules.SameFileName(A, UpperAscii(A)), "SameFileName does not fold ASCII case");
+      if (FRules.SameFileName(A, B)) {
+        Expect(UpperAscii(A) == UpperAscii(B), "SameFileName matched other names");
       }
     } else {
-      Expect(FRules.SameFileName(a, b) == (a == b), "SameFileName is not exact");
+      Expect(FRules.SameFileName(A, B) == (A == B), "SameFileName is not exact");
     }
   }
 
-  void CheckAbsolute(const std::string& path, const std::string& base, const std::string& app) {
-    const bool absolute = FRules.IsAbsolutePath(path);
-    Expect(absolute == ExpectedAbsolute(FRules, path), "IsAbsolutePath disagrees with its rule");
-    const std::string result = FRules.MakeAbsolutePath(path, base, app);
+  void CheckAbsolute(const std::string& Path, const std::string& Base, const std::string& App) {
+    const bool absolute = FRules.IsAbsolutePath(Path);
+    Expect(absolute == ExpectedAbsolute(FRules, Path), "IsAbsolutePath disagrees with its rule");
+    const std::string result = FRules.MakeAbsolutePath(Path, Base, App);
     if (absolute) {
-      Expect(result == path, "MakeAbsolutePath changed an absolute path");
+      Expect(result == Path, "MakeAbsolutePath changed an absolute path");
     } else {
-      Expect(result == (base.empty() ? app : base) + path, "MakeAbsolutePath did not prefix the folder");
+      Expect(result == (Base.empty() ? App : Base) + Path, "MakeAbsolutePath did not prefix the folder");
     }
   }
 
-  void CheckFolders(const std::string& executable) {
-    const std::string folder = FRules.FolderOfExecutable(executable);
+  void CheckFolders(const std::string& Executable) {
+    const std::string folder = FRules.FolderOfExecutable(Executable);
     if (folder.size() > FRules.ShortestFolder) {
       Expect(folder.back() == FRules.Separator, "the executable's folder has no trailing separator");
     }
-    Expect(folder.size() <= executable.size() + 1, "the executable's folder is longer than its path");
+    Expect(folder.size() <= Executable.size() + 1, "the executable's folder is longer than its path");
     const std::string videos = FRules.VideosFolder(folder);
     Expect(videos.back() == FRules.Separator, "the videos folder has no trailing separator");
     Expect(StartsWith(videos, folder), "the videos folder is not inside the executable's folder");
   }
 
   // The name a video is opened under: resolved against the videos folder, ".ogv" at the end.
-  void CheckNormalisation(const std::string& name, const std::string& executable) {
-    const std::string app = FRules.FolderOfExecutable(executable);
+  void CheckNormalisation(const std::string& Name, const std::string& Executable) {
+    const std::string app = FRules.FolderOfExecutable(Executable);
     const std::string videos = FRules.VideosFolder(app);
     const std::string ext(kVideoExtension);
-    auto normalise = [&](const std::string& n) {
-      return FRules.ChangeFileExtension(FRules.MakeAbsolutePath(n, videos, app), ext);
+    auto normalise = [&](const std::string& Given) {
+      return FRules.ChangeFileExtension(FRules.MakeAbsolutePath(Given, videos, app), ext);
     };
-    const std::string once = normalise(name);
+    const std::string once = normalise(Name);
     Expect(EndsWithExtension(once, ext), "a normalised name does not end in .ogv");
-    if (!FRules.IsAbsolutePath(name)) {
+    if (!FRules.IsAbsolutePath(Name)) {
       Expect(StartsWith(once, videos), "a relative name left the videos folder");
     }
     if (FRules.IsAbsolutePath(videos)) {
@@ -229,13 +229,13 @@ private:
 };
 
 // The player's own normalisation, through the application folder of this process.
-std::string CheckVideoName(const Inputs& in) {
-  VOK_Utils_InitializationFrom(in.Executable);
-  const std::string once = NormaliseVideoName(in.Path);
+std::string CheckVideoName(const Inputs& In) {
+  VOK_Utils_InitializationFrom(In.Executable);
+  const std::string once = NormaliseVideoName(In.Path);
   std::string violation;
   if (!EndsWithExtension(once, std::string(kVideoExtension))) {
     violation = "NormaliseVideoName does not end in .ogv";
-  } else if (!IsAbsolutePath(in.Path) && !StartsWith(once, VideosFolder())) {
+  } else if (!IsAbsolutePath(In.Path) && !StartsWith(once, VideosFolder())) {
     violation = "NormaliseVideoName left the videos folder";
   } else if (IsAbsolutePath(VideosFolder()) && NormaliseVideoName(once) != once) {
     violation = "NormaliseVideoName is not idempotent";
@@ -246,8 +246,8 @@ std::string CheckVideoName(const Inputs& in) {
 
 }  // namespace
 
-std::string CheckPathRules(const std::uint8_t* data, std::size_t size) {
-  const Inputs in = SplitInputs(data, size);
+std::string CheckPathRules(const std::uint8_t* Data, std::size_t Size) {
+  const Inputs in = SplitInputs(Data, Size);
   for (const RuleSet* rules : {&kPosix, &kWindows}) {
     std::string violation = RuleChecker(*rules, in).Run();
     if (!violation.empty()) {
@@ -257,4 +257,4 @@ std::string CheckPathRules(const std::uint8_t* data, std::size_t size) {
   return CheckVideoName(in);
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-namespace fuzzharness {
+namespace VOK_Tests {
 
 // The input is split at zero bytes into a path, a base folder, an executable path and
 // an extension. Returns the first rule that did not hold, or an empty string.
-std::string CheckPathRules(const std::uint8_t* data, std::size_t size);
+std::string CheckPathRules(const std::uint8_t* Data, std::size_t Size);
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

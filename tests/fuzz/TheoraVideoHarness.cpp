@@ -11,7 +11,7 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
-namespace fuzzharness {
+namespace VOK_Tests {
 namespace {
 
 // Enough for two passes over anything a fuzzer hands in, small enough to end quickly
@@ -22,51 +22,51 @@ constexpr double kFarJump = 1.0e9;
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
-std::size_t TimesListed(const TVOK_TheoraVideo* video) {
+std::size_t TimesListed(const TVOK_TheoraVideo* Video) {
   const auto& videos = VideoManager->Videos();
-  return static_cast<std::size_t>(std::count(videos.begin(), videos.end(), video));
+  return static_cast<std::size_t>(std::count(videos.begin(), videos.end(), Video));
 }
 
 // What a video that opened, or did not, must look like.
-std::string OpenStateViolation(const TVOK_TheoraVideo& video) {
-  if (!video.Loaded()) {
-    if (video.Width() != 0 || video.Height() != 0) {
+std::string OpenStateViolation(const TVOK_TheoraVideo& Video) {
+  if (!Video.Loaded()) {
+    if (Video.Width() != 0 || Video.Height() != 0) {
       return "a video that did not open has a size";
     }
-    if (video.RGBBuffer() != nullptr) {
+    if (Video.RGBBuffer() != nullptr) {
       return "a video that did not open has a buffer";
     }
-    if (TimesListed(&video) != 0) {
+    if (TimesListed(&Video) != 0) {
       return "a video that did not open is listed";
     }
-    if (video.CurrentFrame() != -1) {
+    if (Video.CurrentFrame() != -1) {
       return "a video that did not open has a current frame";
     }
     return {};
   }
-  const std::int64_t bufferSize = std::int64_t{video.Width()} * 3 * std::int64_t{video.Height()};
-  if (video.Width() <= 0 || video.Height() <= 0) {
+  const std::int64_t bufferSize = std::int64_t{Video.Width()} * 3 * std::int64_t{Video.Height()};
+  if (Video.Width() <= 0 || Video.Height() <= 0) {
     return "a loaded video has no size";
   }
-  if (video.Width() % 16 != 0 || video.Height() % 16 != 0) {
+  if (Video.Width() % 16 != 0 || Video.Height() % 16 != 0) {
     return "a frame size is not a multiple of 16";
   }
   if (bufferSize > std::numeric_limits<std::int32_t>::max()) {
     return "a frame buffer past 32 bits was opened";
   }
-  if (video.RGBBuffer() == nullptr) {
+  if (Video.RGBBuffer() == nullptr) {
     return "a loaded video has no buffer";
   }
-  if (TimesListed(&video) != 1) {
+  if (TimesListed(&Video) != 1) {
     return "a loaded video is not listed exactly once";
   }
-  if (!(video.FrameRate() > 0.0) || !std::isfinite(video.FrameRate())) {
+  if (!(Video.FrameRate() > 0.0) || !std::isfinite(Video.FrameRate())) {
     return "the frame rate is not positive";
   }
-  if (!(video.FrameDuration() > 0.0) || !std::isfinite(video.FrameDuration())) {
+  if (!(Video.FrameDuration() > 0.0) || !std::isfinite(Video.FrameDuration())) {
     return "the frame duration is not positive";
   }
-  if (video.FrameCount() < -1) {
+  if (Video.FrameCount() < -1) {
     return "the frame count is below -1";
   }
   return {};
@@ -74,7 +74,7 @@ std::string OpenStateViolation(const TVOK_TheoraVideo& video) {
 
 class Player {
 public:
-  Player(TVOK_TheoraVideo& video, PlayOutcome& outcome) : FVideo(video), FOutcome(outcome) {}
+  Player(TVOK_TheoraVideo& Video, PlayOutcome& Outcome) : FVideo(Video), FOutcome(Outcome) {}
 
   void ConvertIfNew() {
     if (FVideo.CurrentFrame() != FLastConverted) {
@@ -140,10 +140,10 @@ private:
 
 }  // namespace
 
-double NextStep(const TVOK_TheoraVideo& video) {
-  double step = video.NextFrameTime() - video.PlayTime();
+double NextStep(const TVOK_TheoraVideo& Video) {
+  double step = Video.NextFrameTime() - Video.PlayTime();
   if (!(step > 0.0) || !std::isfinite(step)) {
-    step = video.FrameDuration();
+    step = Video.FrameDuration();
   }
   if (!(step > 0.0) || !std::isfinite(step)) {
     step = 1.0;
@@ -152,24 +152,24 @@ double NextStep(const TVOK_TheoraVideo& video) {
 }
 
 void SetUpVideoUnits() {
-  static const bool done = [] {
+  static const bool kDone = [] {
     VOK_TheoraVideo_Initialization();
     VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
     CountFramesOnOpen = true;
     return true;
   }();
-  (void)done;
+  (void)kDone;
 }
 
-PlayOutcome PlayVideo(TVOK_TheoraVideo& video) {
+PlayOutcome PlayVideo(TVOK_TheoraVideo& Video) {
   PlayOutcome outcome;
-  outcome.Loaded = video.Loaded();
-  outcome.Width = video.Width();
-  outcome.Height = video.Height();
-  outcome.FrameCount = video.FrameCount();
-  outcome.Violation = OpenStateViolation(video);
-  if (outcome.Violation.empty() && video.Loaded()) {
-    Player player(video, outcome);
+  outcome.Loaded = Video.Loaded();
+  outcome.Width = Video.Width();
+  outcome.Height = Video.Height();
+  outcome.FrameCount = Video.FrameCount();
+  outcome.Violation = OpenStateViolation(Video);
+  if (outcome.Violation.empty() && Video.Loaded()) {
+    Player player(Video, outcome);
     player.ConvertIfNew();
     player.PlayTwice();
     if (outcome.Violation.empty()) {
@@ -179,11 +179,11 @@ PlayOutcome PlayVideo(TVOK_TheoraVideo& video) {
   return outcome;
 }
 
-PlayOutcome PlayBytes(const std::uint8_t* data, std::size_t size) {
+PlayOutcome PlayBytes(const std::uint8_t* Data, std::size_t Size) {
   PlayOutcome outcome;
   {
     VideoHandle video(
-        new TVOK_TheoraVideo("memory.ogv", MakeMemoryStream(std::vector<std::uint8_t>(data, data + size))));
+        new TVOK_TheoraVideo("memory.ogv", MakeMemoryStream(std::vector<std::uint8_t>(Data, Data + Size))));
     outcome = PlayVideo(*video);
   }
   if (outcome.Violation.empty() && !VideoManager->Videos().empty()) {
@@ -192,4 +192,4 @@ PlayOutcome PlayBytes(const std::uint8_t* data, std::size_t size) {
   return outcome;
 }
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

@@ -10,7 +10,7 @@
 
 class TVOK_TheoraVideo;
 
-namespace fuzzharness {
+namespace VOK_Tests {
 
 struct PlayOutcome {
   bool Loaded = false;
@@ -27,15 +27,15 @@ struct PlayOutcome {
 void SetUpVideoUnits();
 
 // Needs SetUpVideoUnits. Leaves VideoManager's list as it found it (empty).
-PlayOutcome PlayBytes(const std::uint8_t* data, std::size_t size);
+PlayOutcome PlayBytes(const std::uint8_t* Data, std::size_t Size);
 
 // The same checks and playing for a video opened elsewhere (from a file, say); the
 // caller keeps its reference. The video is advanced through VideoManager, so it should
 // be the only one listed.
-PlayOutcome PlayVideo(TVOK_TheoraVideo& video);
+PlayOutcome PlayVideo(TVOK_TheoraVideo& Video);
 
 // The clock step that reaches the video's next frame, or one frame period (or one
 // second) when that is no step forward.
-double NextStep(const TVOK_TheoraVideo& video);
+double NextStep(const TVOK_TheoraVideo& Video);
 
-}  // namespace fuzzharness
+}  // namespace VOK_Tests

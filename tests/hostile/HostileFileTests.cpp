@@ -31,46 +31,45 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
-using hostile::Bytes;
 
 enum class End { Plays, Refused, OpenError };
 
-struct Expected {
+struct EndState {
   End State = End::Refused;
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::int64_t FrameCount = 0;
 };
 
-Expected Plays(std::int64_t frameCount, std::int32_t width = hostile::kBaseWidth,
-               std::int32_t height = hostile::kBaseHeight) {
-  return {End::Plays, width, height, frameCount};
+EndState Plays(std::int64_t FrameCount, std::int32_t Width = kBaseWidth, std::int32_t Height = kBaseHeight) {
+  return {End::Plays, Width, Height, FrameCount};
 }
-const Expected kRefused{End::Refused, 0, 0, 0};
-const Expected kBasePlays = Plays(hostile::kBaseFrames - 1);
+const EndState kRefused{End::Refused, 0, 0, 0};
+const EndState kBasePlays = Plays(kBaseFrames - 1);
 
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 class HostileFileTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() { fuzzharness::SetUpVideoUnits(); }
+  static void SetUpTestSuite() { SetUpVideoUnits(); }
 
-  fs::path Write(const std::string& name, const Bytes& bytes) const { return FFolder.Write(name, bytes); }
+  fs::path Write(const std::string& Name, const Bytes& File) const { return FFolder.Write(Name, File); }
 
   // The end state in the form the table gives it, through a file opened by the manager
   // (which sets the extension to .ogv) or, for other names, by the video itself.
-  static Expected OpenFile(const fs::path& path, std::string& error, fuzzharness::PlayOutcome& outcome) {
+  static EndState OpenFile(const fs::path& Path, std::string& Error, PlayOutcome& Outcome) {
     try {
-      VideoHandle video(path.extension() == ".ogv" ? VideoManager->Load(path.string())
-                                                   : new TVOK_TheoraVideo(path.string()));
-      outcome = fuzzharness::PlayVideo(*video);
+      VideoHandle video(Path.extension() == ".ogv" ? VideoManager->Load(Path.string())
+                                                   : new TVOK_TheoraVideo(Path.string()));
+      Outcome = PlayVideo(*video);
       return {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
               video->Loaded() ? video->FrameCount() : 0};
     } catch (const EFOpenError& e) {
-      error = e.what();
+      Error = e.what();
       return {End::OpenError, 0, 0, 0};
     }
   }
@@ -78,11 +77,11 @@ protected:
   const TempFolder FFolder{"vistrel-hostile"};
 };
 
-void ExpectEndState(const Expected& expected, const Expected& actual) {
-  EXPECT_EQ(static_cast<int>(actual.State), static_cast<int>(expected.State));
-  EXPECT_EQ(actual.Width, expected.Width);
-  EXPECT_EQ(actual.Height, expected.Height);
-  EXPECT_EQ(actual.FrameCount, expected.FrameCount);
+void ExpectEndState(const EndState& Expected, const EndState& Actual) {
+  EXPECT_EQ(static_cast<int>(Actual.State), static_cast<int>(Expected.State));
+  EXPECT_EQ(Actual.Width, Expected.Width);
+  EXPECT_EQ(Actual.Height, Expected.Height);
+  EXPECT_EQ(Actual.FrameCount, Expected.FrameCount);
 }
 
 // ----- Files given as bytes: from memory and from a real file, same end state.
@@ -90,92 +89,88 @@ void ExpectEndState(const Expected& expected, const Expected& actual) {
 struct ByteCase {
   const char* Name;
   std::function<Bytes()> Make;
-  Expected End;
+  EndState End;
 };
 
-Bytes DamagedDataPages(bool repairChecksum, std::initializer_list<std::size_t> dataPages) {
-  Bytes bytes = hostile::BaseFile();
-  const auto pages = hostile::Pages(bytes);
-  for (std::size_t index : dataPages) {
-    hostile::DamageBody(bytes, pages.at(hostile::kFirstDataPage + index), repairChecksum);
+Bytes DamagedDataPages(bool RepairChecksum, std::initializer_list<std::size_t> DataPages) {
+  Bytes bytes = BaseFile();
+  const auto pages = Pages(bytes);
+  for (std::size_t index : DataPages) {
+    DamageBody(bytes, pages.at(kFirstDataPage + index), RepairChecksum);
   }
   return bytes;
 }
 
-Bytes DamagedHeaderPage(std::size_t page, bool repairChecksum) {
-  Bytes bytes = hostile::BaseFile();
-  hostile::DamageBody(bytes, hostile::Pages(bytes).at(page), repairChecksum);
+Bytes DamagedHeaderPage(std::size_t Page, bool RepairChecksum) {
+  Bytes bytes = BaseFile();
+  DamageBody(bytes, Pages(bytes).at(Page), RepairChecksum);
   return bytes;
 }
 
-Bytes MakeWith(void (*change)(ogvmaker::OgvParams&)) {
-  ogvmaker::OgvParams spec = hostile::BaseSpec();
-  change(spec);
+Bytes MakeWith(void (*Change)(ogvmaker::OgvParams&)) {
+  ogvmaker::OgvParams spec = BaseSpec();
+  Change(spec);
   return ogvmaker::MakeOgv(spec);
 }
 
 const std::vector<ByteCase>& ByteCases() {
-  static const std::vector<ByteCase> cases = {
+  static const std::vector<ByteCase> kCases = {
       {"Empty", [] { return Bytes{}; }, kRefused},
-      {"RandomBytes", [] { return hostile::RandomBytes(64 * 1024, 7); }, kRefused},
-      {"OggPagesOfRandomPackets", [] { return hostile::OggPagesOfRandomPackets(11); }, kRefused},
-      {"ForeignStreamOnly", hostile::ForeignStreamOnly, kRefused},
-      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& s) { s.StreamBefore = true; }); }, kBasePlays},
-      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& s) { s.SecondTheora = true; }); }, kBasePlays},
-      {"HeadersOnly", [] { return MakeWith([](auto& s) { s.HeadersOnly = true; }); }, Plays(-1)},
+      {"RandomBytes", [] { return RandomBytes(64 * 1024, 7); }, kRefused},
+      {"OggPagesOfRandomPackets", [] { return OggPagesOfRandomPackets(11); }, kRefused},
+      {"ForeignStreamOnly", ForeignStreamOnly, kRefused},
+      {"ForeignStreamBeforeTheora", [] { return MakeWith([](auto& Spec) { Spec.StreamBefore = true; }); },
+       kBasePlays},
+      {"SecondTheoraStreamIgnored", [] { return MakeWith([](auto& Spec) { Spec.SecondTheora = true; }); },
+       kBasePlays},
+      {"HeadersOnly", [] { return MakeWith([](auto& Spec) { Spec.HeadersOnly = true; }); }, Plays(-1)},
       {"OnlyDuplicateFramesAfterTheFirst",
        [] {
-         return MakeWith([](auto& s) {
-           s.KeyframeInterval = 8;
-           s.DuplicateFrames = {1, 2, 3, 4, 5};
+         return MakeWith([](auto& Spec) {
+           Spec.KeyframeInterval = 8;
+           Spec.DuplicateFrames = {1, 2, 3, 4, 5};
          });
        },
        kBasePlays},
       // Frame sizes: the largest the header can claim, and sizes whose RGB buffer does not
       // fit 32 bits, one of them wrapping round to 2 MiB in unsigned 32-bit arithmetic.
-      {"Frame65535x65535Macroblocks",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 65535); }, kRefused},
-      {"FrameBufferWrapsTo2MiBIn32Bits",
-       [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 4096, 1366); }, kRefused},
-      {"FrameBufferJustPast31Bits", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 65535, 43); },
-       kRefused},
-      {"FrameWidthZeroMacroblocks", [] { return hostile::WithFrameMacroblocks(hostile::BaseFile(), 0, 3); },
-       kRefused},
+      {"Frame65535x65535Macroblocks", [] { return WithFrameMacroblocks(BaseFile(), 65535, 65535); }, kRefused},
+      {"FrameBufferWrapsTo2MiBIn32Bits", [] { return WithFrameMacroblocks(BaseFile(), 4096, 1366); }, kRefused},
+      {"FrameBufferJustPast31Bits", [] { return WithFrameMacroblocks(BaseFile(), 65535, 43); }, kRefused},
+      {"FrameWidthZeroMacroblocks", [] { return WithFrameMacroblocks(BaseFile(), 0, 3); }, kRefused},
       // What the identification header parser refuses.
-      {"ReservedPixelFormat", [] { return hostile::WithReservedPixelFormat(hostile::BaseFile()); }, kRefused},
-      {"PictureWiderThanTheFrame",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentPictureWidth, 65, 3); }, kRefused},
+      {"ReservedPixelFormat", [] { return WithReservedPixelFormat(BaseFile()); }, kRefused},
+      {"PictureWiderThanTheFrame", [] { return WithIdentField(BaseFile(), kIdentPictureWidth, 65, 3); }, kRefused},
       // Taken by the header parser, but the decoder cannot be set up for it.
-      {"ColourSpaceTheDecoderCannotSetUp",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentColourSpace, 7, 1); }, kRefused},
-      {"UnknownMajorVersion",
-       [] { return hostile::WithIdentField(hostile::BaseFile(), hostile::kIdentVersionMajor, 4, 1); }, kRefused},
-      {"Pixels422", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_422; }); }, kBasePlays},
-      {"Pixels444", [] { return MakeWith([](auto& s) { s.PixelFormat = TH_PF_444; }); }, kBasePlays},
+      {"ColourSpaceTheDecoderCannotSetUp", [] { return WithIdentField(BaseFile(), kIdentColourSpace, 7, 1); },
+       kRefused},
+      {"UnknownMajorVersion", [] { return WithIdentField(BaseFile(), kIdentVersionMajor, 4, 1); }, kRefused},
+      {"Pixels422", [] { return MakeWith([](auto& Spec) { Spec.PixelFormat = TH_PF_422; }); }, kBasePlays},
+      {"Pixels444", [] { return MakeWith([](auto& Spec) { Spec.PixelFormat = TH_PF_444; }); }, kBasePlays},
       // The header parser refuses a zero in either part of the frame rate.
-      {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& s) { s.FpsNumerator = 0; }); }, kRefused},
-      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& s) { s.FpsDenominator = 0; }); }, kRefused},
+      {"ZeroFrameRateNumerator", [] { return MakeWith([](auto& Spec) { Spec.FpsNumerator = 0; }); }, kRefused},
+      {"ZeroFrameRateDenominator", [] { return MakeWith([](auto& Spec) { Spec.FpsDenominator = 0; }); }, kRefused},
       {"ZeroFrameRateBoth",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 0;
-           s.FpsDenominator = 0;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 0;
+           Spec.FpsDenominator = 0;
          });
        },
        kRefused},
       {"HighestFrameRate",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 0xFFFFFFFFu;
-           s.FpsDenominator = 1;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 0xFFFFFFFFu;
+           Spec.FpsDenominator = 1;
          });
        },
        kBasePlays},
       {"LowestFrameRate",
        [] {
-         return MakeWith([](auto& s) {
-           s.FpsNumerator = 1;
-           s.FpsDenominator = 0xFFFFFFFFu;
+         return MakeWith([](auto& Spec) {
+           Spec.FpsNumerator = 1;
+           Spec.FpsDenominator = 0xFFFFFFFFu;
          });
        },
        kBasePlays},
@@ -190,26 +185,24 @@ const std::vector<ByteCase>& ByteCases() {
        [] {
          return DamagedDataPages(false, {1, 3});
        },
-       Plays(hostile::kBaseFrames - 3)},
-      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); },
-       Plays(hostile::kBaseFrames - 2)},
+       Plays(kBaseFrames - 3)},
+      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); }, Plays(kBaseFrames - 2)},
       {"SetupHeaderChecksumBroken", [] { return DamagedHeaderPage(2, false); }, kRefused},
       {"CommentHeaderChecksumBroken", [] { return DamagedHeaderPage(1, false); }, kRefused},
       {"IdentificationChecksumBroken", [] { return DamagedHeaderPage(0, false); }, kRefused},
       {"SetupHeaderDamagedChecksumValid", [] { return DamagedHeaderPage(2, true); }, kRefused},
       {"IdentificationDamagedChecksumValid", [] { return DamagedHeaderPage(0, true); }, kRefused},
-      {"HostileGranulePositions", [] { return hostile::WithHostileGranulePositions(hostile::BaseFile()); },
-       kBasePlays},
-      {"PageSequenceGaps", [] { return hostile::WithSequenceGaps(hostile::BaseFile()); }, kBasePlays},
+      {"HostileGranulePositions", [] { return WithHostileGranulePositions(BaseFile()); }, kBasePlays},
+      {"PageSequenceGaps", [] { return WithSequenceGaps(BaseFile()); }, kBasePlays},
   };
-  return cases;
+  return kCases;
 }
 
 TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
   for (const ByteCase& hostileCase : ByteCases()) {
     SCOPED_TRACE(hostileCase.Name);
     const Bytes bytes = hostileCase.Make();
-    const auto fromMemory = fuzzharness::PlayBytes(bytes.data(), bytes.size());
+    const auto fromMemory = PlayBytes(bytes.data(), bytes.size());
     EXPECT_EQ(fromMemory.Violation, "");
     ExpectEndState(hostileCase.End, {fromMemory.Loaded ? End::Plays : End::Refused, fromMemory.Width,
                                      fromMemory.Height, fromMemory.Loaded ? fromMemory.FrameCount : 0});
@@ -219,7 +212,7 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
     }
 
     std::string error;
-    fuzzharness::PlayOutcome fromFile;
+    PlayOutcome fromFile;
     const fs::path path = Write(std::string(hostileCase.Name) + ".ogv", bytes);
     ExpectEndState(hostileCase.End, OpenFile(path, error, fromFile));
     EXPECT_EQ(fromFile.Violation, "");
@@ -232,18 +225,18 @@ TEST_F(HostileFileTest, EveryByteCaseEndsInItsStateFromMemoryAndFromAFile) {
 // The one rule for a file cut after Length bytes: it keeps the Theora packets that its
 // whole pages complete. With fewer than the three headers it is refused; otherwise it opens
 // and counts its data packets, one frame each.
-Expected ExpectedForCut(const std::vector<OggPage>& pages, std::size_t length, std::int32_t width,
-                        std::int32_t height) {
+EndState ExpectedForCut(const std::vector<OggPage>& Pages, std::size_t Length, std::int32_t Width,
+                        std::int32_t Height) {
   int packetsDone = 0;
-  for (const OggPage& page : pages) {
-    if (page.End <= length) {
+  for (const OggPage& page : Pages) {
+    if (page.End <= Length) {
       packetsDone = page.TheoraPacketsDone;
     }
   }
   if (packetsDone < 3) {
     return kRefused;
   }
-  return Plays(packetsDone - 3 - 1, width, height);
+  return Plays(packetsDone - 3 - 1, Width, Height);
 }
 
 struct CutFile {
@@ -254,23 +247,23 @@ struct CutFile {
 
 // The small file of the video tests (frame rate 8, one page per frame) and the base file
 // most hostile cases start from.
-ogvmaker::OgvParams SmallFile(int frames) { return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = frames}; }
+ogvmaker::OgvParams SmallFile(int Frames) { return ogvmaker::OgvParams{.FpsNumerator = 8, .Frames = Frames}; }
 
 // Opens the first Length bytes through a stream that counts its reads and checks the state
 // the rule gives: a refused video holds nothing, is not listed, has no size and read to the
 // end; a playing one has the frames of its whole pages and stays within them while it plays
 // on, and then plays through twice under every check of the fuzz harness.
-void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, const CutFile& file,
-                        std::size_t length) {
-  SCOPED_TRACE(std::string(file.Name) + " cut after " + std::to_string(length) + " of " +
-               std::to_string(whole.size()) + " bytes");
-  const Expected expected = ExpectedForCut(pages, length, static_cast<std::int32_t>(file.Spec.FrameWidth),
-                                           static_cast<std::int32_t>(file.Spec.FrameHeight));
+void ExpectCutEndsRight(const Bytes& Whole, const std::vector<OggPage>& Pages, const CutFile& File,
+                        std::size_t Length) {
+  SCOPED_TRACE(std::string(File.Name) + " cut after " + std::to_string(Length) + " of " +
+               std::to_string(Whole.size()) + " bytes");
+  const EndState expected = ExpectedForCut(Pages, Length, static_cast<std::int32_t>(File.Spec.FrameWidth),
+                                           static_cast<std::int32_t>(File.Spec.FrameHeight));
   StreamCounters counters;
   {
     const VideoHandle video(new TVOK_TheoraVideo(
         "memory.ogv",
-        MakeCountingStream(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), counters)));
+        MakeCountingStream(Bytes(Whole.begin(), Whole.begin() + static_cast<std::ptrdiff_t>(Length)), counters)));
     if (expected.State == End::Refused) {
       ExpectRefused(*video);
       EXPECT_TRUE(counters.ReachedEnd);
@@ -280,15 +273,15 @@ void ExpectCutEndsRight(const Bytes& whole, const std::vector<OggPage>& pages, c
     }
     ExpectEndState(expected, {video->Loaded() ? End::Plays : End::Refused, video->Width(), video->Height(),
                               video->FrameCount()});
-    PlayAWhile(*video, file.Ticks);
-    EXPECT_EQ(fuzzharness::PlayVideo(*video).Violation, "");
+    PlayAWhile(*video, File.Ticks);
+    EXPECT_EQ(PlayVideo(*video).Violation, "");
   }
   EXPECT_TRUE(VideoManager->Videos().empty());
 }
 
 const CutFile kCutFiles[] = {
     {"small", SmallFile(8), 40},
-    {"base", hostile::BaseSpec(), 40},
+    {"base", BaseSpec(), 40},
 };
 
 TEST_F(HostileFileTest, FilesCutAroundEveryPageEdgeEndInTheStateTheirWholePagesGive) {
@@ -312,7 +305,7 @@ TEST_F(HostileFileTest, FilesCutAroundEveryPageEdgeEndInTheStateTheirWholePagesG
 }
 
 TEST_F(HostileFileTest, ExhaustiveCutAtEveryLength) {
-  const CutFile files[] = {{"small", SmallFile(4), 8}, {"base", hostile::BaseSpec(), 8}};
+  const CutFile files[] = {{"small", SmallFile(4), 8}, {"base", BaseSpec(), 8}};
   for (const CutFile& file : files) {
     const Bytes whole = ogvmaker::MakeOgv(file.Spec);
     const std::vector<OggPage> pages = ReadOgg(whole).Pages;
@@ -346,7 +339,7 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
   for (const fs::path& path : paths) {
     SCOPED_TRACE(path.string());
     std::string error;
-    fuzzharness::PlayOutcome outcome;
+    PlayOutcome outcome;
     EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
     EXPECT_EQ(error, "Cannot open file " + path.string());
     EXPECT_TRUE(VideoManager->Videos().empty());
@@ -356,11 +349,11 @@ TEST_F(HostileFileTest, WhatIsNotARegularReadableFileGivesTheOpenError) {
 #ifndef _WIN32
 
 TEST_F(HostileFileTest, ALinkToAGoodFilePlays) {
-  const fs::path target = Write("target.ogv", hostile::BaseFile());
+  const fs::path target = Write("target.ogv", BaseFile());
   const fs::path link = FFolder / "link.ogv";
   fs::create_symlink(target, link);
   std::string error;
-  fuzzharness::PlayOutcome outcome;
+  PlayOutcome outcome;
   ExpectEndState(kBasePlays, OpenFile(link, error, outcome));
   EXPECT_EQ(outcome.Violation, "");
 }
@@ -369,10 +362,10 @@ TEST_F(HostileFileTest, AFileWithoutReadPermissionGivesTheOpenError) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "permissions do not deny reading to root";
   }
-  const fs::path path = Write("locked.ogv", hostile::BaseFile());
+  const fs::path path = Write("locked.ogv", BaseFile());
   fs::permissions(path, fs::perms::none);
   std::string error;
-  fuzzharness::PlayOutcome outcome;
+  PlayOutcome outcome;
   EXPECT_EQ(static_cast<int>(OpenFile(path, error, outcome).State), static_cast<int>(End::OpenError));
   EXPECT_EQ(error, "Cannot open file " + path.string());
 }
@@ -385,7 +378,7 @@ protected:
 
   void SetUp() override {
     HostileFileTest::SetUp();
-    ogvmaker::OgvParams spec = hostile::BaseSpec();
+    ogvmaker::OgvParams spec = BaseSpec();
     spec.FrameWidth = 128;
     spec.FrameHeight = 96;
     spec.Frames = kFrames;
@@ -401,11 +394,11 @@ protected:
     HostileFileTest::TearDown();
   }
 
-  void Rewrite(const Bytes& bytes) const {
+  void Rewrite(const Bytes& File) const {
     std::ofstream file(FPath, std::ios::binary | std::ios::trunc);  // same file, not a new one
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(File.data()), static_cast<std::streamsize>(File.size()));
   }
-  void Truncate(std::size_t size) const { fs::resize_file(FPath, size); }
+  void Truncate(std::size_t Size) const { fs::resize_file(FPath, Size); }
 
   // Plays until the clock went back to the start twice; the highest frame shown after the
   // first return to the start (-1 if none), so data read before the change does not count.
@@ -413,7 +406,7 @@ protected:
     int loops = 0;
     std::int64_t highest = -1;
     for (int step = 0; step < 10 * kFrames && loops < 2; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       if (FVideo->PlayTime() == 0.0) {
         ++loops;
       }
@@ -426,11 +419,11 @@ protected:
     return highest;
   }
 
-  std::size_t EndOfDataPage(int frame) const {
-    return hostile::Pages(FWhole).at(hostile::kFirstDataPage + static_cast<std::size_t>(frame)).End();
+  std::size_t EndOfDataPage(int Frame) const {
+    return Pages(FWhole).at(kFirstDataPage + static_cast<std::size_t>(Frame)).End();
   }
 
-  std::size_t EndOfHeaders() const { return hostile::Pages(FWhole).at(hostile::kFirstDataPage - 1).End(); }
+  std::size_t EndOfHeaders() const { return Pages(FWhole).at(kFirstDataPage - 1).End(); }
 
   Bytes FWhole;
   fs::path FPath;
@@ -452,19 +445,19 @@ TEST_F(ChangingFileTest, AShrunkFileLoopsOverWhatIsLeftAndAGrownOneOverAllOfIt) 
 
 TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers) {
   for (int step = 0; step < 5; ++step) {
-    VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+    VideoManager->UpdateAll(NextStep(*FVideo));
   }
   for (std::size_t size : {std::size_t{0}, EndOfHeaders() - 10, EndOfHeaders()}) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
     Truncate(size);
     // Whatever was read before the cut plays out; after that, nothing new shows.
     for (int step = 0; step < 4 * kFrames; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       FVideo->ConvertFrame();
     }
     const std::int64_t kept = FVideo->CurrentFrame();
     for (int step = 0; step < 20; ++step) {
-      VideoManager->UpdateAll(fuzzharness::NextStep(*FVideo));
+      VideoManager->UpdateAll(NextStep(*FVideo));
       EXPECT_EQ(FVideo->CurrentFrame(), kept);
     }
     EXPECT_TRUE(FVideo->Loaded());
@@ -475,7 +468,7 @@ TEST_F(ChangingFileTest, AFileEmptiedOrCutIntoItsHeadersKeepsItsFrameAndRecovers
 
 TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
   Bytes grown = FWhole;
-  const Bytes garbage = hostile::RandomBytes(20000, 3);
+  const Bytes garbage = RandomBytes(20000, 3);
   grown.insert(grown.end(), garbage.begin(), garbage.end());
   Rewrite(grown);
   EXPECT_EQ(HighestFrameOfAFullPass(), kFrames - 1);
@@ -484,3 +477,4 @@ TEST_F(ChangingFileTest, GarbageAppendedWhileOpenIsSkipped) {
 #endif  // _WIN32
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -7,7 +7,7 @@
 
 #include <ogg/ogg.h>
 
-namespace hostile {
+namespace VOK_Tests {
 
 ogvmaker::OgvParams BaseSpec() {
   return ogvmaker::OgvParams{
@@ -21,22 +21,22 @@ ogvmaker::OgvParams BaseSpec() {
 
 Bytes BaseFile() { return ogvmaker::MakeOgv(BaseSpec()); }
 
-std::vector<oggpages::PageSpan> Pages(const Bytes& bytes) { return oggpages::FindPages(bytes); }
+std::vector<PageSpan> Pages(const Bytes& File) { return FindPages(File); }
 
-std::uint32_t PageSerial(const Bytes& bytes, const oggpages::PageSpan& page) {
+std::uint32_t PageSerial(const Bytes& File, const PageSpan& Page) {
   std::uint32_t serial = 0;
   for (int i = 3; i >= 0; --i) {
-    serial = (serial << 8) | bytes.at(page.Offset + kPageSerialOffset + static_cast<std::size_t>(i));
+    serial = (serial << 8) | File.at(Page.Offset + kPageSerialOffset + static_cast<std::size_t>(i));
   }
   return serial;
 }
 
-Bytes KeepStream(const Bytes& bytes, std::uint32_t serial) {
+Bytes KeepStream(const Bytes& File, std::uint32_t Serial) {
   Bytes kept;
-  for (const auto& page : Pages(bytes)) {
-    if (PageSerial(bytes, page) == serial) {
-      kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(page.Offset),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(page.End()));
+  for (const auto& page : Pages(File)) {
+    if (PageSerial(File, page) == Serial) {
+      kept.insert(kept.end(), File.begin() + static_cast<std::ptrdiff_t>(page.Offset),
+                  File.begin() + static_cast<std::ptrdiff_t>(page.End()));
     }
   }
   return kept;
@@ -55,23 +55,14 @@ Bytes ForeignStreamOnly() {
   return KeepStream(mixed, PageSerial(mixed, pages.front()));
 }
 
-Bytes RandomBytes(std::size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes bytes(size);
-  for (auto& b : bytes) {
-    b = static_cast<std::uint8_t>(random());
-  }
-  return bytes;
-}
-
-Bytes OggPagesOfRandomPackets(unsigned seed) {
-  std::mt19937 random(seed);
+Bytes OggPagesOfRandomPackets(unsigned Seed) {
+  std::mt19937 random(Seed);
   ogg_stream_state stream;
   ogg_stream_init(&stream, 0x1234);
   Bytes out;
-  auto append = [&out](const ogg_page& page) {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
+  auto append = [&out](const ogg_page& Page) {
+    out.insert(out.end(), Page.header, Page.header + Page.header_len);
+    out.insert(out.end(), Page.body, Page.body + Page.body_len);
   };
   for (int i = 0; i < 12; ++i) {
     Bytes packet = RandomBytes(1 + random() % 600, static_cast<unsigned>(random()));
@@ -92,51 +83,51 @@ Bytes OggPagesOfRandomPackets(unsigned seed) {
   return out;
 }
 
-void DamageBody(Bytes& bytes, const oggpages::PageSpan& page, bool repairChecksum) {
-  for (std::size_t i = 1; i < page.BodySize; i += 3) {
-    bytes.at(page.BodyOffset() + i) ^= 0x5A;
+void DamageBody(Bytes& File, const PageSpan& Page, bool RepairChecksum) {
+  for (std::size_t i = 1; i < Page.BodySize; i += 3) {
+    File.at(Page.BodyOffset() + i) ^= 0x5A;
   }
-  if (repairChecksum) {
-    oggpages::SetChecksum(bytes.data(), page);
+  if (RepairChecksum) {
+    SetChecksum(File.data(), Page);
   }
 }
 
-Bytes WithFrameMacroblocks(Bytes bytes, std::uint32_t widthMb, std::uint32_t heightMb) {
-  const auto ident = Pages(bytes).at(0);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbWidth, widthMb, 2);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + kIdentFrameMbHeight, heightMb, 2);
-  oggpages::SetChecksum(bytes.data(), ident);
-  return bytes;
+Bytes WithFrameMacroblocks(Bytes File, std::uint32_t WidthMb, std::uint32_t HeightMb) {
+  const auto ident = Pages(File).at(0);
+  PutBigEndian(File, ident.BodyOffset() + kIdentFrameMbWidth, WidthMb, 2);
+  PutBigEndian(File, ident.BodyOffset() + kIdentFrameMbHeight, HeightMb, 2);
+  SetChecksum(File.data(), ident);
+  return File;
 }
 
-Bytes WithIdentField(Bytes bytes, std::size_t offset, std::uint32_t value, int width) {
-  const auto ident = Pages(bytes).at(0);
-  oggpages::PutBigEndian(bytes, ident.BodyOffset() + offset, value, width);
-  oggpages::SetChecksum(bytes.data(), ident);
-  return bytes;
+Bytes WithIdentField(Bytes File, std::size_t Offset, std::uint32_t Value, int Width) {
+  const auto ident = Pages(File).at(0);
+  PutBigEndian(File, ident.BodyOffset() + Offset, Value, Width);
+  SetChecksum(File.data(), ident);
+  return File;
 }
 
-Bytes WithReservedPixelFormat(Bytes bytes) {
-  const auto ident = Pages(bytes).at(0);
+Bytes WithReservedPixelFormat(Bytes File) {
+  const auto ident = Pages(File).at(0);
   const std::size_t at = ident.BodyOffset() + kIdentFormatWord;
-  std::uint32_t word = (std::uint32_t{bytes.at(at)} << 8) | bytes.at(at + 1);
+  std::uint32_t word = (std::uint32_t{File.at(at)} << 8) | File.at(at + 1);
   word = (word & ~(3u << 3)) | (1u << 3);
-  oggpages::PutBigEndian(bytes, at, word, 2);
-  oggpages::SetChecksum(bytes.data(), ident);
-  return bytes;
+  PutBigEndian(File, at, word, 2);
+  SetChecksum(File.data(), ident);
+  return File;
 }
 
 namespace {
 
-void PutLittleEndian64(Bytes& bytes, std::size_t offset, std::uint64_t value) {
+void PutLittleEndian64(Bytes& Target, std::size_t Offset, std::uint64_t Value) {
   for (std::size_t i = 0; i < 8; ++i) {
-    bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    Target.at(Offset + i) = static_cast<std::uint8_t>(Value >> (8 * i));
   }
 }
 
 }  // namespace
 
-Bytes WithHostileGranulePositions(Bytes bytes) {
+Bytes WithHostileGranulePositions(Bytes File) {
   const std::uint64_t values[] = {
       std::numeric_limits<std::uint64_t>::max(),  // -1: no position
       static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()),
@@ -145,24 +136,24 @@ Bytes WithHostileGranulePositions(Bytes bytes) {
       std::uint64_t{1} << 62,
       0x0123456789ABCDEFu,
   };
-  const auto pages = Pages(bytes);
+  const auto pages = Pages(File);
   for (std::size_t i = kFirstDataPage; i < pages.size(); ++i) {
-    PutLittleEndian64(bytes, pages[i].Offset + kPageGranuleOffset, values[i % std::size(values)]);
-    oggpages::SetChecksum(bytes.data(), pages[i]);
+    PutLittleEndian64(File, pages[i].Offset + kPageGranuleOffset, values[i % std::size(values)]);
+    SetChecksum(File.data(), pages[i]);
   }
-  return bytes;
+  return File;
 }
 
-Bytes WithSequenceGaps(Bytes bytes) {
-  const auto pages = Pages(bytes);
+Bytes WithSequenceGaps(Bytes File) {
+  const auto pages = Pages(File);
   for (std::size_t i = kFirstDataPage; i < pages.size(); ++i) {
     const auto sequence = static_cast<std::uint32_t>(i * 2);
     for (std::size_t b = 0; b < 4; ++b) {
-      bytes.at(pages[i].Offset + kPageSequenceOffset + b) = static_cast<std::uint8_t>(sequence >> (8 * b));
+      File.at(pages[i].Offset + kPageSequenceOffset + b) = static_cast<std::uint8_t>(sequence >> (8 * b));
     }
-    oggpages::SetChecksum(bytes.data(), pages[i]);
+    SetChecksum(File.data(), pages[i]);
   }
-  return bytes;
+  return File;
 }
 
-}  // namespace hostile
+}  // namespace VOK_Tests

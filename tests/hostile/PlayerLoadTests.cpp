@@ -31,6 +31,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,8 +55,8 @@ protected:
   void SetUp() override {
     fs::create_directories(FFolder / "videos");
     VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
-    Application->SetErrorReporter([this](const std::string& caption, const std::string& text) {
-      FReports.push_back({caption, text});
+    Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+      FReports.push_back({Caption, Text});
     });
   }
 
@@ -66,17 +67,15 @@ protected:
     Application->SetErrorReporter({});
   }
 
-  std::string Write(const std::string& name, const hostile::Bytes& bytes) const {
-    return FFolder.Write(name, bytes);
-  }
+  std::string Write(const std::string& Name, const Bytes& File) const { return FFolder.Write(Name, File); }
 
-  GoodFile WriteGood(const std::string& name, std::uint32_t width, std::uint32_t height) const {
-    ogvmaker::OgvParams spec = hostile::BaseSpec();
-    spec.FrameWidth = width;
-    spec.FrameHeight = height;
+  GoodFile WriteGood(const std::string& Name, std::uint32_t Width, std::uint32_t Height) const {
+    ogvmaker::OgvParams spec = BaseSpec();
+    spec.FrameWidth = Width;
+    spec.FrameHeight = Height;
     spec.Frames = 8;
-    return {Write(name, ogvmaker::MakeOgv(spec)), static_cast<std::int32_t>(width),
-            static_cast<std::int32_t>(height)};
+    return {Write(Name, ogvmaker::MakeOgv(spec)), static_cast<std::int32_t>(Width),
+            static_cast<std::int32_t>(Height)};
   }
 
   TFrmMain& ShowWindow() {
@@ -87,11 +86,11 @@ protected:
     return *FWindow;
   }
 
-  // File > Open with path typed into the dialog and confirmed, as a user would.
-  void OpenThroughDialog(const std::string& path) {
+  // File > Open with Path typed into the dialog and confirmed, as a user would.
+  void OpenThroughDialog(const std::string& Path) {
     QFileDialog* dialog = QtFileDialog(*FWindow->OpenDialog());
-    QTimer::singleShot(0, dialog, [dialog, path] {
-      dialog->selectFile(QString::fromStdString(path));
+    QTimer::singleShot(0, dialog, [dialog, Path] {
+      dialog->selectFile(QString::fromStdString(Path));
       // The dialog's own OK: accept() checks the typed name as the button does.
       QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
     });
@@ -135,7 +134,7 @@ protected:
 TEST_F(PlayerLoadTest, AFrameLargerThanTheTextureLimitIsRefusedAsAnUnreadableFile) {
   // A sample whose frames last 1000 s: no tick moves it on while the dialog runs, so the
   // labels read before an opening are those it must keep.
-  ogvmaker::OgvParams still = hostile::BaseSpec();
+  ogvmaker::OgvParams still = BaseSpec();
   still.FpsNumerator = 1;
   still.FpsDenominator = 1000;
   Write("videos/Vistrel.ogv", ogvmaker::MakeOgv(still));
@@ -149,9 +148,9 @@ TEST_F(PlayerLoadTest, AFrameLargerThanTheTextureLimitIsRefusedAsAnUnreadableFil
 
   const auto overLimitMacroblocks = static_cast<std::uint32_t>(reported / 16 + 1);
   const std::vector<std::string> refused = {
-      Write("wide.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), overLimitMacroblocks, 3)),
-      Write("tall.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 4, overLimitMacroblocks)),
-      Write("huge.ogv", hostile::WithFrameMacroblocks(hostile::BaseFile(), 42, 65535)),
+      Write("wide.ogv", WithFrameMacroblocks(BaseFile(), overLimitMacroblocks, 3)),
+      Write("tall.ogv", WithFrameMacroblocks(BaseFile(), 4, overLimitMacroblocks)),
+      Write("huge.ogv", WithFrameMacroblocks(BaseFile(), 42, 65535)),
   };
   const QString time = QtLabel(*window.TimeLabel())->text();
   const int position = QtProgressBar(*window.Progress())->value();
@@ -177,8 +176,8 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
   const GoodFile sample = WriteGood("videos/Vistrel.ogv", 64, 48);
   const std::vector<GoodFile> good = {WriteGood("wide.ogv", 160, 48), WriteGood("tall.ogv", 48, 128),
                                       WriteGood("square.ogv", 96, 96)};
-  const std::vector<std::string> foreign = {Write("audio-only.ogv", hostile::ForeignStreamOnly()),
-                                            Write("noise.ogv", hostile::RandomBytes(40000, 5))};
+  const std::vector<std::string> foreign = {Write("audio-only.ogv", ForeignStreamOnly()),
+                                            Write("noise.ogv", RandomBytes(40000, 5))};
   TFrmMain& window = ShowWindow();
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ASSERT_TRUE(RenderLoopPlays());
@@ -244,3 +243,4 @@ TEST_F(PlayerLoadTest, TwoHundredOpeningsOfGoodForeignAndMissingFilesEndWithTheL
 }
 
 }  // namespace
+}  // namespace VOK_Tests

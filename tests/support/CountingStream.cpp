@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/support/CountingStream.h"
 
+namespace VOK_Tests {
 namespace {
 
 class CountingStream final : public TVOK_ByteStream {
@@ -39,3 +40,5 @@ std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::unique_ptr<TVOK_ByteStr
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters) {
   return MakeCountingStream(MakeMemoryStream(std::move(Bytes)), Counters);
 }
+
+}  // namespace VOK_Tests

@@ -10,6 +10,8 @@
 
 #include "platform/VOK_ByteStream.h"
 
+namespace VOK_Tests {
+
 struct StreamCounters {
   std::size_t BytesRead = 0;
   int Rewinds = 0;
@@ -21,3 +23,5 @@ struct StreamCounters {
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::unique_ptr<TVOK_ByteStream> Inner,
                                                     StreamCounters& Counters);
 std::unique_ptr<TVOK_ByteStream> MakeCountingStream(std::vector<std::uint8_t> Bytes, StreamCounters& Counters);
+
+}  // namespace VOK_Tests

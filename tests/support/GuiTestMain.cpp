@@ -26,6 +26,7 @@
 #include "app/ProgramUnits.h"
 #include "platform/VOK_Application.h"
 
+namespace VOK_Tests {
 namespace {
 
 // The graphics driver is unloaded when the display connection closes, before the leak
@@ -33,9 +34,9 @@ namespace {
 // suppression can name. Pinning every loaded library keeps them matched by name.
 void KeepLoadedLibrariesUntilExit() {
   dl_iterate_phdr(
-      [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-          if (void* handle = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+      [](dl_phdr_info* Info, std::size_t, void*) {
+        if (Info->dlpi_name != nullptr && Info->dlpi_name[0] != '\0') {
+          if (void* handle = dlopen(Info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
             dlclose(handle);
           }
         }
@@ -107,6 +108,7 @@ bool UseFixtureCompositor(const char* Folder) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -115,19 +117,20 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
   }
   const char* compositor = std::getenv("VISTREL_TEST_COMPOSITOR");
-  if (compositor != nullptr && *compositor != '\0' ? !UseFixtureCompositor(compositor) : !UseFixtureXServer()) {
+  if (compositor != nullptr && *compositor != '\0' ? !VOK_Tests::UseFixtureCompositor(compositor)
+                                                   : !VOK_Tests::UseFixtureXServer()) {
     return 1;
   }
 #ifdef VISTREL_TEST_SCALE_FACTOR
   // Qt reads the scale when its application object starts.
   setenv("QT_SCALE_FACTOR", VISTREL_TEST_SCALE_FACTOR, 1);
 #endif
-  StartUnits();
+  VOK_Tests::StartUnits();
   int result = 0;
   {
     TVOK_Application application(argv[0]);
     result = RUN_ALL_TESTS();
-    KeepLoadedLibrariesUntilExit();
+    VOK_Tests::KeepLoadedLibrariesUntilExit();
     FinishProgramUnits();
   }
   return result;

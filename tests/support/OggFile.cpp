@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+namespace VOK_Tests {
 namespace {
 
 bool IsTheoraIdentification(const OggPacket& Packet) {
@@ -113,3 +114,5 @@ std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes) {
   }
   return Bytes;
 }
+
+}  // namespace VOK_Tests

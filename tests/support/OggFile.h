@@ -10,6 +10,8 @@
 
 #include <ogg/ogg.h>
 
+namespace VOK_Tests {
+
 struct OggPage {
   std::size_t Offset = 0;  // first byte of the page
   std::size_t End = 0;     // one past its last byte
@@ -47,3 +49,5 @@ std::vector<std::uint8_t> WithoutStream(const std::vector<std::uint8_t>& Bytes, 
 // The file cut where the first Theora stream's first data page begins: its headers and
 // whatever came before them; the whole file when it has no data page.
 std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes);
+
+}  // namespace VOK_Tests

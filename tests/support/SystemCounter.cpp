@@ -3,7 +3,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#endif
 
+namespace VOK_Tests {
+
+#ifdef _WIN32
 std::int64_t SystemCounterFrequency() {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
@@ -12,3 +16,5 @@ std::int64_t SystemCounterFrequency() {
 #else
 std::int64_t SystemCounterFrequency() { return 1'000'000'000; }
 #endif
+
+}  // namespace VOK_Tests

@@ -8,6 +8,8 @@
 
 #include <stdlib.h>
 
+namespace VOK_Tests {
+
 #ifdef _WIN32
 // Windows has no mkdtemp: random names are tried until a folder of that name is made here.
 TempFolder::TempFolder(const std::string& Prefix) {
@@ -63,3 +65,5 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& Path) {
   std::ifstream file(Path, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+}  // namespace VOK_Tests

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace VOK_Tests {
+
 class TempFolder {
 public:
   // The folder's name starts with Prefix and ends in a unique part.
@@ -31,3 +33,9 @@ private:
 void WriteBytes(const std::filesystem::path& Path, const std::vector<std::uint8_t>& Bytes);
 // The whole file at Path; empty when it cannot be read.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& Path);
+
+}  // namespace VOK_Tests
+
+// Kept while tests/app moves over: its files name these from outside VOK_Tests.
+using VOK_Tests::TempFolder;
+using VOK_Tests::WriteBytes;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #endif
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,3 +54,5 @@ ToolResult RunTool(const fs::path& ProgramPath, const std::string& Arguments, co
   result.Err = ReadText(err);
   return result;
 }
+
+}  // namespace VOK_Tests

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace VOK_Tests {
+
 struct ToolResult {
   int Status = -1;  // the exit status; -1 when the program did not end by exiting
   std::string Out, Err;
@@ -23,3 +25,5 @@ std::string Quoted(const std::string& Text);
 // files in Folder, read back as text (Windows' C runtime ends its lines with CR LF).
 ToolResult RunTool(const std::filesystem::path& ProgramPath, const std::string& Arguments,
                    const std::filesystem::path& Folder);
+
+}  // namespace VOK_Tests

@@ -7,6 +7,8 @@
 
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
+
 // A refused video holds nothing, is not listed and reports no size.
 inline void ExpectRefused(const TVOK_TheoraVideo& Video) {
   EXPECT_FALSE(Video.Loaded());
@@ -29,3 +31,5 @@ inline void PlayAWhile(TVOK_TheoraVideo& Video, int Ticks = 40) {
     }
   }
 }
+
+}  // namespace VOK_Tests

@@ -13,7 +13,7 @@
 
 #include "platform/qt/VOK_Forms-qt.h"
 
-namespace guitest {
+namespace VOK_Tests {
 
 // The window manager's name, or empty when the windows have no frames.
 inline std::string WindowManager() {
@@ -58,4 +58,7 @@ inline bool PlaceOuter(QWidget& window, const QRect& outer) {
 
 inline bool PlaceOuter(TVOK_Form& form, const QRect& outer) { return PlaceOuter(*QtWidget(form), outer); }
 
-}  // namespace guitest
+}  // namespace VOK_Tests
+
+// Kept while tests/app moves over: its files name these helpers guitest::.
+namespace guitest = VOK_Tests;

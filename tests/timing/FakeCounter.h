@@ -6,22 +6,24 @@
 
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
+
 constexpr std::int64_t kNanosecondFrequency = 1'000'000'000;
 
 class FakeCounter {
 public:
-  explicit FakeCounter(std::int64_t StartCount = 0) : count_(StartCount) {}
+  explicit FakeCounter(std::int64_t StartCount = 0) : FCount(StartCount) {}
 
   TVOK_CounterSource Source(std::int64_t Frequency = kNanosecondFrequency) {
-    return TVOK_CounterSource{[this] { return count_; }, Frequency};
+    return TVOK_CounterSource{[this] { return FCount; }, Frequency};
   }
 
-  void Advance(std::int64_t Ticks) { count_ += Ticks; }
-  void Set(std::int64_t Count) { count_ = Count; }
-  std::int64_t Count() const { return count_; }
+  void Advance(std::int64_t Ticks) { FCount += Ticks; }
+  void Set(std::int64_t Count) { FCount = Count; }
+  std::int64_t Count() const { return FCount; }
 
 private:
-  std::int64_t count_;
+  std::int64_t FCount;
 };
 
 // Moves the counter by Ticks and updates the timer once.
@@ -29,3 +31,5 @@ inline void Step(TVOK_Timer& Timer, FakeCounter& Counter, std::int64_t Ticks) {
   Counter.Advance(Ticks);
   Timer.Update();
 }
+
+}  // namespace VOK_Tests

@@ -8,6 +8,7 @@
 
 #include "timing/VOK_TimeText.h"
 
+namespace VOK_Tests {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -93,3 +94,4 @@ TEST(PadNumberTest, ZerosInFrontUpToTheWidth) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -10,6 +10,7 @@
 #include "tests/timing/FakeCounter.h"
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
 namespace {
 
 constexpr std::int64_t kMillisecond = 1'000'000;
@@ -17,16 +18,16 @@ constexpr std::int64_t kSecond = kNanosecondFrequency;
 
 // Callbacks are plain procedures, so what they see is recorded here.
 struct FiredCall {
-  const TVOK_TimerEvent* event;
-  int update;               // the update during which the callback ran
-  long double elapsedSeen;  // the record's Elapsed when the callback was entered
+  const TVOK_TimerEvent* Event;
+  int Update;               // the update during which the callback ran
+  long double ElapsedSeen;  // the record's Elapsed when the callback was entered
 };
 
 struct CallbackLog {
-  std::vector<FiredCall> calls;
-  int update = 0;
-  TVOK_TimerSystem* system = nullptr;
-  TVOK_TimerEvent* added = nullptr;
+  std::vector<FiredCall> Calls;
+  int Update = 0;
+  TVOK_TimerSystem* System = nullptr;
+  TVOK_TimerEvent* Added = nullptr;
 
   static CallbackLog& Instance() {
     static CallbackLog log;
@@ -36,7 +37,7 @@ struct CallbackLog {
 
 void Record(TVOK_TimerEvent& Event) {
   CallbackLog& log = CallbackLog::Instance();
-  log.calls.push_back({&Event, log.update, Event.Elapsed});
+  log.Calls.push_back({&Event, log.Update, Event.Elapsed});
 }
 
 void RecordAndRearm(TVOK_TimerEvent& Event) {
@@ -50,10 +51,10 @@ void RecordAndRearm(TVOK_TimerEvent& Event) {
 void RecordAndAddEvents(TVOK_TimerEvent& Event) {
   Record(Event);
   CallbackLog& log = CallbackLog::Instance();
-  log.added = &log.system->AddEvent(0.0L, &Record);
-  log.added->Elapsed = 0.0L;
+  log.Added = &log.System->AddEvent(0.0L, &Record);
+  log.Added->Elapsed = 0.0L;
   for (int i = 0; i < 100; ++i) {
-    log.system->AddEvent(1.0L, &Record);
+    log.System->AddEvent(1.0L, &Record);
   }
   Event.Interval = 0.25L;
 }
@@ -62,28 +63,28 @@ class TimerSystemTest : public ::testing::Test {
 protected:
   void SetUp() override {
     CallbackLog::Instance() = CallbackLog{};
-    CallbackLog::Instance().system = &system;
+    CallbackLog::Instance().System = &FSystem;
   }
 
   void Step(std::int64_t Ticks) {
-    ++CallbackLog::Instance().update;
-    ::Step(system, counter, Ticks);
+    ++CallbackLog::Instance().Update;
+    VOK_Tests::Step(FSystem, FCounter, Ticks);
   }
 
-  static const std::vector<FiredCall>& Calls() { return CallbackLog::Instance().calls; }
+  static const std::vector<FiredCall>& Calls() { return CallbackLog::Instance().Calls; }
 
-  std::vector<int> UpdatesFired(const TVOK_TimerEvent& event) const {
+  std::vector<int> UpdatesFired(const TVOK_TimerEvent& Event) const {
     std::vector<int> updates;
     for (const FiredCall& call : Calls()) {
-      if (call.event == &event) {
-        updates.push_back(call.update);
+      if (call.Event == &Event) {
+        updates.push_back(call.Update);
       }
     }
     return updates;
   }
 
-  FakeCounter counter;
-  TVOK_TimerSystem system{counter.Source()};
+  FakeCounter FCounter;
+  TVOK_TimerSystem FSystem{FCounter.Source()};
 };
 
 TEST_F(TimerSystemTest, WithoutEventsMeasuresExactlyAsThePlainTimer) {
@@ -93,25 +94,25 @@ TEST_F(TimerSystemTest, WithoutEventsMeasuresExactlyAsThePlainTimer) {
                                 0, 99 * kMillisecond, kMillisecond};
   for (const std::int64_t ticks : steps) {
     Step(ticks);
-    ::Step(plain, plainCounter, ticks);
-    EXPECT_EQ(system.DeltaTime(), plain.DeltaTime());
-    EXPECT_EQ(system.LastCount(), plain.LastCount());
-    EXPECT_EQ(system.SlotTime(), plain.SlotTime());
-    EXPECT_EQ(system.SlotFrames(), plain.SlotFrames());
-    EXPECT_EQ(system.FrameHistory(), plain.FrameHistory());
-    EXPECT_EQ(system.FPS(), plain.FPS());
+    VOK_Tests::Step(plain, plainCounter, ticks);
+    EXPECT_EQ(FSystem.DeltaTime(), plain.DeltaTime());
+    EXPECT_EQ(FSystem.LastCount(), plain.LastCount());
+    EXPECT_EQ(FSystem.SlotTime(), plain.SlotTime());
+    EXPECT_EQ(FSystem.SlotFrames(), plain.SlotFrames());
+    EXPECT_EQ(FSystem.FrameHistory(), plain.FrameHistory());
+    EXPECT_EQ(FSystem.FPS(), plain.FPS());
   }
 }
 
 TEST_F(TimerSystemTest, AnAddedEventIsIdleUntilArmed) {
-  TVOK_TimerEvent& event = system.AddEvent(0.5L, &Record);
+  TVOK_TimerEvent& event = FSystem.AddEvent(0.5L, &Record);
   EXPECT_EQ(event.Interval, 0.5L);
   EXPECT_EQ(event.Elapsed, -1.0L);
   EXPECT_EQ(event.Callback, &Record);
 }
 
 TEST_F(TimerSystemTest, AnIdleEventIsNeverChangedAndNeverFires) {
-  TVOK_TimerEvent& event = system.AddEvent(0.0L, &Record);
+  TVOK_TimerEvent& event = FSystem.AddEvent(0.0L, &Record);
   const std::int64_t steps[] = {0, kSecond, 5 * kSecond, 10 * kMillisecond};
   for (const std::int64_t ticks : steps) {
     Step(ticks);
@@ -121,7 +122,7 @@ TEST_F(TimerSystemTest, AnIdleEventIsNeverChangedAndNeverFires) {
 }
 
 TEST_F(TimerSystemTest, AnArmedEventAccumulatesTheClampedDeltas) {
-  TVOK_TimerEvent& event = system.AddEvent(100.0L, &Record);
+  TVOK_TimerEvent& event = FSystem.AddEvent(100.0L, &Record);
   event.Elapsed = 0.0L;
   Step(300 * kMillisecond);
   EXPECT_EQ(event.Elapsed, 3e8L / 1e9L);
@@ -130,13 +131,13 @@ TEST_F(TimerSystemTest, AnArmedEventAccumulatesTheClampedDeltas) {
 }
 
 struct FiringCase {
-  const char* name;
-  long double interval;
-  std::vector<std::int64_t> steps;
-  std::vector<int> firedAt;  // updates, counted from 1, during which the callback ran
+  const char* Name;
+  long double Interval;
+  std::vector<std::int64_t> Steps;
+  std::vector<int> FiredAt;  // updates, counted from 1, during which the callback ran
 };
 
-void PrintTo(const FiringCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FiringCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
 class TimerEventFiringTest : public TimerSystemTest, public ::testing::WithParamInterface<FiringCase> {};
 
@@ -155,23 +156,23 @@ const FiringCase kFiringCases[] = {
 
 TEST_P(TimerEventFiringTest, FiresOnceWhenTheArmedTimeReachesTheIntervalThenIdles) {
   const FiringCase& c = GetParam();
-  TVOK_TimerEvent& event = system.AddEvent(c.interval, &Record);
+  TVOK_TimerEvent& event = FSystem.AddEvent(c.Interval, &Record);
   event.Elapsed = 0.0L;
-  for (const std::int64_t ticks : c.steps) {
+  for (const std::int64_t ticks : c.Steps) {
     Step(ticks);
   }
-  EXPECT_EQ(UpdatesFired(event), c.firedAt);
+  EXPECT_EQ(UpdatesFired(event), c.FiredAt);
   EXPECT_EQ(event.Elapsed, -1.0L);
   for (const FiredCall& call : Calls()) {
-    EXPECT_EQ(call.elapsedSeen, -1.0L) << "the event goes idle before its callback runs";
+    EXPECT_EQ(call.ElapsedSeen, -1.0L) << "the event goes idle before its callback runs";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimerEventFiringTest, ::testing::ValuesIn(kFiringCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TimerSystemTest, ACallbackThatWritesZeroRearmsItsEvent) {
-  TVOK_TimerEvent& event = system.AddEvent(0.5L, &RecordAndRearm);
+  TVOK_TimerEvent& event = FSystem.AddEvent(0.5L, &RecordAndRearm);
   event.Elapsed = 0.0L;
   for (int i = 0; i < 7; ++i) {
     Step(200 * kMillisecond);
@@ -181,24 +182,24 @@ TEST_F(TimerSystemTest, ACallbackThatWritesZeroRearmsItsEvent) {
 }
 
 TEST_F(TimerSystemTest, EventsAreExaminedInTheOrderTheyWereAdded) {
-  TVOK_TimerEvent& first = system.AddEvent(0.0L, &Record);
-  TVOK_TimerEvent& idle = system.AddEvent(0.0L, &Record);
-  TVOK_TimerEvent& third = system.AddEvent(0.0L, &Record);
+  TVOK_TimerEvent& first = FSystem.AddEvent(0.0L, &Record);
+  TVOK_TimerEvent& idle = FSystem.AddEvent(0.0L, &Record);
+  TVOK_TimerEvent& third = FSystem.AddEvent(0.0L, &Record);
   third.Elapsed = 0.0L;
   first.Elapsed = 0.0L;
   Step(kMillisecond);
   ASSERT_EQ(Calls().size(), 2u);
-  EXPECT_EQ(Calls()[0].event, &first);
-  EXPECT_EQ(Calls()[1].event, &third);
+  EXPECT_EQ(Calls()[0].Event, &first);
+  EXPECT_EQ(Calls()[1].Event, &third);
   EXPECT_EQ(idle.Elapsed, -1.0L);
 }
 
 TEST_F(TimerSystemTest, AnEventAddedByACallbackWaitsForTheNextUpdate) {
-  TVOK_TimerEvent& adder = system.AddEvent(0.0L, &RecordAndAddEvents);
+  TVOK_TimerEvent& adder = FSystem.AddEvent(0.0L, &RecordAndAddEvents);
   adder.Elapsed = 0.0L;
   Step(kMillisecond);
-  ASSERT_NE(CallbackLog::Instance().added, nullptr);
-  const TVOK_TimerEvent& added = *CallbackLog::Instance().added;
+  ASSERT_NE(CallbackLog::Instance().Added, nullptr);
+  const TVOK_TimerEvent& added = *CallbackLog::Instance().Added;
   EXPECT_EQ(UpdatesFired(added), std::vector<int>{});
   EXPECT_EQ(adder.Interval, 0.25L);  // the callback's write to its record landed
 
@@ -208,17 +209,17 @@ TEST_F(TimerSystemTest, AnEventAddedByACallbackWaitsForTheNextUpdate) {
 }
 
 TEST_F(TimerSystemTest, AnEventWithoutCallbackGoesIdleWhenDue) {
-  TVOK_TimerEvent& event = system.AddEvent(0.1L, nullptr);
+  TVOK_TimerEvent& event = FSystem.AddEvent(0.1L, nullptr);
   event.Elapsed = 0.0L;
   Step(200 * kMillisecond);
   EXPECT_EQ(event.Elapsed, -1.0L);
 }
 
 TEST_F(TimerSystemTest, UpdateThroughTheBaseClassRunsTheEvents) {
-  TVOK_TimerEvent& event = system.AddEvent(0.0L, &Record);
+  TVOK_TimerEvent& event = FSystem.AddEvent(0.0L, &Record);
   event.Elapsed = 0.0L;
-  TVOK_Timer& timer = system;
-  ++CallbackLog::Instance().update;
+  TVOK_Timer& timer = FSystem;
+  ++CallbackLog::Instance().Update;
   timer.Update();
   EXPECT_EQ(UpdatesFired(event), std::vector<int>{1});
 }
@@ -244,3 +245,4 @@ TEST(TimerSystemGlobal, InitializationCreatesTheSystemOnceOnThePlatformCounter) 
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -11,6 +11,7 @@
 #include "tests/timing/FakeCounter.h"
 #include "timing/VOK_Timer.h"
 
+namespace VOK_Tests {
 namespace {
 
 using THistory = TVOK_Timer::THistory;
@@ -21,22 +22,22 @@ constexpr std::int64_t kSecond = kNanosecondFrequency;
 
 class TimerTest : public ::testing::Test {
 protected:
-  void Step(std::int64_t Ticks) { ::Step(timer, counter, Ticks); }
+  void Step(std::int64_t Ticks) { VOK_Tests::Step(FTimer, FCounter, Ticks); }
 
-  FakeCounter counter{12'345};
-  TVOK_Timer timer{counter.Source()};
+  FakeCounter FCounter{12'345};
+  TVOK_Timer FTimer{FCounter.Source()};
 };
 
 TEST_F(TimerTest, StartsFromTheCountAtConstructionWithAnEmptyMeter) {
-  EXPECT_EQ(timer.Frequency(), kNanosecondFrequency);
-  EXPECT_EQ(timer.LastCount(), 12'345);
-  EXPECT_EQ(timer.DeltaTime(), 0.0L);
-  EXPECT_TRUE(timer.ClampDelta());
-  EXPECT_EQ(timer.SlotTime(), 0.0L);
-  EXPECT_EQ(timer.SlotFrames(), 0u);
-  EXPECT_EQ(timer.FrameHistory(), THistory{});
+  EXPECT_EQ(FTimer.Frequency(), kNanosecondFrequency);
+  EXPECT_EQ(FTimer.LastCount(), 12'345);
+  EXPECT_EQ(FTimer.DeltaTime(), 0.0L);
+  EXPECT_TRUE(FTimer.ClampDelta());
+  EXPECT_EQ(FTimer.SlotTime(), 0.0L);
+  EXPECT_EQ(FTimer.SlotFrames(), 0u);
+  EXPECT_EQ(FTimer.FrameHistory(), THistory{});
   std::uint8_t slotCount = 0;
-  EXPECT_EQ(timer.CalculateFPS(slotCount), 0);
+  EXPECT_EQ(FTimer.CalculateFPS(slotCount), 0);
   EXPECT_EQ(slotCount, 1);
 }
 
@@ -53,13 +54,13 @@ TEST(TimerConstants, SlotLengthIsTheExtendedValueNearestToATenthAndLiesAboveIt) 
 }
 
 struct DeltaCase {
-  const char* name;
-  std::int64_t frequency;
-  std::int64_t ticks;
-  long double expected;
+  const char* Name;
+  std::int64_t Frequency;
+  std::int64_t Ticks;
+  long double Expected;
 };
 
-void PrintTo(const DeltaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeltaCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
 class TimerDeltaTest : public ::testing::TestWithParam<DeltaCase> {};
 
@@ -79,50 +80,50 @@ const DeltaCase kDeltaCases[] = {
 TEST_P(TimerDeltaTest, MeasuresTheStepInExtendedPrecisionAndClampsAtOneSecond) {
   const DeltaCase& c = GetParam();
   FakeCounter counter(-7);
-  TVOK_Timer timer(counter.Source(c.frequency));
-  Step(timer, counter, c.ticks);
-  EXPECT_EQ(timer.DeltaTime(), c.expected);
-  EXPECT_EQ(timer.LastCount(), -7 + c.ticks);
+  TVOK_Timer timer(counter.Source(c.Frequency));
+  Step(timer, counter, c.Ticks);
+  EXPECT_EQ(timer.DeltaTime(), c.Expected);
+  EXPECT_EQ(timer.LastCount(), -7 + c.Ticks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TimerDeltaTest, ::testing::ValuesIn(kDeltaCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TimerTest, EachUpdateMeasuresFromThePreviousOne) {
   Step(300 * kMillisecond);
   Step(20 * kMillisecond);
-  EXPECT_EQ(timer.DeltaTime(), 2e7L / 1e9L);
+  EXPECT_EQ(FTimer.DeltaTime(), 2e7L / 1e9L);
   Step(7 * kSecond);
-  EXPECT_EQ(timer.DeltaTime(), 1.0L);
+  EXPECT_EQ(FTimer.DeltaTime(), 1.0L);
   Step(kMillisecond);
-  EXPECT_EQ(timer.DeltaTime(), 1e6L / 1e9L);
+  EXPECT_EQ(FTimer.DeltaTime(), 1e6L / 1e9L);
 }
 
 TEST_F(TimerTest, ACounterJumpAcrossTheWholeRangeWrapsInsteadOfOverflowing) {
-  counter.Set(std::numeric_limits<std::int64_t>::min());
-  timer.Update();
-  counter.Set(std::numeric_limits<std::int64_t>::max());
-  timer.Update();
+  FCounter.Set(std::numeric_limits<std::int64_t>::min());
+  FTimer.Update();
+  FCounter.Set(std::numeric_limits<std::int64_t>::max());
+  FTimer.Update();
   // max - min wraps to -1 in 64-bit arithmetic.
-  EXPECT_EQ(timer.DeltaTime(), -1.0L / 1e9L);
+  EXPECT_EQ(FTimer.DeltaTime(), -1.0L / 1e9L);
 }
 
 TEST_F(TimerTest, FPSIsZeroUntilTheFirstSlotClosesThenTenTimesItsUpdates) {
   for (int i = 0; i < 5; ++i) {
     Step(19 * kMillisecond);
-    EXPECT_EQ(timer.FPS(), 0) << "update " << i + 1;
+    EXPECT_EQ(FTimer.FPS(), 0) << "update " << i + 1;
   }
-  EXPECT_EQ(timer.SlotFrames(), 5u);
+  EXPECT_EQ(FTimer.SlotFrames(), 5u);
   Step(19 * kMillisecond);  // 114 ms: the sixth update closes the slot and is counted in it
-  EXPECT_EQ(timer.FrameHistory()[0], 6u);
-  EXPECT_EQ(timer.SlotFrames(), 0u);
-  EXPECT_EQ(timer.FPS(), 60);
+  EXPECT_EQ(FTimer.FrameHistory()[0], 6u);
+  EXPECT_EQ(FTimer.SlotFrames(), 0u);
+  EXPECT_EQ(FTimer.FPS(), 60);
 }
 
 TEST_F(TimerTest, AnUpdateOfExactlyOneSlotLengthClosesItAndLeavesNoTime) {
   Step(kSlotTicks);
-  EXPECT_EQ(timer.SlotTime(), 0.0L);
-  EXPECT_EQ(timer.FrameHistory()[0], 1u);
+  EXPECT_EQ(FTimer.SlotTime(), 0.0L);
+  EXPECT_EQ(FTimer.FrameHistory()[0], 1u);
 }
 
 TEST_F(TimerTest, AnUpdateSpanningSeveralSlotsCountsItsFramesInTheFirstOneClosed) {
@@ -131,15 +132,15 @@ TEST_F(TimerTest, AnUpdateSpanningSeveralSlotsCountsItsFramesInTheFirstOneClosed
   Step(kSlotTicks);  // history 2, 1
   Step(0);
   Step(0);
-  ASSERT_EQ(timer.SlotFrames(), 2u);
-  ASSERT_EQ(timer.SlotTime(), 0.0L);
+  ASSERT_EQ(FTimer.SlotFrames(), 2u);
+  ASSERT_EQ(FTimer.SlotTime(), 0.0L);
 
   Step(350 * kMillisecond);
 
-  EXPECT_EQ(timer.FrameHistory(), (THistory{0, 0, 3, 2, 1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(timer.SlotFrames(), 0u);
-  EXPECT_GT(timer.SlotTime(), 0.049L);
-  EXPECT_LT(timer.SlotTime(), 0.051L);
+  EXPECT_EQ(FTimer.FrameHistory(), (THistory{0, 0, 3, 2, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(FTimer.SlotFrames(), 0u);
+  EXPECT_GT(FTimer.SlotTime(), 0.049L);
+  EXPECT_LT(FTimer.SlotTime(), 0.051L);
 }
 
 TEST_F(TimerTest, HistoryDropsTheOldestSlot) {
@@ -149,7 +150,7 @@ TEST_F(TimerTest, HistoryDropsTheOldestSlot) {
     }
     Step(kSlotTicks);
   }
-  EXPECT_EQ(timer.FrameHistory(), (THistory{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
+  EXPECT_EQ(FTimer.FrameHistory(), (THistory{11, 10, 9, 8, 7, 6, 5, 4, 3, 2}));
 }
 
 class TimerClampedSecondTest : public ::testing::TestWithParam<std::int64_t> {};
@@ -189,58 +190,58 @@ TEST_F(TimerTest, ResetFPSEmptiesTheMeterButNotTheDeltaMeasurement) {
   Step(0);
   Step(kSlotTicks);
   Step(40 * kMillisecond);
-  ASSERT_NE(timer.FPS(), 0);
-  const std::int64_t lastCount = timer.LastCount();
+  ASSERT_NE(FTimer.FPS(), 0);
+  const std::int64_t lastCount = FTimer.LastCount();
 
-  timer.ResetFPS();
+  FTimer.ResetFPS();
 
-  EXPECT_EQ(timer.FrameHistory(), THistory{});
-  EXPECT_EQ(timer.SlotFrames(), 0u);
-  EXPECT_EQ(timer.SlotTime(), 0.0L);
-  EXPECT_EQ(timer.FPS(), 0);
-  EXPECT_EQ(timer.LastCount(), lastCount);
-  EXPECT_EQ(timer.DeltaTime(), 4e7L / 1e9L);
-  EXPECT_TRUE(timer.ClampDelta());
+  EXPECT_EQ(FTimer.FrameHistory(), THistory{});
+  EXPECT_EQ(FTimer.SlotFrames(), 0u);
+  EXPECT_EQ(FTimer.SlotTime(), 0.0L);
+  EXPECT_EQ(FTimer.FPS(), 0);
+  EXPECT_EQ(FTimer.LastCount(), lastCount);
+  EXPECT_EQ(FTimer.DeltaTime(), 4e7L / 1e9L);
+  EXPECT_TRUE(FTimer.ClampDelta());
 
-  counter.Advance(70 * kMillisecond);
-  timer.ResetFPS();  // between updates, as when a file is opened
-  timer.Update();
-  EXPECT_EQ(timer.DeltaTime(), 7e7L / 1e9L);
-  EXPECT_EQ(timer.SlotTime(), 7e7L / 1e9L);
-  EXPECT_EQ(timer.SlotFrames(), 1u);
+  FCounter.Advance(70 * kMillisecond);
+  FTimer.ResetFPS();  // between updates, as when a file is opened
+  FTimer.Update();
+  EXPECT_EQ(FTimer.DeltaTime(), 7e7L / 1e9L);
+  EXPECT_EQ(FTimer.SlotTime(), 7e7L / 1e9L);
+  EXPECT_EQ(FTimer.SlotFrames(), 1u);
 }
 
 // Drives the timer through whole updates until its history is Wanted (index 0 newest).
 // A slot holding k frames takes k updates, the last closing it; a run of empty slots
 // is made by letting that last update span them as well. Each closing update leaves
 // about half a slot length behind, so no closing is near a boundary.
-void FillHistory(TVOK_Timer& timer, FakeCounter& counter, const THistory& wanted) {
-  int index = static_cast<int>(wanted.size()) - 1;
-  while (index >= 0 && wanted[index] == 0) {
+void FillHistory(TVOK_Timer& Timer, FakeCounter& Counter, const THistory& Wanted) {
+  int index = static_cast<int>(Wanted.size()) - 1;
+  while (index >= 0 && Wanted[index] == 0) {
     --index;  // older empty slots are what a fresh meter holds already
   }
   while (index >= 0) {
     int spanned = 1;
-    while (index - spanned >= 0 && wanted[index - spanned] == 0) {
+    while (index - spanned >= 0 && Wanted[index - spanned] == 0) {
       ++spanned;
     }
     // Spanning ten slots would take more than the clamp lets one update measure.
     ASSERT_LE(spanned, 9) << "history cannot be reached";
-    for (std::uint32_t i = 1; i < wanted[index]; ++i) {
-      Step(timer, counter, 0);
+    for (std::uint32_t i = 1; i < Wanted[index]; ++i) {
+      Step(Timer, Counter, 0);
     }
-    const long double closingSeconds = spanned * 0.1L + 0.05L - timer.SlotTime();
-    Step(timer, counter, std::llround(closingSeconds * 1e9L));
+    const long double closingSeconds = spanned * 0.1L + 0.05L - Timer.SlotTime();
+    Step(Timer, Counter, std::llround(closingSeconds * 1e9L));
     index -= spanned;
   }
-  ASSERT_EQ(timer.FrameHistory(), wanted);
+  ASSERT_EQ(Timer.FrameHistory(), Wanted);
 }
 
 struct MeterCase {
-  const char* name;
-  THistory history;
-  std::int32_t fps;
-  std::uint8_t slotCount;
+  const char* Name;
+  THistory History;
+  std::int32_t Fps;
+  std::uint8_t SlotCount;
 };
 
 const MeterCase kMeterCases[] = {
@@ -255,7 +256,7 @@ const MeterCase kMeterCases[] = {
     {"OnlyAnOldSlotFilled", {0, 0, 0, 0, 0, 0, 0, 0, 9, 0}, 45, 2},
 };
 
-void PrintTo(const MeterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MeterCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
 class TimerMeterTest : public ::testing::TestWithParam<MeterCase> {};
 
@@ -263,14 +264,15 @@ TEST_P(TimerMeterTest, CountsUpdatesPerCountedSecondRoundingHalvesToEven) {
   const MeterCase& c = GetParam();
   FakeCounter counter;
   TVOK_Timer timer(counter.Source());
-  FillHistory(timer, counter, c.history);
+  FillHistory(timer, counter, c.History);
   std::uint8_t slotCount = 0;
-  EXPECT_EQ(timer.CalculateFPS(slotCount), c.fps);
-  EXPECT_EQ(slotCount, c.slotCount);
-  EXPECT_EQ(timer.FPS(), c.fps);
+  EXPECT_EQ(timer.CalculateFPS(slotCount), c.Fps);
+  EXPECT_EQ(slotCount, c.SlotCount);
+  EXPECT_EQ(timer.FPS(), c.Fps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, TimerMeterTest, ::testing::ValuesIn(kMeterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
+}  // namespace VOK_Tests

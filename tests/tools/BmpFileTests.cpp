@@ -14,11 +14,8 @@
 #include "tools/pictures/Bmp.h"
 #include "tools/pictures/Motif.h"
 
+namespace VOK_Tests {
 namespace {
-
-using picturestest::Little16;
-using picturestest::Little32;
-using pngreader::Bytes;
 
 struct BitmapHeader {
   std::uint32_t FileSize, PixelsAt, InfoSize, Width, Height, Planes, BitsPerPixel, Compression, ImageSize;
@@ -78,7 +75,7 @@ const InstallerPicture kInstallerPictures[] = {
     {"InstallerHeader.bmp", 150, 57, pictures::DrawInstallerHeader},
 };
 
-using InstallerPicturesTool = picturestest::PicturesToolTest;
+using InstallerPicturesTool = PicturesToolTest;
 
 TEST_F(InstallerPicturesTool, WritesBothPicturesOpaqueAtTheSizesOfTheInstallersPages) {
   ASSERT_EQ(Run("installer " + Quoted(FDir.Path().string())), 0) << Out();
@@ -110,3 +107,4 @@ TEST_F(InstallerPicturesTool, RefusesAMissingFolderArgumentAndReportsAFolderItCa
 }
 
 }  // namespace
+}  // namespace VOK_Tests

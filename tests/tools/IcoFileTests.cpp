@@ -18,11 +18,8 @@
 #include "tools/pictures/Ico.h"
 #include "tools/pictures/Motif.h"
 
+namespace VOK_Tests {
 namespace {
-
-using picturestest::Little16;
-using picturestest::Little32;
-using pngreader::Bytes;
 
 struct DirectoryEntry {
   std::uint32_t Width, Height, PaletteSize, Reserved, Planes, BitsPerPixel, Size, Offset;
@@ -97,19 +94,18 @@ DecodedImage DecodeBitmap(const Bytes& Image, std::uint32_t Side) {
 }
 
 DecodedImage DecodeImage(const Bytes& Image, std::uint32_t Side) {
-  if (!pngreader::HasSignature(Image)) {
+  if (!HasSignature(Image)) {
     return DecodeBitmap(Image, Side);
   }
   DecodedImage decoded;
   decoded.Png = true;
-  const std::vector<pngreader::Chunk> chunks = pngreader::ReadChunks(Image);
+  const std::vector<Chunk> chunks = ReadChunks(Image);
   if (chunks.empty() || chunks.front().Type != "IHDR" || chunks.front().Data.size() != 13 ||
-      pngreader::BigEndian(chunks.front().Data, 0) != Side ||
-      pngreader::BigEndian(chunks.front().Data, 4) != Side) {
+      BigEndian(chunks.front().Data, 0) != Side || BigEndian(chunks.front().Data, 4) != Side) {
     decoded.Error = "the PNG's header does not give the entry's size";
     return decoded;
   }
-  decoded.Rgba = pngreader::DecodeRgba(chunks, Side, Side);
+  decoded.Rgba = DecodeRgba(chunks, Side, Side);
   if (decoded.Rgba.empty()) {
     decoded.Error = "the PNG's pixels do not decode";
   }
@@ -133,7 +129,7 @@ Bytes RgbaOf(const pictures::Canvas& Canvas) {
 
 // --- The file the tool writes ----------------------------------------------------------------
 
-using IconFileTool = picturestest::PicturesToolTest;
+using IconFileTool = PicturesToolTest;
 
 TEST_F(IconFileTool, WritesADirectoryOfEverySizeWithItsImagesInOrder) {
   const std::string path = FDir.File("Vistrel.ico");
@@ -231,3 +227,4 @@ TEST(IcoEncoder, RefusesWhatAnIconFileCannotHold) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

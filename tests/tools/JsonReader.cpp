@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+namespace VOK_Tests {
 namespace {
 
 class TReader {
@@ -324,3 +325,5 @@ std::vector<std::string> JsonValue::Keys() const {
 }
 
 JsonValue ParseJson(std::string_view Document) { return TReader(Document).Document(); }
+
+}  // namespace VOK_Tests

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace VOK_Tests {
+
 struct JsonValue {
   enum class Kind { Null, Boolean, Number, String, Array, Object };
   Kind Type = Kind::Null;
@@ -26,3 +28,5 @@ struct JsonValue {
 };
 
 JsonValue ParseJson(std::string_view Document);
+
+}  // namespace VOK_Tests

@@ -22,6 +22,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::MakeOgv;
@@ -40,8 +41,8 @@ struct DecodedStream {
   std::vector<DecodedFrame> Frames;
 };
 
-// With decodeData false only the headers are read (a hostile header may ask for a huge decoder).
-DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeData = true) {
+// With DecodeData false only the headers are read (a hostile header may ask for a huge decoder).
+DecodedStream DecodeTheora(const std::vector<OggPacket>& Packets, bool DecodeData = true) {
   DecodedStream out;
   th_info info;
   th_comment comment;
@@ -50,8 +51,8 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
   th_comment_init(&comment);
   std::size_t next = 0;
   int headers = 0;
-  for (; next < packets.size() && headers < 3; ++next) {
-    ogg_packet op = AsOggPacket(packets[next], static_cast<long long>(next));
+  for (; next < Packets.size() && headers < 3; ++next) {
+    ogg_packet op = AsOggPacket(Packets[next], static_cast<long long>(next));
     if (th_decode_headerin(&info, &comment, &setup, &op) <= 0) {
       break;
     }
@@ -59,10 +60,10 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
   }
   out.HeadersOk = headers == 3;
   out.Info = info;
-  if (out.HeadersOk && decodeData) {
+  if (out.HeadersOk && DecodeData) {
     th_dec_ctx* dec = th_decode_alloc(&info, setup);
-    for (; next < packets.size(); ++next) {
-      ogg_packet op = AsOggPacket(packets[next], static_cast<long long>(next));
+    for (; next < Packets.size(); ++next) {
+      ogg_packet op = AsOggPacket(Packets[next], static_cast<long long>(next));
       ogg_int64_t granule = -1;
       DecodedFrame frame;
       frame.Result = th_decode_packetin(dec, &op, &granule);
@@ -83,9 +84,9 @@ DecodedStream DecodeTheora(const std::vector<OggPacket>& packets, bool decodeDat
   return out;
 }
 
-int DataPacketCount(const std::vector<OggPacket>& packets) {
+int DataPacketCount(const std::vector<OggPacket>& Packets) {
   int count = 0;
-  for (const OggPacket& p : packets) {
+  for (const OggPacket& p : Packets) {
     if (p.Bytes.empty() || (p.Bytes[0] & 0x80) == 0) {
       ++count;
     }
@@ -105,7 +106,7 @@ struct BasicCase {
   OgvParams Spec;
 };
 
-void PrintTo(const BasicCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const BasicCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
 class OgvMakerBasic : public ::testing::TestWithParam<BasicCase> {};
 
@@ -164,40 +165,40 @@ constexpr int kSecondTheoraSerial = 0x56540002;
 constexpr int kChainedTheoraSerial = 0x56540003;
 constexpr int kOtherSerial = 0x41550001;
 
-std::size_t FirstNonBosPage(const OggFile& parsed) {
-  for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
-    if (!parsed.Pages[i].Bos) {
+std::size_t FirstNonBosPage(const OggFile& Parsed) {
+  for (std::size_t i = 0; i < Parsed.Pages.size(); ++i) {
+    if (!Parsed.Pages[i].Bos) {
       return i;
     }
   }
-  return parsed.Pages.size();
+  return Parsed.Pages.size();
 }
 
-// Indices of the pages of `serial` that follow the first page of a different stream's data.
-std::vector<std::size_t> PageIndices(const OggFile& parsed, int serial) {
+// Indices of the pages of Serial that follow the first page of a different stream's data.
+std::vector<std::size_t> PageIndices(const OggFile& Parsed, int Serial) {
   std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < parsed.Pages.size(); ++i) {
-    if (parsed.Pages[i].Serial == serial) {
+  for (std::size_t i = 0; i < Parsed.Pages.size(); ++i) {
+    if (Parsed.Pages[i].Serial == Serial) {
       indices.push_back(i);
     }
   }
   return indices;
 }
 
-void ExpectStartPagesFirst(const OggFile& parsed) {
-  const std::size_t first = FirstNonBosPage(parsed);
-  for (std::size_t i = first; i < parsed.Pages.size(); ++i) {
-    EXPECT_FALSE(parsed.Pages[i].Bos) << "page " << i;
+void ExpectStartPagesFirst(const OggFile& Parsed) {
+  const std::size_t first = FirstNonBosPage(Parsed);
+  for (std::size_t i = first; i < Parsed.Pages.size(); ++i) {
+    EXPECT_FALSE(Parsed.Pages[i].Bos) << "page " << i;
   }
 }
 
-void ExpectAllFramesAndMarkers(const DecodedStream& decoded, int frames, int markerOffset) {
-  ASSERT_TRUE(decoded.HeadersOk);
-  ASSERT_EQ(static_cast<int>(decoded.Frames.size()), frames);
-  for (int i = 0; i < frames; ++i) {
-    EXPECT_EQ(decoded.Frames[i].Result, 0) << "frame " << i;
-    EXPECT_EQ(decoded.Frames[i].FrameNumber, i);
-    EXPECT_EQ(decoded.Frames[i].Marker, i + markerOffset) << "frame " << i;
+void ExpectAllFramesAndMarkers(const DecodedStream& Decoded, int Frames, int MarkerOffset) {
+  ASSERT_TRUE(Decoded.HeadersOk);
+  ASSERT_EQ(static_cast<int>(Decoded.Frames.size()), Frames);
+  for (int i = 0; i < Frames; ++i) {
+    EXPECT_EQ(Decoded.Frames[i].Result, 0) << "frame " << i;
+    EXPECT_EQ(Decoded.Frames[i].FrameNumber, i);
+    EXPECT_EQ(Decoded.Frames[i].Marker, i + MarkerOffset) << "frame " << i;
   }
 }
 
@@ -370,7 +371,7 @@ struct PictureCase {
   OgvParams Spec;  // of four frames
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const PictureCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
 class OgvMakerPicture : public ::testing::TestWithParam<PictureCase> {};
 
@@ -404,9 +405,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OgvMakerHeader, FrameRateFieldsAreWrittenAsGiven) {
   // Offsets of the rate fields in the identification header (big-endian).
-  auto field = [](const std::vector<std::uint8_t>& ident, std::size_t at) {
-    return (std::uint32_t{ident[at]} << 24) | (std::uint32_t{ident[at + 1]} << 16) |
-           (std::uint32_t{ident[at + 2]} << 8) | std::uint32_t{ident[at + 3]};
+  auto field = [](const std::vector<std::uint8_t>& Ident, std::size_t At) {
+    return (std::uint32_t{Ident[At]} << 24) | (std::uint32_t{Ident[At + 1]} << 16) |
+           (std::uint32_t{Ident[At + 2]} << 8) | std::uint32_t{Ident[At + 3]};
   };
   struct Case {
     std::uint32_t Num, Den;
@@ -584,12 +585,12 @@ TEST_F(MkOgvCommand, RefusedSpecsAndUnwritableFilesFailWithOne) {
 
 // --- Pattern and marker ------------------------------------------------------------------------
 
-th_img_plane PlaneOf(std::vector<std::uint8_t>& data, int width, int height) {
+th_img_plane PlaneOf(std::vector<std::uint8_t>& Data, int Width, int Height) {
   th_img_plane plane;
-  plane.width = width;
-  plane.height = height;
-  plane.stride = width;
-  plane.data = data.data();
+  plane.width = Width;
+  plane.height = Height;
+  plane.stride = Width;
+  plane.data = Data.data();
   return plane;
 }
 
@@ -663,3 +664,4 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

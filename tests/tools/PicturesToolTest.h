@@ -12,10 +12,7 @@
 #include "tests/support/ToolRun.h"
 #include "tests/tools/PngReader.h"
 
-namespace picturestest {
-
-std::uint32_t Little16(const pngreader::Bytes& Data, std::size_t At);
-std::uint32_t Little32(const pngreader::Bytes& Data, std::size_t At);
+namespace VOK_Tests {
 
 class PicturesToolTest : public ::testing::Test {
 protected:
@@ -27,4 +24,4 @@ protected:
   ToolResult FLast;
 };
 
-}  // namespace picturestest
+}  // namespace VOK_Tests

@@ -14,13 +14,8 @@
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
 
+namespace VOK_Tests {
 namespace {
-
-using pngreader::BigEndian;
-using pngreader::Bytes;
-using pngreader::Chunk;
-using pngreader::DecodeRgba;
-using pngreader::ReadChunks;
 
 struct PictureCase {
   const char* File;
@@ -35,7 +30,7 @@ protected:
 
 TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   const Bytes file = File();
-  EXPECT_TRUE(pngreader::HasSignature(file));
+  EXPECT_TRUE(HasSignature(file));
   const std::vector<Chunk> chunks = ReadChunks(file);
   ASSERT_GE(chunks.size(), 4u);
   for (const Chunk& chunk : chunks) {
@@ -144,3 +139,4 @@ TEST(PngWriter, HardEdgedDrawingKeepsItsAlphaThroughTheEncoder) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

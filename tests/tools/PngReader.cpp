@@ -6,17 +6,16 @@
 
 #include <zlib.h>
 
-namespace pngreader {
-
+namespace VOK_Tests {
 namespace {
 
-int PaethPredictor(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+int PaethPredictor(int A, int B, int C) {
+  const int p = A + B - C;
+  const int pa = std::abs(p - A), pb = std::abs(p - B), pc = std::abs(p - C);
   if (pa <= pb && pa <= pc) {
-    return a;
+    return A;
   }
-  return pb <= pc ? b : c;
+  return pb <= pc ? B : C;
 }
 
 }  // namespace
@@ -84,4 +83,4 @@ Bytes DecodeRgba(const std::vector<Chunk>& Chunks, std::uint32_t Width, std::uin
   return pixels;
 }
 
-}  // namespace pngreader
+}  // namespace VOK_Tests

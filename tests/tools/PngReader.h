@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace pngreader {
+#include "tests/support/Bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace VOK_Tests {
 
 std::uint32_t BigEndian(const Bytes& Data, std::size_t At);
 
@@ -26,4 +26,4 @@ std::vector<Chunk> ReadChunks(const Bytes& File);
 Bytes DecodeRgba(const std::vector<Chunk>& Chunks, std::uint32_t Width, std::uint32_t Height);
 bool HasSignature(const Bytes& File);
 
-}  // namespace pngreader
+}  // namespace VOK_Tests

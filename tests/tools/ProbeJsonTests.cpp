@@ -12,6 +12,7 @@
 #include "tests/tools/JsonReader.h"
 #include "tools/probe/ProbeJson.h"
 
+namespace VOK_Tests {
 namespace {
 
 using namespace std::string_literals;
@@ -125,3 +126,4 @@ TEST(ProbeJson, ReaderRefusesWhatIsNotJson) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,16 +22,12 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
 
 using ProbeResult = ToolResult;
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> Lines(const std::string& Text) {
   std::vector<std::string> lines;
@@ -271,12 +266,12 @@ TEST_F(ProbeTest, FramesWritesEveryAcceptedFrameOnceAsTopDownPpm) {
 
   const std::string header = "P6\n64 48\n255\n";
   for (const CoreFrame& frame : core) {
-    const std::string ppm = ReadFile(FFolder / "out" / FrameName(frame.Number));
+    const std::vector<std::uint8_t> ppm = ReadBytes(FFolder / "out" / FrameName(frame.Number));
     ASSERT_EQ(ppm.size(), header.size() + 64 * 48 * 3) << frame.Number;
-    ASSERT_EQ(ppm.substr(0, header.size()), header);
+    ASSERT_EQ(std::string(ppm.begin(), ppm.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
     // PPM row r is buffer row 47 - r (the buffer holds the bottom row first).
     for (int r = 0; r < 48; ++r) {
-      const auto* row = reinterpret_cast<const std::uint8_t*>(ppm.data() + header.size() + r * 64 * 3);
+      const std::uint8_t* row = ppm.data() + header.size() + r * 64 * 3;
       ASSERT_TRUE(std::equal(row, row + 64 * 3, frame.Rgb.begin() + (47 - r) * 64 * 3))
           << "frame " << frame.Number << " row " << r;
     }
@@ -684,3 +679,4 @@ TEST_F(ProbeTest, FramesRefusesFramesAboveTheSizeLimit) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

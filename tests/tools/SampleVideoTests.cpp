@@ -18,6 +18,7 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
 #include "tools/sample/SampleVideo.h"
@@ -25,15 +26,14 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 const std::string kSamplePath = std::string(VISTREL_SOURCE_DIR) + "/videos/Vistrel.ogv";
 
 // The packets of the file's first logical stream, in order.
-std::vector<OggPacket> FirstStreamPackets(const Bytes& file) {
-  const OggFile ogg = ReadOgg(file);
+std::vector<OggPacket> FirstStreamPackets(const Bytes& File) {
+  const OggFile ogg = ReadOgg(File);
   return ogg.Pages.empty() ? std::vector<OggPacket>{} : ogg.Packets.at(ogg.Pages.front().Serial);
 }
 
@@ -61,28 +61,28 @@ protected:
   }
 
   static std::size_t DataPackets() { return FPackets.size() - 3; }
-  static OggPacket& DataPacket(int frame) { return FPackets[static_cast<std::size_t>(frame) + 3]; }
+  static OggPacket& DataPacket(int Frame) { return FPackets[static_cast<std::size_t>(Frame) + 3]; }
 
-  // Decodes frames from keyframe `first` on and hands each frame's luma plane to `check`
-  // with its frame number, up to and including frame `last`.
-  template <typename Check>
-  void DecodeFrames(int first, int last, const Check& check) {
-    ASSERT_EQ(th_packet_iskeyframe(&AsOggPacketFor(first)), 1) << "frame " << first << " is no keyframe";
+  // Decodes frames from keyframe First on and hands each frame's luma plane to Check
+  // with its frame number, up to and including frame Last.
+  template <typename FrameCheck>
+  void DecodeFrames(int First, int Last, const FrameCheck& Check) {
+    ASSERT_EQ(th_packet_iskeyframe(&AsOggPacketFor(First)), 1) << "frame " << First << " is no keyframe";
     th_dec_ctx* decoder = th_decode_alloc(&FInfo, FSetup);
     ASSERT_NE(decoder, nullptr);
-    for (int frame = first; frame <= last; ++frame) {
+    for (int frame = First; frame <= Last; ++frame) {
       ogg_packet op = AsOggPacketFor(frame);
       ogg_int64_t granule = -1;
       ASSERT_EQ(th_decode_packetin(decoder, &op, &granule), 0) << "frame " << frame;
       th_ycbcr_buffer planes;
       ASSERT_EQ(th_decode_ycbcr_out(decoder, planes), 0);
-      check(frame, planes[0]);
+      Check(frame, planes[0]);
     }
     th_decode_free(decoder);
   }
 
-  ogg_packet& AsOggPacketFor(int frame) {
-    FPacket = AsOggPacket(DataPacket(frame), frame + 3);
+  ogg_packet& AsOggPacketFor(int Frame) {
+    FPacket = AsOggPacket(DataPacket(Frame), Frame + 3);
     return FPacket;
   }
 
@@ -100,11 +100,11 @@ std::vector<OggPacket> SampleFile::FPackets;
 // The strip as stored: the upright picture's top row is the stored left column, read from
 // the bottom up, so bit 15 (most significant) is the bottom 16 x 16 square of that column.
 // Each square's centre must be clearly black or white. Returns -1 when a square is neither.
-int ReadStoredStrip(const th_img_plane& luma) {
+int ReadStoredStrip(const th_img_plane& Luma) {
   int value = 0;
   for (int bit = 0; bit < 16; ++bit) {
-    const int row = luma.height - 16 * bit - 8;
-    const int sample = luma.data[static_cast<std::ptrdiff_t>(row) * luma.stride + 8];
+    const int row = Luma.height - 16 * bit - 8;
+    const int sample = Luma.data[static_cast<std::ptrdiff_t>(row) * Luma.stride + 8];
     if (sample >= 200) {
       value |= 1 << (15 - bit);
     } else if (sample > 48) {
@@ -138,12 +138,12 @@ TEST_F(SampleFile, StripTellsTheFrameNumber) {
   const std::map<int, int> ranges = {{0, 5}, {150, 153}};
   for (const auto& [first, last] : ranges) {
     DecodeFrames(first, last,
-                 [](int frame, const th_img_plane& luma) { EXPECT_EQ(ReadStoredStrip(luma), frame); });
+                 [](int Frame, const th_img_plane& Luma) { EXPECT_EQ(ReadStoredStrip(Luma), Frame); });
   }
 }
 
 TEST_F(SampleFile, ExhaustiveStripTellsEveryFrameNumber) {
-  DecodeFrames(0, 299, [](int frame, const th_img_plane& luma) { EXPECT_EQ(ReadStoredStrip(luma), frame); });
+  DecodeFrames(0, 299, [](int Frame, const th_img_plane& Luma) { EXPECT_EQ(ReadStoredStrip(Luma), Frame); });
 }
 
 TEST(SampleFileInThePlayer, LastsTwoHundredAndNinetyNineFramePeriods) {
@@ -184,7 +184,7 @@ TEST(SampleDrawing, LoopsWithoutAJump) {
   const pictures::Canvas first = sample::DrawUprightFrame(0);
   const pictures::Canvas wrapped = sample::DrawUprightFrame(sample::kFrames);
   const pictures::Canvas next = sample::DrawUprightFrame(1);
-  const auto jumps = [&](const pictures::Canvas& other) {
+  const auto jumps = [&](const pictures::Canvas& Other) {
     int count = 0;
     for (int y = sample::kStripCell; y < sample::kSide; ++y) {
       for (int x = 0; x < sample::kSide; ++x) {
@@ -192,7 +192,7 @@ TEST(SampleDrawing, LoopsWithoutAJump) {
           continue;  // the frame counter
         }
         const pictures::Rgba& a = first.At(x, y);
-        const pictures::Rgba& b = other.At(x, y);
+        const pictures::Rgba& b = Other.At(x, y);
         if (std::abs(a.R - b.R) > 32 || std::abs(a.G - b.G) > 32 || std::abs(a.B - b.B) > 32) {
           ++count;
         }
@@ -217,3 +217,4 @@ TEST(SampleDrawing, ExhaustiveToolReproducesTheCommittedFile) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

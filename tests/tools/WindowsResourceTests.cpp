@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "VOK_Version.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/TempFolder.h"
 
+namespace VOK_Tests {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 std::string WindowsPath(const std::string& Path) {
   return std::filesystem::absolute(std::filesystem::path(Path).make_preferred()).string();
@@ -62,13 +62,6 @@ std::vector<std::string> ResourceNames(HMODULE Module, LPCSTR Type) {
       },
       reinterpret_cast<LONG_PTR>(&names));
   return names;
-}
-
-std::uint32_t Little16(const Bytes& Data, std::size_t At) {
-  return Data.at(At) | (std::uint32_t{Data.at(At + 1)} << 8);
-}
-std::uint32_t Little32(const Bytes& Data, std::size_t At) {
-  return Little16(Data, At) | (Little16(Data, At + 2) << 16);
 }
 
 struct ProgramCase {
@@ -242,3 +235,4 @@ TEST(WindowsManifest, MakesTheProcessAwareOfEachMonitorsDpi) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -10,6 +10,7 @@
 #include "tests/support/VideoChecks.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::OgvParams;
@@ -140,12 +141,12 @@ namespace {
 
 class ThrowingStream final : public TVOK_ByteStream {
 public:
-  explicit ThrowingStream(std::vector<std::uint8_t> bytes) : FInner(MakeMemoryStream(std::move(bytes))) {}
-  std::size_t Read(void* buffer, std::size_t count) override {
+  explicit ThrowingStream(std::vector<std::uint8_t> Bytes) : FInner(MakeMemoryStream(std::move(Bytes))) {}
+  std::size_t Read(void* Buffer, std::size_t Count) override {
     if (++FReads > 2) {
       throw std::runtime_error("device gone");
     }
-    return FInner->Read(buffer, count);
+    return FInner->Read(Buffer, Count);
   }
   void Rewind() override { FInner->Rewind(); }
 
@@ -165,14 +166,14 @@ TEST_F(BrokenFileTest, AStreamThatThrowsLeavesNothingBehind) {
 // Reads normally, except that the first read after Armed is set throws (and clears it).
 class StreamThatFailsOnce final : public TVOK_ByteStream {
 public:
-  StreamThatFailsOnce(std::vector<std::uint8_t> bytes, bool& armed)
-      : FInner(MakeMemoryStream(std::move(bytes))), FArmed(armed) {}
-  std::size_t Read(void* buffer, std::size_t count) override {
+  StreamThatFailsOnce(std::vector<std::uint8_t> Bytes, bool& Armed)
+      : FInner(MakeMemoryStream(std::move(Bytes))), FArmed(Armed) {}
+  std::size_t Read(void* Buffer, std::size_t Count) override {
     if (FArmed) {
       FArmed = false;
       throw std::runtime_error("read error");
     }
-    return FInner->Read(buffer, count);
+    return FInner->Read(Buffer, Count);
   }
   void Rewind() override { FInner->Rewind(); }
 
@@ -203,3 +204,4 @@ TEST_F(BrokenFileTest, AStreamThatThrowsDuringARewindStillLoopsAfterwards) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -12,6 +12,7 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 struct Rgb {
@@ -444,3 +445,4 @@ TEST(FastPathExhaustiveTest, ExhaustiveAllTriplesHalvedChroma) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -11,6 +11,8 @@
 
 #include <theora/codec.h>
 
+namespace VOK_Tests {
+
 struct TestPlaneSpec {
   int Width = 0, Height = 0;
   int Padding = 0;        // stride = Width + Padding
@@ -71,3 +73,5 @@ private:
   std::vector<std::uint8_t> FStorage[3];
   th_img_plane FPlanes[3]{};
 };
+
+}  // namespace VOK_Tests

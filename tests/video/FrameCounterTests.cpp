@@ -17,13 +17,13 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "tests/fuzz/OggPageTools.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/OggFile.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_FrameCounter.h"
 
+namespace VOK_Tests {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::int32_t kSerial = 0x5EED;
 constexpr std::int32_t kOtherSerial = 0x0A0D10;
@@ -45,30 +45,30 @@ struct PageSpec {
   bool BadChecksum = false;
 };
 
-void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+void PutLittleEndian(Bytes& Target, std::size_t Offset, std::uint32_t Value) {
   for (int i = 0; i < 4; ++i) {
-    bytes[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    Target[Offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(Value >> (8 * i));
   }
 }
 
 // One page, its checksum set by libogg (and spoilt when asked).
-Bytes MakePage(const PageSpec& spec) {
-  Bytes page(oggpages::kPageHeaderSize, 0);
+Bytes MakePage(const PageSpec& Spec) {
+  Bytes page(kPageHeaderSize, 0);
   std::memcpy(page.data(), "OggS", 4);
-  page[4] = spec.Version;
-  page[5] = spec.Flags;
-  PutLittleEndian(page, 14, static_cast<std::uint32_t>(spec.Serial));
-  PutLittleEndian(page, 18, spec.PageNo);
-  page[26] = static_cast<std::uint8_t>(spec.Segments.size());
-  for (const Segment& segment : spec.Segments) {
+  page[4] = Spec.Version;
+  page[5] = Spec.Flags;
+  PutLittleEndian(page, 14, static_cast<std::uint32_t>(Spec.Serial));
+  PutLittleEndian(page, 18, Spec.PageNo);
+  page[26] = static_cast<std::uint8_t>(Spec.Segments.size());
+  for (const Segment& segment : Spec.Segments) {
     page.push_back(segment.Size);
   }
-  for (const Segment& segment : spec.Segments) {
+  for (const Segment& segment : Spec.Segments) {
     page.insert(page.end(), segment.Size, segment.Fill);
   }
-  oggpages::FixChecksums(page);
-  if (spec.BadChecksum) {
-    page[oggpages::kChecksumOffset] ^= 0x01;
+  FixChecksums(page);
+  if (Spec.BadChecksum) {
+    page[kChecksumOffset] ^= 0x01;
   }
   return page;
 }
@@ -79,21 +79,21 @@ struct Piece {
   Bytes Raw;  // written instead of a page when not empty
 };
 
-Bytes Assemble(const std::vector<Piece>& pieces) {
+Bytes Assemble(const std::vector<Piece>& Pieces) {
   Bytes bytes;
-  for (const Piece& piece : pieces) {
+  for (const Piece& piece : Pieces) {
     const Bytes part = piece.Raw.empty() ? MakePage(piece.Page) : piece.Raw;
     bytes.insert(bytes.end(), part.begin(), part.end());
   }
   return bytes;
 }
 
-Piece Page(PageSpec spec) { return Piece{std::move(spec), {}}; }
-Piece Raw(Bytes bytes) { return Piece{PageSpec{}, std::move(bytes)}; }
+Piece Page(PageSpec Spec) { return Piece{std::move(Spec), {}}; }
+Piece Raw(Bytes File) { return Piece{PageSpec{}, std::move(File)}; }
 
 // A header that claims a page larger than what follows it: libogg waits for the rest.
 Bytes PromiseOfALargePage() {
-  Bytes bytes(oggpages::kPageHeaderSize, 0);
+  Bytes bytes(kPageHeaderSize, 0);
   std::memcpy(bytes.data(), "OggS", 4);
   bytes[26] = 2;
   bytes.push_back(255);
@@ -264,8 +264,8 @@ std::vector<Case> HandMadeCases() {
   };
 }
 
-std::int32_t TheoraSerial(const Bytes& bytes) {
-  for (const OggPage& page : ReadOgg(bytes).Pages) {
+std::int32_t TheoraSerial(const Bytes& File) {
+  for (const OggPage& page : ReadOgg(File).Pages) {
     if (page.TheoraStream) {
       return page.Serial;
     }
@@ -273,8 +273,8 @@ std::int32_t TheoraSerial(const Bytes& bytes) {
   return 0;
 }
 
-ogvmaker::OgvParams SmallFile(int frames) {
-  return ogvmaker::OgvParams{.FrameWidth = 32, .FrameHeight = 32, .Frames = frames, .KeyframeInterval = 4};
+ogvmaker::OgvParams SmallFile(int Frames) {
+  return ogvmaker::OgvParams{.FrameWidth = 32, .FrameHeight = 32, .Frames = Frames, .KeyframeInterval = 4};
 }
 
 // Large keyframes on full pages: three data pages, the first two ending inside a packet.
@@ -287,62 +287,62 @@ ogvmaker::OgvParams LargePackets() {
                              .OnePacketPerPage = false};
 }
 
-Case MakerCase(std::string name, ogvmaker::OgvParams spec, std::int64_t expected,
-               std::function<void(Bytes&)> damage = {}) {
-  const Bytes file = ogvmaker::MakeOgv(spec);
-  return {std::move(name),
+Case MakerCase(std::string Name, ogvmaker::OgvParams Spec, std::int64_t Expected,
+               std::function<void(Bytes&)> Damage = {}) {
+  const Bytes file = ogvmaker::MakeOgv(Spec);
+  return {std::move(Name),
           [=] {
             Bytes bytes = file;
-            if (damage) {
-              damage(bytes);
+            if (Damage) {
+              Damage(bytes);
             }
             return bytes;
           },
-          expected, TheoraSerial(file)};
+          Expected, TheoraSerial(file)};
 }
 
 // The data page the given number of pages after the three header pages.
-oggpages::PageSpan DataPage(const Bytes& bytes, std::size_t index) {
-  return oggpages::FindPages(bytes).at(3 + index);
-}
+PageSpan DataPage(const Bytes& File, std::size_t Index) { return FindPages(File).at(3 + Index); }
 
 std::vector<Case> MakerCases() {
-  auto with = [](auto change) {
+  auto with = [](auto Change) {
     ogvmaker::OgvParams spec = SmallFile(8);
-    change(spec);
+    Change(spec);
     return spec;
   };
   return {
       MakerCase("a generated file", SmallFile(8), 7),
       MakerCase("packets over several pages", LargePackets(), 7),
-      MakerCase("another stream before the Theora one", with([](auto& s) { s.StreamBefore = true; }), 7),
-      MakerCase("a second Theora stream", with([](auto& s) { s.SecondTheora = true; }), 7),
-      MakerCase("a chained file", with([](auto& s) { s.Chained = true; }), 7),
-      MakerCase("duplicate frames", with([](auto& s) {
-                  s.DuplicateFrames = {2, 5};
+      MakerCase("another stream before the Theora one", with([](auto& Spec) { Spec.StreamBefore = true; }), 7),
+      MakerCase("a second Theora stream", with([](auto& Spec) { Spec.SecondTheora = true; }), 7),
+      MakerCase("a chained file", with([](auto& Spec) { Spec.Chained = true; }), 7),
+      MakerCase("duplicate frames", with([](auto& Spec) {
+                  Spec.DuplicateFrames = {2, 5};
                 }),
                 7),
-      MakerCase("headers only", with([](auto& s) { s.HeadersOnly = true; }), -1),
+      MakerCase("headers only", with([](auto& Spec) { Spec.HeadersOnly = true; }), -1),
       MakerCase("a data page with a bad checksum", SmallFile(8), 6,
-                [](Bytes& b) { b[DataPage(b, 2).BodyOffset()] ^= 0x10; }),
+                [](Bytes& File) { File[DataPage(File, 2).BodyOffset()] ^= 0x10; }),
       MakerCase("a data page lost", SmallFile(8), 6,
-                [](Bytes& b) {
-                  const auto page = DataPage(b, 4);
-                  b.erase(b.begin() + static_cast<long>(page.Offset), b.begin() + static_cast<long>(page.End()));
+                [](Bytes& File) {
+                  const auto page = DataPage(File, 4);
+                  File.erase(File.begin() + static_cast<long>(page.Offset),
+                             File.begin() + static_cast<long>(page.End()));
                 }),
       // The middle page's packets go, and the two it shares with its neighbours.
       MakerCase("a lost page between packets over pages", LargePackets(), 3,
-                [](Bytes& b) {
-                  const auto page = DataPage(b, 1);
-                  b.erase(b.begin() + static_cast<long>(page.Offset), b.begin() + static_cast<long>(page.End()));
+                [](Bytes& File) {
+                  const auto page = DataPage(File, 1);
+                  File.erase(File.begin() + static_cast<long>(page.Offset),
+                             File.begin() + static_cast<long>(page.End()));
                 }),
-      MakerCase("cut inside the last page", SmallFile(8), 6, [](Bytes& b) { b.resize(b.size() - 3); }),
+      MakerCase("cut inside the last page", SmallFile(8), 6, [](Bytes& File) { File.resize(File.size() - 3); }),
       MakerCase("garbage between every page", SmallFile(8), 7,
-                [](Bytes& b) {
-                  const auto pages = oggpages::FindPages(b);
+                [](Bytes& File) {
+                  const auto pages = FindPages(File);
                   for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
                     const Bytes junk{'O', 'g', 'g', 0x00, 'O', 0xFF};
-                    b.insert(b.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
+                    File.insert(File.begin() + static_cast<long>(page->Offset), junk.begin(), junk.end());
                   }
                 }),
   };
@@ -351,7 +351,7 @@ std::vector<Case> MakerCases() {
 // A memory stream that hands out at most Piece bytes a read.
 class PieceStream final : public TVOK_ByteStream {
 public:
-  PieceStream(Bytes bytes, std::size_t piece) : FBytes(MakeMemoryStream(std::move(bytes))), FPiece(piece) {}
+  PieceStream(Bytes File, std::size_t Piece) : FBytes(MakeMemoryStream(std::move(File))), FPiece(Piece) {}
   std::size_t Read(void* Buffer, std::size_t Count) override {
     return FBytes->Read(Buffer, std::min(Count, FPiece));
   }
@@ -362,16 +362,16 @@ private:
   std::size_t FPiece;
 };
 
-void ExpectCounts(const Case& c) {
-  SCOPED_TRACE(c.Name);
-  const Bytes bytes = c.Make();
+void ExpectCounts(const Case& Given) {
+  SCOPED_TRACE(Given.Name);
+  const Bytes bytes = Given.Make();
   const auto reference = MakeMemoryStream(bytes);
-  EXPECT_EQ(ReferenceCountFrames(*reference, c.Serial), c.Expected);
+  EXPECT_EQ(ReferenceCountFrames(*reference, Given.Serial), Given.Expected);
   const auto fast = MakeMemoryStream(bytes);
-  EXPECT_EQ(FastCountFrames(*fast, c.Serial), c.Expected);
+  EXPECT_EQ(FastCountFrames(*fast, Given.Serial), Given.Expected);
   // Short reads end nothing: only a read of 0 bytes is the end.
   PieceStream pieces(bytes, 1000);
-  EXPECT_EQ(FastCountFrames(pieces, c.Serial), c.Expected);
+  EXPECT_EQ(FastCountFrames(pieces, Given.Serial), Given.Expected);
 }
 
 TEST(FrameCounterTest, HandMadePagesGiveLiboggsCount) {
@@ -417,7 +417,7 @@ TEST(FrameCounterTest, ChecksumEqualsLiboggsOnEveryLengthAndAlignment) {
   for (std::size_t size = 0; size <= 4096; size += (size < 600 ? 1 : 61)) {
     for (std::size_t offset = 0; offset < 16; offset += 5) {
       SCOPED_TRACE(testing::Message() << "size " << size << " offset " << offset);
-      Bytes header(oggpages::kPageHeaderSize, 0);
+      Bytes header(kPageHeaderSize, 0);
       const std::uint32_t headerCrc = OggChecksumPortable(0, header.data(), header.size());
       ogg_page page{};
       page.header = header.data();
@@ -434,3 +434,4 @@ TEST(FrameCounterTest, ChecksumEqualsLiboggsOnEveryLengthAndAlignment) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

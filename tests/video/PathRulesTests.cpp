@@ -6,6 +6,7 @@
 
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace Win = VOK_PathRules::Windows;
@@ -209,3 +210,4 @@ TEST_F(UtilsUnitTest, StartUpFindsTheRunningExecutable) {
 #endif
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -3,11 +3,12 @@
 
 #include "video/VOK_ReferenceClass.h"
 
+namespace VOK_Tests {
 namespace {
 
 class Probe final : public TVOK_ReferenceClass {
 public:
-  explicit Probe(bool& destroyed) : FDestroyed(destroyed) {}
+  explicit Probe(bool& Destroyed) : FDestroyed(Destroyed) {}
   ~Probe() override { FDestroyed = true; }
 
 private:
@@ -58,3 +59,4 @@ TEST(ReferenceClassTest, CountsHoldersAndFreesOnLastOrForcedRelease) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -8,18 +8,18 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "VideoTestSupport.h"
+#include "tests/support/Bytes.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kFrames = 120;  // several reads of 4096 bytes
 constexpr double kTick = 1.0 / 1000.0;
@@ -62,15 +62,6 @@ protected:
   StreamCounters FCounters;
 };
 
-Bytes Noise(std::size_t Size) {
-  std::mt19937 generator(7);
-  Bytes bytes(Size);
-  for (std::uint8_t& byte : bytes) {
-    byte = static_cast<std::uint8_t>(generator());
-  }
-  return bytes;
-}
-
 // The maker's second Theora stream alone: a Theora file under another serial number.
 Bytes AnotherStream() {
   ogvmaker::OgvParams spec = SmallSpec(kFrames);
@@ -96,7 +87,7 @@ TEST_F(RewrittenFileTest, AFileThatNoLongerHoldsTheStreamIsNotReadUntilItChanges
     const char* Name;
     std::function<Bytes(const Bytes&)> With;
   } cases[] = {
-      {"noise of the same length", [](const Bytes& Played) { return Noise(Played.size()); }},
+      {"noise of the same length", [](const Bytes& Played) { return RandomBytes(Played.size(), 7); }},
       {"another stream", [](const Bytes&) { return AnotherStream(); }},
       {"cut to its headers", [](const Bytes& Played) { return HeadersOnly(Played); }},
       {"other headers under the same serial", [](const Bytes&) { return OtherHeadersSameSerial(); }},
@@ -151,5 +142,6 @@ TEST_F(RewrittenFileTest, AVideoOpenedWithoutFramesPlaysOnceItsFileHoldsThem) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 #endif  // _WIN32

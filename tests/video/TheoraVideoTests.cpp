@@ -10,6 +10,7 @@
 #include "VideoTestSupport.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 using ogvmaker::OgvParams;
@@ -382,14 +383,14 @@ TEST_F(TheoraVideoTest, AStreamWithoutFramesStopsReadingAfterOnePassAndKeepsNoFr
 }
 
 // Every data packet flagged as a header packet, which the decoder refuses as a frame.
-std::vector<std::uint8_t> WithDataPacketsFlaggedAsHeaders(std::vector<std::uint8_t> bytes) {
-  for (const OggPage& page : ReadOgg(bytes).Pages) {
+std::vector<std::uint8_t> WithDataPacketsFlaggedAsHeaders(std::vector<std::uint8_t> Bytes) {
+  for (const OggPage& page : ReadOgg(Bytes).Pages) {
     if (page.TheoraStream && page.TheoraPacketsDone > 3) {
-      bytes[page.Offset + page.HeaderLength] |= 0x80;
-      FixPageChecksum(bytes, page);
+      Bytes[page.Offset + page.HeaderLength] |= 0x80;
+      FixPageChecksum(Bytes, page);
     }
   }
-  return bytes;
+  return Bytes;
 }
 
 // A large file whose data packets never decode to a frame costs one pass from the start,
@@ -476,3 +477,4 @@ TEST_F(TheoraVideoTest, WithoutAManagerNothingOpens) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

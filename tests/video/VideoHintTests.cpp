@@ -12,6 +12,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_VideoHint.h"
 
+namespace VOK_Tests {
 namespace {
 
 class VideoHintTest : public ::testing::Test {
@@ -25,15 +26,16 @@ protected:
     CountFramesOnOpen = FSavedCount;
   }
 
-  // The hint of a freshly opened file made from Spec, the video released afterwards.
-  std::string HintOf(const ogvmaker::OgvParams& Spec, const std::string& FileName, bool Count) {
+  // The hint of a freshly opened file made from Spec, given the name ShownName (the file's
+  // own path when empty), the video released afterwards.
+  std::string HintOf(const ogvmaker::OgvParams& Spec, const std::string& FileName, bool Count,
+                     const std::string& ShownName = {}) {
     const std::string path = (FFolder / FileName).string();
     ogvmaker::WriteOgv(path, Spec);
     CountFramesOnOpen = Count;
     const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
     EXPECT_TRUE(video->Loaded());
-    std::string hint = VideoHintText(path, *video);
-    return hint;
+    return VideoHintText(ShownName.empty() ? path : ShownName, *video);
   }
 
   const TempFolder FFolder{"vistrel-hint"};
@@ -69,16 +71,11 @@ TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
 }
 
 TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
-  const ogvmaker::OgvParams spec{.Frames = 2};
-  const std::string path = (FFolder / "a.ogv").string();
-  ogvmaker::WriteOgv(path, spec);
-  CountFramesOnOpen = true;
-  const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(path));
-  ASSERT_TRUE(video->Loaded());
   const std::string hint =
-      VideoHintText((std::filesystem::path("some") / "folder" / "shown name.ogv").string(), *video);
+      HintOf({.Frames = 2}, "a.ogv", true, (std::filesystem::path("some") / "folder" / "shown name.ogv").string());
   EXPECT_EQ(hint.substr(0, hint.find('\r')), "Filename: shown name.ogv");
   EXPECT_EQ(hint.find('\n'), std::string::npos);
 }
 
 }  // namespace
+}  // namespace VOK_Tests

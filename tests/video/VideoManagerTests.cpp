@@ -10,6 +10,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,7 +44,7 @@ protected:
     VOK_Utils_Initialization();
   }
 
-  VideoHandle Load(const std::string& name) { return VideoHandle(VideoManager->Load(name)); }
+  VideoHandle Load(const std::string& Name) { return VideoHandle(VideoManager->Load(Name)); }
 
   TempFolder FRoot;
   std::string FVideos;
@@ -251,3 +252,4 @@ TEST_F(VideoManagerTest, UnitFinalisationFreesTheManagerAndItsVideos) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -4,6 +4,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 // The units start up once, in the program's order, and end in reverse.
@@ -20,9 +21,10 @@ public:
 };
 
 }  // namespace
+}  // namespace VOK_Tests
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::AddGlobalTestEnvironment(new VideoUnitsEnvironment);  // gtest owns it
+  ::testing::AddGlobalTestEnvironment(new VOK_Tests::VideoUnitsEnvironment);  // gtest owns it
   return RUN_ALL_TESTS();
 }

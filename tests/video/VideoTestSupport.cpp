@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+namespace VOK_Tests {
+
 #ifdef _WIN32
 namespace {
 
@@ -124,3 +126,5 @@ std::vector<std::int64_t> FramesOfOneLoop(TVOK_TheoraVideo& Video) {
   }
   return frames;
 }
+
+}  // namespace VOK_Tests

@@ -20,6 +20,8 @@
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
+
 using VideoHandle = TVOK_ReferenceHolder<TVOK_TheoraVideo>;
 
 // Number of file descriptors this process has open.
@@ -45,3 +47,5 @@ void AdvanceToNextFrame(TVOK_TheoraVideo& Video);
 int MarkerOfCurrentFrame(TVOK_TheoraVideo& Video, int PicX = 0, int PicY = 0);
 // The frame numbers shown while playing from the open until the video loops.
 std::vector<std::int64_t> FramesOfOneLoop(TVOK_TheoraVideo& Video);
+
+}  // namespace VOK_Tests

@@ -11,6 +11,7 @@
 
 #include "tests/fuzz/OggPageTools.h"
 
+namespace VOK_Tests {
 namespace {
 
 struct PostProcessor {
@@ -19,20 +20,21 @@ struct PostProcessor {
 };
 
 }  // namespace
+}  // namespace VOK_Tests
 
-extern "C" void* afl_custom_init(void*, unsigned int) { return new (std::nothrow) PostProcessor; }
+extern "C" void* afl_custom_init(void*, unsigned int) { return new (std::nothrow) VOK_Tests::PostProcessor; }
 
-extern "C" std::size_t afl_custom_post_process(void* data, std::uint8_t* buf, std::size_t size,
-                                               std::uint8_t** out) {
-  auto& processor = *static_cast<PostProcessor*>(data);
+extern "C" std::size_t afl_custom_post_process(void* Data, std::uint8_t* Buffer, std::size_t Size,
+                                               std::uint8_t** Out) {
+  auto& processor = *static_cast<VOK_Tests::PostProcessor*>(Data);
   if (++processor.Count % 8 == 0) {
-    *out = buf;
-    return size;
+    *Out = Buffer;
+    return Size;
   }
-  processor.Buffer.assign(buf, buf + size);
-  oggpages::FixChecksums(processor.Buffer);
-  *out = processor.Buffer.data();
-  return size;
+  processor.Buffer.assign(Buffer, Buffer + Size);
+  VOK_Tests::FixChecksums(processor.Buffer);
+  *Out = processor.Buffer.data();
+  return Size;
 }
 
-extern "C" void afl_custom_deinit(void* data) { delete static_cast<PostProcessor*>(data); }
+extern "C" void afl_custom_deinit(void* Data) { delete static_cast<VOK_Tests::PostProcessor*>(Data); }
