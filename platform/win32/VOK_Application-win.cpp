@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/VOK_ExecutablePath.h"
-#include "platform/win32/VOK_Forms-win.h"
+#include "platform/win32/VOK_Application-win.h"
+#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_WindowProc-win.h"
 
 namespace {
 
@@ -42,12 +44,6 @@ void RegisterWindowClass(const TVOK_Application::TNative& Native, const char* Na
   windowClass.hbrBackground = Background;
   windowClass.lpszClassName = Name;
   RegisterClassExA(&windowClass);
-}
-
-// The form whose window Window is, or null.
-const TVOK_Native* FormOfWindow(HWND Window) {
-  const TVOK_Native* native = VOK_NativeOfWindow(Window);
-  return native != nullptr && native->Kind == TVOK_NativeKind::Form ? native : nullptr;
 }
 
 }  // namespace
@@ -105,7 +101,7 @@ TVOK_Application::~TVOK_Application() {
 void TVOK_Application::ShowErrorBox(const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
   HWND owner = GetActiveWindow();
-  if (owner == nullptr || FormOfWindow(owner) == nullptr) {
+  if (owner == nullptr || VOK_FormOfWindow(owner) == nullptr) {
     owner = FNative->Window;
   }
   MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
@@ -142,7 +138,7 @@ void TVOK_Application::ProcessMessages() {
 
 void VOK_DispatchMessage(MSG& Message) {
   if (Application != nullptr && Message.hwnd != nullptr) {
-    const TVOK_Native* form = FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
+    const TVOK_Win32Form* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
     if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
         IsDialogMessageA(form->Handle, &Message)) {
       return;
@@ -150,6 +146,10 @@ void VOK_DispatchMessage(MSG& Message) {
   }
   TranslateMessage(&Message);
   DispatchMessageA(&Message);
+}
+
+TVOK_Application::TNative* VOK_ApplicationNative() {
+  return Application != nullptr ? &Application->Native() : nullptr;
 }
 
 HWND VOK_ApplicationWindow() { return Application != nullptr ? Application->Native().Window : nullptr; }

@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstddef>
 
-#include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
+#include "platform/win32/VOK_Native-win.h"
 
 // The descriptor is GDI's, field for field.
 static_assert(sizeof(TVOK_PixelFormatDescriptor) == sizeof(PIXELFORMATDESCRIPTOR));

@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, HintHasFiveLinesAndTheTooltipShowsThemAsFiveLines) {
   EXPECT_EQ(window.Hint(), "Filename: clip.ogv\rSize: 160x128\rFrame Count: 29\rFPS: 29\rDuration: 00:00:967");
   const std::string lines =
       "Filename: clip.ogv\r\nSize: 160x128\r\nFrame Count: 29\r\nFPS: 29\r\nDuration: 00:00:967";
-  const HWND toolTip = window.Native().ToolTip;
+  const HWND toolTip = VOK_FormToolTip(window);
   ASSERT_NE(toolTip, nullptr);
   // Every part of the window shows the form's hint.
   for (TVOK_Control* control : std::initializer_list<TVOK_Control*>{

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The native of the open dialog on Win32: the filter as GetOpenFileNameA takes it.
+
+#include <string>
+
+#include "platform/win32/VOK_Native-win.h"
+
+class TVOK_Win32OpenDialog final : public TVOK_Native {
+public:
+  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
+  // one more NUL at the end; empty for no choices.
+  std::string Filter;
+};
+
+// The filter GetOpenFileNameA takes for the choices of a layout's filter
+// (VOK_FileFilters).
+std::string VOK_OpenFileNameFilter(const std::string& Filter);
+
+const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog);
