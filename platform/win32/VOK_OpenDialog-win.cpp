@@ -13,7 +13,10 @@
 #include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Form-win.h"
 
-std::string VOK_OpenFileNameFilter(const std::string& Filter) {
+namespace {
+
+// The filter GetOpenFileNameA takes for the choices of a layout's filter (VOK_FileFilters).
+std::string OpenFileNameFilter(const std::string& Filter) {
   std::string filter;
   for (const TVOK_FileFilter& choice : VOK_FileFilters(Filter)) {
     filter += choice.Description;
@@ -28,8 +31,6 @@ std::string VOK_OpenFileNameFilter(const std::string& Filter) {
   }
   return filter;
 }
-
-namespace {
 
 TVOK_Win32OpenDialog& DialogNative(const TVOK_OpenDialog& Dialog) {
   return static_cast<TVOK_Win32OpenDialog&>(Dialog.Native());
@@ -46,7 +47,7 @@ TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TV
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
 
 void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
-  DialogNative(*this).Filter = VOK_OpenFileNameFilter(Filter);
+  DialogNative(*this).Filter = OpenFileNameFilter(Filter);
 }
 
 void TVOK_OpenDialog::SetInitialDir(const std::string& Folder) { FInitialDir = Folder; }

@@ -13,8 +13,5 @@ public:
   std::string Filter;
 };
 
-// The filter GetOpenFileNameA takes for the choices of a layout's filter
-// (VOK_FileFilters).
-std::string VOK_OpenFileNameFilter(const std::string& Filter);
-
+// The filter the dialog was last given, as GetOpenFileNameA takes it.
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog);

@@ -500,6 +500,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolTipTextTest,
                                            ToolTipTextCase{"a\r", "a\r\n"}, ToolTipTextCase{"\r\r", "\r\n\r\n"},
                                            ToolTipTextCase{"a\nb", "a\r\nb"}));
 
+// ----- Open dialog
+
+// GetOpenFileNameA reads the filter as description and patterns, each ended by a NUL, up to
+// an empty one: a description left without patterns, or a missing final NUL, would make it
+// read a choice that is not there, or past the end.
+TEST_F(FormTest, TheOpenDialogsFilterIsTheChoicesEndedByNulsAndOneMore) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Filter;
+    std::string Expected;
+  } cases[] = {
+      {"", ""s},
+      {"Theora (*.ogv)|*.ogv", "Theora (*.ogv)\0*.ogv\0\0"s},
+      {"Ogg (*.ogv;*.ogg)|*.ogv;*.ogg|All files|*.*", "Ogg (*.ogv;*.ogg)\0*.ogv;*.ogg\0All files\0*.*\0\0"s},
+      {"Theora|*.ogv|Dangling", "Theora\0*.ogv\0\0"s},
+      {"Empty||Theora|*.ogv;;*.ogg", "Theora\0*.ogv;*.ogg\0\0"s},
+      {"Only a description", ""s},
+  };
+  TVOK_OpenDialog dialog(*FForm);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    dialog.SetFilter(c.Filter);
+    EXPECT_EQ(VOK_DialogFilter(dialog), c.Expected);
+  }
+}
+
 // ----- Menu and the handler policy
 
 TEST_F(FormTest, TheMainMenuIsTheFormsMenuBarWithItsItemsInOrder) {
