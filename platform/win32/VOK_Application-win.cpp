@@ -32,20 +32,6 @@ std::string ExecutableTitle() {
   return name;
 }
 
-void RegisterWindowClass(const TVOK_Application::TNative& Native, const char* Name, WNDPROC Procedure, UINT Style,
-                         HBRUSH Background) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = Style;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = Native.Instance;
-  windowClass.hIcon = Native.Icon;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = Background;
-  windowClass.lpszClassName = Name;
-  RegisterClassExA(&windowClass);
-}
-
 }  // namespace
 
 TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::make_unique<TNative>()) {
@@ -69,15 +55,8 @@ TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::m
         reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
   }
 
-  RegisterWindowClass(*FNative, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
-  // The forms draw their own background in their colour; the drawing panel is black
-  // until OpenGL draws into it, with a device context of its own that it keeps.
-  RegisterWindowClass(*FNative, kSizeableFormClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kToolWindowClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kPanelClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kOpenGLPanelClass, VOK_ControlWindowProc, CS_OWNDC,
-                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  RegisterWindowClass(*FNative, kImageClass, VOK_ControlWindowProc, 0, nullptr);
+  VOK_RegisterWindowClass(FNative->Instance, FNative->Icon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
+  VOK_RegisterControlClasses(FNative->Instance, FNative->Icon);
   FTitle = ExecutableTitle();
   FNative->Window = CreateWindowExA(0, kApplicationWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                                     nullptr, FNative->Instance, nullptr);
@@ -89,10 +68,8 @@ TVOK_Application::~TVOK_Application() {
   if (FNative->Window != nullptr) {
     DestroyWindow(FNative->Window);
   }
-  for (const char* name : {kApplicationWindowClass, kSizeableFormClass, kToolWindowClass, kPanelClass,
-                           kOpenGLPanelClass, kImageClass}) {
-    UnregisterClassA(name, FNative->Instance);
-  }
+  UnregisterClassA(kApplicationWindowClass, FNative->Instance);
+  VOK_UnregisterControlClasses(FNative->Instance);
   if (FNative->ComInitialized) {
     CoUninitialize();
   }

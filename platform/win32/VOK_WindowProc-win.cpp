@@ -12,6 +12,19 @@
 
 namespace {
 
+struct TControlClass {
+  const char* Name;
+  UINT Style;
+  bool Black;
+};
+
+// The forms draw their own background in their colour; the drawing panel is black until
+// OpenGL draws into it, with a device context of its own that it keeps.
+constexpr TControlClass kControlClasses[] = {
+    {kSizeableFormClass, 0, false},      {kToolWindowClass, 0, false}, {kPanelClass, 0, false},
+    {kOpenGLPanelClass, CS_OWNDC, true}, {kImageClass, 0, false},
+};
+
 // A command from a control's window, from the menu bar, or Enter in a tool window.
 void Command(TVOK_Native& Native, WPARAM WParam, LPARAM LParam) {
   if (LParam != 0) {
@@ -114,4 +127,31 @@ LRESULT CALLBACK VOK_ControlWindowProc(HWND Window, UINT Message, WPARAM WParam,
     return result;
   }
   return DefWindowProcA(Window, Message, WParam, LParam);
+}
+
+void VOK_RegisterWindowClass(HINSTANCE Instance, HICON Icon, const char* Name, WNDPROC Procedure, UINT Style,
+                             HBRUSH Background) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = Style;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = Instance;
+  windowClass.hIcon = Icon;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = Background;
+  windowClass.lpszClassName = Name;
+  RegisterClassExA(&windowClass);
+}
+
+void VOK_RegisterControlClasses(HINSTANCE Instance, HICON Icon) {
+  for (const TControlClass& control : kControlClasses) {
+    VOK_RegisterWindowClass(Instance, Icon, control.Name, VOK_ControlWindowProc, control.Style,
+                            control.Black ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr);
+  }
+}
+
+void VOK_UnregisterControlClasses(HINSTANCE Instance) {
+  for (const TControlClass& control : kControlClasses) {
+    UnregisterClassA(control.Name, Instance);
+  }
 }
