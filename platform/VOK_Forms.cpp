@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The class library's rules that hold on every platform (VOK_FormsRules.h).
+// The class library written once for every platform: its rules (VOK_FormsRules.h), and the
+// members that are the same everywhere given the per-kind native interface
+// (VOK_FormsNative.h) each platform implements.
 #include "platform/VOK_FormsRules.h"
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_FormsNative.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,4 +103,36 @@ TVOK_ColorValue VOK_ColorValue(TVOK_Color Color) {
       return TVOK_SystemColor::WindowText;
   }
   return TVOK_SystemColor::ButtonFace;
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_ProgressBar: the range and the position follow the rules above; the platform's
+// bar only holds and shows them (VOK_FormsNative.h).
+
+std::int32_t TVOK_ProgressBar::Min() const { return VOK_ProgressBarNative(*this).Range().Min; }
+
+std::int32_t TVOK_ProgressBar::Max() const { return VOK_ProgressBarNative(*this).Range().Max; }
+
+std::int32_t TVOK_ProgressBar::Position() const { return VOK_ProgressBarNative(*this).Position(); }
+
+void TVOK_ProgressBar::SetRange(std::int32_t Min, std::int32_t Max) {
+  TVOK_ProgressBarNative& native = VOK_ProgressBarNative(*this);
+  const std::int32_t position = native.Position();
+  const TVOK_ProgressRange range = VOK_ProgressRange(Min, Max);
+  native.SetRange(range);
+  native.SetPosition(VOK_ProgressPosition(position, range));
+}
+
+void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
+  TVOK_ProgressBarNative& native = VOK_ProgressBarNative(*this);
+  native.SetPosition(VOK_ProgressPosition(Position, native.Range()));
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Form
+
+void TVOK_Form::Created() {
+  if (Application != nullptr) {
+    Application->Dispatch(OnCreate, this);
+  }
 }

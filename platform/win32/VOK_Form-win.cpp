@@ -171,7 +171,8 @@ TVOK_Win32Form& VOK_FormNative(const TVOK_Form& Form) { return static_cast<TVOK_
 TVOK_Win32Form* VOK_FormOfWindow(HWND Window) { return dynamic_cast<TVOK_Win32Form*>(VOK_NativeOfWindow(Window)); }
 
 // ---------------------------------------------------------------------------------------
-// TVOK_Form: its making, its caption and its end
+// TVOK_Form: its making, its caption and its end (its creation's handler runs as on every
+// platform: VOK_Forms.cpp)
 
 TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
     : TVOK_Container(std::make_unique<TVOK_Win32Form>(BorderStyle)) {}
@@ -182,5 +183,3 @@ void TVOK_Form::SetCaption(const std::string& Caption) {
   FCaption = Caption;
   SetWindowTextA(Native().Handle, Caption.c_str());
 }
-
-void TVOK_Form::Created() { VOK_Fire(OnCreate, this, nullptr); }

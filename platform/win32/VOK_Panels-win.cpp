@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Controls-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
 
@@ -72,36 +71,13 @@ void TVOK_Win32ProgressBar::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
-namespace {
-
-TVOK_Win32ProgressBar& BarNative(const TVOK_ProgressBar& Bar) {
+TVOK_ProgressBarNative& VOK_ProgressBarNative(const TVOK_ProgressBar& Bar) {
   return static_cast<TVOK_Win32ProgressBar&>(Bar.Native());
 }
 
-}  // namespace
-
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
     : TVOK_Control(VOK_MakeChild<TVOK_Win32ProgressBar>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
-  BarNative(*this).SetRange(TVOK_ProgressRange{});
-}
-
-std::int32_t TVOK_ProgressBar::Min() const { return BarNative(*this).Range().Min; }
-
-std::int32_t TVOK_ProgressBar::Max() const { return BarNative(*this).Range().Max; }
-
-std::int32_t TVOK_ProgressBar::Position() const { return BarNative(*this).Position(); }
-
-void TVOK_ProgressBar::SetRange(std::int32_t Min, std::int32_t Max) {
-  TVOK_Win32ProgressBar& native = BarNative(*this);
-  const std::int32_t position = native.Position();
-  const TVOK_ProgressRange range = VOK_ProgressRange(Min, Max);
-  native.SetRange(range);
-  native.SetPosition(VOK_ProgressPosition(position, range));
-}
-
-void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
-  TVOK_Win32ProgressBar& native = BarNative(*this);
-  native.SetPosition(VOK_ProgressPosition(Position, native.Range()));
+  VOK_ProgressBarNative(*this).SetRange(TVOK_ProgressRange{});
 }
 
 // ----- Bevel

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/VOK_FormsRules.h"
+#include "platform/VOK_FormsNative.h"
 #include "platform/win32/VOK_Native-win.h"
 
 // A panel of our own class, in its colour; clicks on it run OnClick.
@@ -26,12 +26,12 @@ public:
 };
 
 // The common controls' smooth progress bar, which holds the range and the position.
-class TVOK_Win32ProgressBar final : public TVOK_Native {
+class TVOK_Win32ProgressBar final : public TVOK_Native, public TVOK_ProgressBarNative {
 public:
-  TVOK_ProgressRange Range() const;
-  std::int32_t Position() const;
-  void SetRange(const TVOK_ProgressRange& Range);
-  void SetPosition(std::int32_t Position);
+  TVOK_ProgressRange Range() const override;
+  std::int32_t Position() const override;
+  void SetRange(const TVOK_ProgressRange& Range) override;
+  void SetPosition(std::int32_t Position) override;
 };
 
 class TVOK_Win32Bevel final : public TVOK_Native {};
