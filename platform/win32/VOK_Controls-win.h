@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <utility>
 
 #include "platform/win32/VOK_Native-win.h"
 

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/VOK_Forms.h"
