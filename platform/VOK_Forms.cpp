@@ -136,3 +136,11 @@ void TVOK_Form::Created() {
     Application->Dispatch(OnCreate, this);
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// TVOK_OpenDialog
+
+void TVOK_OpenDialog::SetInitialDir(const std::string& Folder) {
+  FInitialDir = Folder;
+  VOK_OpenDialogNative(*this).InitialDirChanged(FInitialDir);
+}

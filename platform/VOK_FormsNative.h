@@ -5,6 +5,7 @@
 // and the platform's file of that kind hands it out.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/VOK_FormsRules.h"
 
@@ -22,3 +23,15 @@ public:
 };
 
 TVOK_ProgressBarNative& VOK_ProgressBarNative(const TVOK_ProgressBar& Bar);
+
+// ----- Open dialog
+
+// The system's open dialog. TVOK_OpenDialog keeps the folder it opens in; a platform whose
+// dialog is made once is told when the folder changes.
+class TVOK_OpenDialogNative {
+public:
+  virtual ~TVOK_OpenDialogNative() = default;
+  virtual void InitialDirChanged(const std::string& Folder) = 0;
+};
+
+TVOK_OpenDialogNative& VOK_OpenDialogNative(const TVOK_OpenDialog& Dialog);

@@ -38,6 +38,8 @@ TVOK_Win32OpenDialog& DialogNative(const TVOK_OpenDialog& Dialog) {
 
 }  // namespace
 
+TVOK_OpenDialogNative& VOK_OpenDialogNative(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog); }
+
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog).Filter; }
 
 TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32OpenDialog>()) {
@@ -49,8 +51,6 @@ TVOK_OpenDialog::~TVOK_OpenDialog() = default;
 void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
   DialogNative(*this).Filter = OpenFileNameFilter(Filter);
 }
-
-void TVOK_OpenDialog::SetInitialDir(const std::string& Folder) { FInitialDir = Folder; }
 
 bool TVOK_OpenDialog::Execute() {
   const TVOK_Win32OpenDialog& native = DialogNative(*this);

@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "platform/VOK_FormsNative.h"
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32OpenDialog final : public TVOK_Native {
+class TVOK_Win32OpenDialog final : public TVOK_Native, public TVOK_OpenDialogNative {
 public:
+  // GetOpenFileNameA is given the folder each time it runs.
+  void InitialDirChanged(const std::string& /*Folder*/) override {}
+
   // Each choice's description and its patterns joined by ";", each ended by a NUL, and
   // one more NUL at the end; empty for no choices.
   std::string Filter;
