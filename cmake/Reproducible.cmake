@@ -3,7 +3,7 @@
 # the source and build folders are mapped to fixed names in debug information and in
 # __FILE__, and Windows programs get no link-time stamp in their headers. The packages take
 # their time stamps from SOURCE_DATE_EPOCH, the time of the last commit (cmake/Package.cmake,
-# tools/windows/build.sh).
+# tools/windows/package.sh).
 #
 # The build folder is mapped last: GCC takes the last matching map, and the build folder
 # usually lies inside the source folder.

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The class library written once for every platform: its rules (VOK_FormsRules.h), and the
-// members that are the same everywhere given the per-kind native interface
-// (VOK_FormsNative.h) each platform implements.
+// The class library's rules that hold on every platform (VOK_FormsRules.h), and the members
+// of its classes that are the same on every platform given the native calls of their kind
+// (VOK_FormsNative.h).
 #include "platform/VOK_FormsRules.h"
-
-#include "platform/VOK_Application.h"
-#include "platform/VOK_FormsNative.h"
 
 #include <algorithm>
 #include <limits>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_FormsNative.h"
 
 TVOK_ProgressRange VOK_ProgressRange(std::int32_t Min, std::int32_t Max) {
   if (Max > Min) {
@@ -106,17 +106,50 @@ TVOK_ColorValue VOK_ColorValue(TVOK_Color Color) {
 }
 
 // ---------------------------------------------------------------------------------------
-// TVOK_ProgressBar: the range and the position follow the rules above; the platform's
-// bar only holds and shows them (VOK_FormsNative.h).
+// TVOK_Control
 
-std::int32_t TVOK_ProgressBar::Min() const { return VOK_ProgressBarNative(*this).Range().Min; }
+TVOK_Rect TVOK_Control::BoundsRect() const { return VOK_NativeOf<TVOK_ControlNative>(*FNative).Bounds(); }
 
-std::int32_t TVOK_ProgressBar::Max() const { return VOK_ProgressBarNative(*this).Range().Max; }
+void TVOK_Control::SetBounds(int Left, int Top, int Width, int Height) {
+  VOK_NativeOf<TVOK_ControlNative>(*FNative).SetBounds({Left, Top, Width, Height});
+}
 
-std::int32_t TVOK_ProgressBar::Position() const { return VOK_ProgressBarNative(*this).Position(); }
+void TVOK_Control::SetHint(const std::string& Hint) {
+  FHint = Hint;
+  VOK_NativeOf<TVOK_ControlNative>(*FNative).SetHintLines(VOK_HintLines(Hint));
+}
 
+// ---------------------------------------------------------------------------------------
+// TVOK_Container
+
+int TVOK_Container::ClientWidth() const { return VOK_NativeOf<TVOK_ContainerNative>(Native()).ClientSize().Width; }
+
+int TVOK_Container::ClientHeight() const {
+  return VOK_NativeOf<TVOK_ContainerNative>(Native()).ClientSize().Height;
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Label
+
+void TVOK_Label::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_ProgressBar
+
+std::int32_t TVOK_ProgressBar::Min() const { return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Range().Min; }
+
+std::int32_t TVOK_ProgressBar::Max() const { return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Range().Max; }
+
+std::int32_t TVOK_ProgressBar::Position() const {
+  return VOK_NativeOf<TVOK_ProgressBarNative>(Native()).Position();
+}
+
+// The position stays where it was, at the nearer end if the new range leaves it outside.
 void TVOK_ProgressBar::SetRange(std::int32_t Min, std::int32_t Max) {
-  TVOK_ProgressBarNative& native = VOK_ProgressBarNative(*this);
+  TVOK_ProgressBarNative& native = VOK_NativeOf<TVOK_ProgressBarNative>(Native());
   const std::int32_t position = native.Position();
   const TVOK_ProgressRange range = VOK_ProgressRange(Min, Max);
   native.SetRange(range);
@@ -124,23 +157,36 @@ void TVOK_ProgressBar::SetRange(std::int32_t Min, std::int32_t Max) {
 }
 
 void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
-  TVOK_ProgressBarNative& native = VOK_ProgressBarNative(*this);
+  TVOK_ProgressBarNative& native = VOK_NativeOf<TVOK_ProgressBarNative>(Native());
   native.SetPosition(VOK_ProgressPosition(Position, native.Range()));
+}
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Button
+
+void TVOK_Button::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
 }
 
 // ---------------------------------------------------------------------------------------
 // TVOK_Form
 
-void TVOK_Form::Created() {
-  if (Application != nullptr) {
-    Application->Dispatch(OnCreate, this);
-  }
+void TVOK_Form::SetCaption(const std::string& Caption) {
+  FCaption = Caption;
+  VOK_NativeOf<TVOK_CaptionNative>(Native()).SetCaption(Caption);
 }
+
+void TVOK_Form::Created() { Application->Dispatch(OnCreate, this); }
 
 // ---------------------------------------------------------------------------------------
 // TVOK_OpenDialog
 
+void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
+  VOK_NativeOf<TVOK_OpenDialogNative>(*FNative).SetFilters(VOK_FileFilters(Filter));
+}
+
 void TVOK_OpenDialog::SetInitialDir(const std::string& Folder) {
   FInitialDir = Folder;
-  VOK_OpenDialogNative(*this).InitialDirChanged(FInitialDir);
+  VOK_NativeOf<TVOK_OpenDialogNative>(*FNative).SetInitialDir(Folder);
 }

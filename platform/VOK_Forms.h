@@ -80,8 +80,8 @@ struct TVOK_Font {
   TVOK_Color Color = TVOK_Color::WindowText;
 };
 
-// The native side of a component: a widget on Qt, a window handle on Windows. Defined by
-// each platform's sibling.
+// The native side of a component: a widget on Qt, a window handle on Windows. Its root and
+// the calls of each kind are in VOK_FormsNative.h; each platform's sibling derives its own.
 struct TVOK_Native;
 
 // ---------------------------------------------------------------------------------------

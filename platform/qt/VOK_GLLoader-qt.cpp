@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "platform/VOK_GLLoaderCommon.h"
-#include "platform/qt/VOK_Forms-qt.h"
+#include "platform/qt/VOK_GLSurface-qt.h"
 
 bool LoadGLLibraries(const std::string& /*GLLibraryName*/, const std::string& /*GLULibraryName*/) {
   SetGLUPerspective(&::gluPerspective);

@@ -2,14 +2,14 @@
 // The OpenGL surface on Qt: the device context is the panel's native window, its pixel
 // format a QSurfaceFormat, a rendering context a QOpenGLContext.
 
-#include "platform/VOK_GLSurface.h"
+#include "platform/qt/VOK_GLSurface-qt.h"
 
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 
 #include <memory>
 
-#include "platform/qt/VOK_Forms-qt.h"
+#include "platform/qt/VOK_OpenGLPanel-qt.h"
 
 namespace {
 
@@ -60,6 +60,16 @@ QSurfaceFormat SurfaceFormat(const TVOK_PixelFormatDescriptor& Descriptor) {
 }
 
 }  // namespace
+
+TVOK_RenderingContext::~TVOK_RenderingContext() {
+  if (Context && QOpenGLContext::currentContext() == Context.get()) {
+    Context->doneCurrent();
+  }
+}
+
+QWindow* QtWindow(TVOK_HDC DC) { return DC != nullptr ? DC->Window.data() : nullptr; }
+
+QOpenGLContext* QtContext(TVOK_HGLRC Context) { return Context != nullptr ? Context->Context.get() : nullptr; }
 
 TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return QtPanelDC(Panel); }
 

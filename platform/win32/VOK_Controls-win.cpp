@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// What every control does on Win32: its window made in its parent's, its bounds and
-// visibility, its hint, font, colour and cursor, and a container's client area.
+// What every control does on Win32: its window made in its parent's, its visibility, its
+// font, colour and cursor (its bounds and hint: VOK_Forms.cpp over its native).
 #include "platform/win32/VOK_Controls-win.h"
 
 #include <algorithm>
@@ -8,9 +8,9 @@
 #include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
 
-void VOK_CreateChildWindow(TVOK_Native& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+void VOK_CreateChildWindow(TVOK_Win32Control& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
                            DWORD ExStyle) {
-  TVOK_Native& parent = Parent.Native();
+  TVOK_Win32Control& parent = VOK_Win32Native(Parent);
   Native.Parent = &parent;
   Native.Form = parent.Form;
   Native.Font = parent.Font;
@@ -24,8 +24,8 @@ void VOK_CreateChildWindow(TVOK_Native& Native, TVOK_Container& Parent, const ch
 namespace {
 
 // The children that follow a control's font take it again, and theirs theirs.
-void FollowParentFont(TVOK_Native& Native) {
-  for (TVOK_Native* child : Native.Children) {
+void FollowParentFont(TVOK_Win32Control& Native) {
+  for (TVOK_Win32Control* child : Native.Children) {
     if (child->ParentFont) {
       child->Font = Native.Font;
       child->ApplyFont();
@@ -38,12 +38,13 @@ void FollowParentFont(TVOK_Native& Native) {
 }  // namespace
 
 TVOK_Control::TVOK_Control(std::unique_ptr<TVOK_Native> Native) : FNative(std::move(Native)) {
-  FNative->Control = this;
-  VOK_RefreshTools(*FNative);
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Control = this;
+  VOK_RefreshTools(native);
 }
 
 TVOK_Control::~TVOK_Control() {
-  TVOK_Native& native = *FNative;
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
   native.Control = nullptr;
   if (native.Parent != nullptr) {
     auto& siblings = native.Parent->Children;
@@ -59,23 +60,14 @@ TVOK_Control::~TVOK_Control() {
   }
 }
 
-TVOK_Rect TVOK_Control::BoundsRect() const { return FNative->BoundsRect(); }
-
-void TVOK_Control::SetBounds(int Left, int Top, int Width, int Height) {
-  FNative->SetBounds(TVOK_Rect{Left, Top, Width, Height});
+bool TVOK_Control::Visible() const {
+  return (GetWindowLongPtrA(VOK_WindowHandle(*this), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-bool TVOK_Control::Visible() const { return (GetWindowLongPtrA(FNative->Handle, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-void TVOK_Control::SetVisible(bool Visible) { FNative->SetVisible(Visible); }
-
-void TVOK_Control::SetHint(const std::string& Hint) {
-  FHint = Hint;
-  VOK_RefreshTools(*FNative);
-}
+void TVOK_Control::SetVisible(bool Visible) { VOK_Win32Native(*this).SetVisible(Visible); }
 
 void TVOK_Control::SetFont(const TVOK_Font& Font) {
-  TVOK_Native& native = *FNative;
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
   native.Font = Font;
   native.ParentFont = false;
   native.ApplyFont();
@@ -85,21 +77,10 @@ void TVOK_Control::SetFont(const TVOK_Font& Font) {
 }
 
 void TVOK_Control::SetColor(TVOK_Color Color) {
-  FNative->Color = Color;
-  FNative->ParentColor = false;
-  RedrawWindow(FNative->Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Color = Color;
+  native.ParentColor = false;
+  RedrawWindow(native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { FNative->Cursor = Cursor; }
-
-int TVOK_Container::ClientWidth() const {
-  RECT client{};
-  GetClientRect(Native().Handle, &client);
-  return VOK_ToLayout(Native(), client.right);
-}
-
-int TVOK_Container::ClientHeight() const {
-  RECT client{};
-  GetClientRect(Native().Handle, &client);
-  return VOK_ToLayout(Native(), client.bottom);
-}
+void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { VOK_Win32Native(*this).Cursor = Cursor; }

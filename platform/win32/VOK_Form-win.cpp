@@ -23,8 +23,8 @@ DWORD FormExStyle(TVOK_BorderStyle BorderStyle) {
 }
 
 // The controls of a form whose window is gone have no window left either.
-void ForgetWindows(TVOK_Native& Native) {
-  for (TVOK_Native* child : Native.Children) {
+void ForgetWindows(TVOK_Win32Control& Native) {
+  for (TVOK_Win32Control* child : Native.Children) {
     child->Handle = nullptr;
     child->Parent = nullptr;
     child->Form = nullptr;
@@ -34,8 +34,8 @@ void ForgetWindows(TVOK_Native& Native) {
 }
 
 // The controls and fonts laid out again at a new scale.
-void RescaleBelow(TVOK_Native& Native) {
-  for (TVOK_Native* child : Native.Children) {
+void RescaleBelow(TVOK_Win32Control& Native) {
+  for (TVOK_Win32Control* child : Native.Children) {
     child->ApplyFont();
     VOK_ApplyBounds(*child);
     child->FitContent();
@@ -166,20 +166,17 @@ bool TVOK_Win32Form::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRE
   }
 }
 
+void TVOK_Win32Form::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
+
 TVOK_Win32Form& VOK_FormNative(const TVOK_Form& Form) { return static_cast<TVOK_Win32Form&>(Form.Native()); }
 
 TVOK_Win32Form* VOK_FormOfWindow(HWND Window) { return dynamic_cast<TVOK_Win32Form*>(VOK_NativeOfWindow(Window)); }
 
 // ---------------------------------------------------------------------------------------
-// TVOK_Form: its making, its caption and its end (its creation's handler runs as on every
-// platform: VOK_Forms.cpp)
+// TVOK_Form: its making and its end (its caption and its creation's handler are the same
+// on every platform: VOK_Forms.cpp)
 
 TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
     : TVOK_Container(std::make_unique<TVOK_Win32Form>(BorderStyle)) {}
 
 TVOK_Form::~TVOK_Form() { VOK_FormNative(*this).TakeDown(); }
-
-void TVOK_Form::SetCaption(const std::string& Caption) {
-  FCaption = Caption;
-  SetWindowTextA(Native().Handle, Caption.c_str());
-}

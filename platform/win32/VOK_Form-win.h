@@ -8,10 +8,11 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32Form final : public TVOK_Native {
+class TVOK_Win32Form final : public TVOK_Win32Control, public TVOK_ContainerNative, public TVOK_CaptionNative {
 public:
   explicit TVOK_Win32Form(TVOK_BorderStyle BorderStyle);
 
@@ -28,8 +29,11 @@ public:
   std::map<UINT_PTR, TVOK_WindowTimer*> Timers;
 
   // VOK_FormPlacement-win.cpp: the outer frame on the desktop.
-  TVOK_Rect BoundsRect() const override;
-  void SetBounds(const TVOK_Rect& Bounds) override;
+  TVOK_Rect Bounds() const override;
+  void SetBounds(const TVOK_Rect& Outer) override;
+  // VOK_Form-win.cpp: the area inside the frame and below the menu bar, and the caption.
+  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
+  void SetCaption(const std::string& Caption) override;
   // VOK_FormShow-win.cpp: showing it is TVOK_Form::Show.
   void SetVisible(bool Visible) override;
   // A form's own window takes no font; its controls do.

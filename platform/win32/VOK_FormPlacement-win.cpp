@@ -66,7 +66,7 @@ WINDOWPLACEMENT PlacementOf(HWND Window) {
 
 // ----- The form native's frame
 
-TVOK_Rect TVOK_Win32Form::BoundsRect() const {
+TVOK_Rect TVOK_Win32Form::Bounds() const {
   RECT outer{};
   GetWindowRect(Handle, &outer);
   const UINT dpi = VOK_WindowDpi(Handle);
@@ -84,32 +84,32 @@ void TVOK_Win32Form::SetBounds(const TVOK_Rect& Outer) {
 
 void TVOK_Form::SetLeft(int Left) {
   RECT outer{};
-  GetWindowRect(Native().Handle, &outer);
-  SetWindowPos(Native().Handle, nullptr, VOK_ToDevice(Native(), Left), outer.top, 0, 0,
+  GetWindowRect(VOK_WindowHandle(*this), &outer);
+  SetWindowPos(VOK_WindowHandle(*this), nullptr, VOK_ToDevice(VOK_FormNative(*this), Left), outer.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TVOK_Form::SetTop(int Top) {
   RECT outer{};
-  GetWindowRect(Native().Handle, &outer);
-  SetWindowPos(Native().Handle, nullptr, outer.left, VOK_ToDevice(Native(), Top), 0, 0,
+  GetWindowRect(VOK_WindowHandle(*this), &outer);
+  SetWindowPos(VOK_WindowHandle(*this), nullptr, outer.left, VOK_ToDevice(VOK_FormNative(*this), Top), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TVOK_Form::SetClientWidth(int Width) {
   RECT client{};
-  GetClientRect(Native().Handle, &client);
-  PlaceForm(VOK_FormNative(*this), 0, 0, VOK_ToDevice(Native(), Width), client.bottom, SWP_NOMOVE);
+  GetClientRect(VOK_WindowHandle(*this), &client);
+  PlaceForm(VOK_FormNative(*this), 0, 0, VOK_ToDevice(VOK_FormNative(*this), Width), client.bottom, SWP_NOMOVE);
 }
 
 void TVOK_Form::SetClientHeight(int Height) {
   RECT client{};
-  GetClientRect(Native().Handle, &client);
-  PlaceForm(VOK_FormNative(*this), 0, 0, client.right, VOK_ToDevice(Native(), Height), SWP_NOMOVE);
+  GetClientRect(VOK_WindowHandle(*this), &client);
+  PlaceForm(VOK_FormNative(*this), 0, 0, client.right, VOK_ToDevice(VOK_FormNative(*this), Height), SWP_NOMOVE);
 }
 
 TVOK_WindowState TVOK_Form::WindowState() const {
-  HWND window = Native().Handle;
+  HWND window = VOK_WindowHandle(*this);
   if (IsZoomed(window)) {
     return TVOK_WindowState::Maximized;
   }
@@ -147,7 +147,7 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
 }
 
 TVOK_Rect TVOK_Form::NormalBounds() const {
-  const TVOK_Native& native = Native();
+  const TVOK_Win32Form& native = VOK_FormNative(*this);
   if (IsNormal(native.Handle)) {
     return BoundsRect();
   }
@@ -205,7 +205,7 @@ void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
 
 // The monitor's work area: what the task bar and the docked tool bars leave.
 TVOK_Rect TVOK_Form::WorkArea() const {
-  const TVOK_Native& native = Native();
+  const TVOK_Win32Form& native = VOK_FormNative(*this);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoA(MonitorFromWindow(native.Handle, MONITOR_DEFAULTTONEAREST), &monitor)) {

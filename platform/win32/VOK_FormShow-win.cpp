@@ -93,7 +93,7 @@ void TVOK_Win32Form::SetVisible(bool Visible) {
     static_cast<TVOK_Form*>(Control)->Show();
     return;
   }
-  TVOK_Native::SetVisible(Visible);
+  TVOK_Win32Control::SetVisible(Visible);
 }
 
 void TVOK_Form::Show() {
@@ -107,7 +107,7 @@ void TVOK_Form::Show() {
   UpdateWindow(native.Handle);
 }
 
-void TVOK_Form::Close() { SendMessageA(Native().Handle, WM_CLOSE, 0, 0); }
+void TVOK_Form::Close() { SendMessageA(VOK_WindowHandle(*this), WM_CLOSE, 0, 0); }
 
 TVOK_ModalResult TVOK_Form::ShowModal() {
   TVOK_Win32Form& native = VOK_FormNative(*this);

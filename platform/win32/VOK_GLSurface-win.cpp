@@ -34,7 +34,7 @@ PIXELFORMATDESCRIPTOR ToGdi(const TVOK_PixelFormatDescriptor& Descriptor) {
 
 }  // namespace
 
-TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return reinterpret_cast<TVOK_HDC>(GetDC(Panel.Native().Handle)); }
+TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return reinterpret_cast<TVOK_HDC>(GetDC(VOK_WindowHandle(Panel))); }
 
 int ChooseSurfacePixelFormat(TVOK_HDC DC, const TVOK_PixelFormatDescriptor& Descriptor) {
   const PIXELFORMATDESCRIPTOR gdi = ToGdi(Descriptor);

@@ -80,8 +80,8 @@ void TVOK_Win32Image::FitContent() {
   if (Picture.empty()) {
     return;
   }
-  Bounds.Width = PictureWidth;
-  Bounds.Height = PictureHeight;
+  LayoutBounds.Width = PictureWidth;
+  LayoutBounds.Height = PictureHeight;
   VOK_ApplyBounds(*this);
 }
 
@@ -122,7 +122,7 @@ TVOK_Image::TVOK_Image(TVOK_Container& Parent)
     : TVOK_Control(VOK_MakeChild<TVOK_Win32Image>(Parent, kImageClass, 0)) {}
 
 bool TVOK_Image::LoadPicture(const std::string& Name) {
-  auto& native = static_cast<TVOK_Win32Image&>(Native());
+  auto& native = static_cast<TVOK_Win32Image&>(VOK_Win32Native(*this));
   HRSRC resource = FindResourceA(nullptr, Name.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
   HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
   const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;

@@ -8,7 +8,7 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32Image final : public TVOK_Native {
+class TVOK_Win32Image final : public TVOK_Win32Control {
 public:
   // The picture as premultiplied BGRA, top row first.
   std::vector<std::uint32_t> Picture;

@@ -25,7 +25,7 @@ TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_W
   TVOK_Win32MainMenu& native = MenuNative(*this);
   native.Form = &VOK_FormNative(Owner);
   native.Menu = CreateMenu();
-  SetMenu(Owner.Native().Handle, native.Menu);
+  SetMenu(VOK_WindowHandle(Owner), native.Menu);
 }
 
 TVOK_MainMenu::~TVOK_MainMenu() {
@@ -84,4 +84,4 @@ TVOK_MenuItem::~TVOK_MenuItem() {
   }
 }
 
-void TVOK_MenuItem::Click() { VOK_Fire(OnClick, this, FNative->Form); }
+void TVOK_MenuItem::Click() { VOK_Fire(OnClick, this, ItemNative(*this).Form); }

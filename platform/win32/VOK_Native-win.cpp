@@ -37,7 +37,7 @@ void TVOK_GdiObject::Reset(HGDIOBJ Object) {
 
 // ----- The tie to the window
 
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Native* Native) {
+void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win32Component* Native) {
   if (Application == nullptr || !Event ||
       (Native != nullptr && Native->Form != nullptr && Native->Form->Control == nullptr)) {
     return;
@@ -45,13 +45,19 @@ void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Nat
   Application->Dispatch(Event, Sender);
 }
 
-HINSTANCE VOK_Instance() { return GetModuleHandleA(nullptr); }
-
-TVOK_Native* VOK_NativeOfWindow(HWND Window) {
-  return Window != nullptr ? static_cast<TVOK_Native*>(GetPropA(Window, kNativeProperty)) : nullptr;
+TVOK_Win32Control& VOK_Win32Native(const TVOK_Control& Control) {
+  return static_cast<TVOK_Win32Control&>(Control.Native());
 }
 
-void VOK_AttachNative(HWND Window, TVOK_Native* Native) { SetPropA(Window, kNativeProperty, Native); }
+HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32Native(Control).Handle; }
+
+HINSTANCE VOK_Instance() { return GetModuleHandleA(nullptr); }
+
+TVOK_Win32Control* VOK_NativeOfWindow(HWND Window) {
+  return Window != nullptr ? static_cast<TVOK_Win32Control*>(GetPropA(Window, kNativeProperty)) : nullptr;
+}
+
+void VOK_AttachNative(HWND Window, TVOK_Win32Control* Native) { SetPropA(Window, kNativeProperty, Native); }
 
 void VOK_DetachNative(HWND Window) { RemovePropA(Window, kNativeProperty); }
 
@@ -70,19 +76,25 @@ int VOK_ScaleToDevice(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(V
 
 int VOK_ScaleToLayout(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, 96, static_cast<int>(Dpi)); }
 
-int VOK_ToDevice(const TVOK_Native& Native, int Value) {
+int VOK_ToDevice(const TVOK_Win32Control& Native, int Value) {
   return VOK_ScaleToDevice(Value, VOK_WindowDpi(Native.Handle));
 }
 
-int VOK_ToLayout(const TVOK_Native& Native, int Value) {
+int VOK_ToLayout(const TVOK_Win32Control& Native, int Value) {
   return VOK_ScaleToLayout(Value, VOK_WindowDpi(Native.Handle));
 }
 
+TVOK_Size VOK_LayoutClientSize(const TVOK_Win32Control& Native) {
+  RECT client{};
+  GetClientRect(Native.Handle, &client);
+  return {VOK_ToLayout(Native, client.right), VOK_ToLayout(Native, client.bottom)};
+}
+
 // Bits are not carried along: a label that moves as its text changes draws itself anew.
-void VOK_ApplyBounds(const TVOK_Native& Native) {
-  SetWindowPos(Native.Handle, nullptr, VOK_ToDevice(Native, Native.Bounds.Left),
-               VOK_ToDevice(Native, Native.Bounds.Top), VOK_ToDevice(Native, Native.Bounds.Width),
-               VOK_ToDevice(Native, Native.Bounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+void VOK_ApplyBounds(const TVOK_Win32Control& Native) {
+  SetWindowPos(Native.Handle, nullptr, VOK_ToDevice(Native, Native.LayoutBounds.Left),
+               VOK_ToDevice(Native, Native.LayoutBounds.Top), VOK_ToDevice(Native, Native.LayoutBounds.Width),
+               VOK_ToDevice(Native, Native.LayoutBounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 // ----- Colours
@@ -106,8 +118,8 @@ HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color) {
   return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
 }
 
-TVOK_Color VOK_EffectiveColor(const TVOK_Native& Native) {
-  const TVOK_Native* native = &Native;
+TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native) {
+  const TVOK_Win32Control* native = &Native;
   while (native->ParentColor && native->Parent != nullptr) {
     native = native->Parent;
   }
@@ -116,15 +128,15 @@ TVOK_Color VOK_EffectiveColor(const TVOK_Native& Native) {
 
 // ----- The native's defaults
 
-void TVOK_Native::SetBounds(const TVOK_Rect& NewBounds) {
-  Bounds = NewBounds;
+void TVOK_Win32Control::SetBounds(const TVOK_Rect& NewBounds) {
+  LayoutBounds = NewBounds;
   VOK_ApplyBounds(*this);
   FitContent();
 }
 
-void TVOK_Native::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+void TVOK_Win32Control::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
 
-void TVOK_Native::ApplyFont() {
+void TVOK_Win32Control::ApplyFont() {
   if (Handle == nullptr) {
     return;
   }
@@ -136,11 +148,11 @@ void TVOK_Native::ApplyFont() {
   FontHandle.Reset(font);
 }
 
-bool TVOK_Native::KindMessage(UINT /*Message*/, WPARAM /*WParam*/, LPARAM /*LParam*/, LRESULT& /*Result*/) {
+bool TVOK_Win32Control::KindMessage(UINT /*Message*/, WPARAM /*WParam*/, LPARAM /*LParam*/, LRESULT& /*Result*/) {
   return false;
 }
 
-bool TVOK_Clickable::ClickMessage(TVOK_Native& Native, UINT Message, LPARAM LParam) {
+bool TVOK_Clickable::ClickMessage(TVOK_Win32Control& Native, UINT Message, LPARAM LParam) {
   switch (Message) {
     case WM_LBUTTONDOWN:
       FLeftButtonDown = true;

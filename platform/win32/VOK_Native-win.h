@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The native side every component has on Win32: its window, the form it belongs to, its
-// place among its parent's children, its bounds, font, colour and cursor. Each kind adds
-// its own fields and behaviour in a subclass (the kind's header); the window procedure
+// The native side of the components on Win32: every component's (the form it belongs to),
+// and every control's: its window, its place among its parent's children, its bounds,
+// font, colour and cursor. Each kind adds its own fields and behaviour in a subclass (the
+// kind's header) and implements its kind's calls of VOK_FormsNative.h; the window procedure
 // asks the native through the virtual functions here.
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/VOK_Forms.h"
+#include "platform/VOK_FormsNative.h"
 
 class TVOK_Win32Form;
 
@@ -27,26 +30,28 @@ private:
   HGDIOBJ FObject = nullptr;
 };
 
-struct TVOK_Native {
-  TVOK_Native() = default;
-  virtual ~TVOK_Native() = default;
-  TVOK_Native(const TVOK_Native&) = delete;
-  TVOK_Native& operator=(const TVOK_Native&) = delete;
+// Every component: the native of the form it belongs to (a form's is itself), whose
+// window its messages come to.
+class TVOK_Win32Component : public TVOK_Native {
+public:
+  TVOK_Win32Form* Form = nullptr;
+};
 
-  // The control's window (forms and controls), or none.
+// Every control, forms among them.
+class TVOK_Win32Control : public TVOK_Win32Component, public virtual TVOK_ControlNative {
+public:
+  // The control's window, or none.
   HWND Handle = nullptr;
   // The control this is the native side of; cleared while it is being destroyed, so that
   // no event reaches a half-destroyed form.
   TVOK_Control* Control = nullptr;
-  // The native of the form the component belongs to (a form's is itself), and of the
-  // container a control sits in (none for a form).
-  TVOK_Win32Form* Form = nullptr;
-  TVOK_Native* Parent = nullptr;
-  std::vector<TVOK_Native*> Children;
+  // The native of the container a control sits in (none for a form).
+  TVOK_Win32Control* Parent = nullptr;
+  std::vector<TVOK_Win32Control*> Children;
 
-  // Controls: the bounds in the layout's units, the font and colours in effect. A control
-  // that has been given no font or colour of its own follows its parent's.
-  TVOK_Rect Bounds;
+  // The bounds in the layout's units, the font and colours in effect. A control that has
+  // been given no font or colour of its own follows its parent's.
+  TVOK_Rect LayoutBounds;
   TVOK_Font Font;
   bool ParentFont = true;
   TVOK_GdiObject FontHandle;
@@ -55,8 +60,11 @@ struct TVOK_Native {
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
 
   // The bounds in the layout's units (a form's: its outer frame on the desktop).
-  virtual TVOK_Rect BoundsRect() const { return Bounds; }
-  virtual void SetBounds(const TVOK_Rect& Bounds);
+  TVOK_Rect Bounds() const override { return LayoutBounds; }
+  void SetBounds(const TVOK_Rect& NewBounds) override;
+  // VOK_ToolTips-win.cpp: the tools of the control and of those below it take the hints
+  // anew (each its own, or the nearest one up its parents).
+  void SetHintLines(const std::vector<std::string>& Lines) override;
   virtual void SetVisible(bool Visible);
   // Gives the window the font in effect, scaled to its DPI.
   virtual void ApplyFont();
@@ -75,14 +83,21 @@ struct TVOK_Native {
 
 // Runs a handler of a component through the application's handler policy, unless the
 // component's form is being taken down.
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Native* Native);
+void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win32Component* Native);
+
+// The Win32 native of a control, and its window.
+TVOK_Win32Control& VOK_Win32Native(const TVOK_Control& Control);
+HWND VOK_WindowHandle(const TVOK_Control& Control);
+
+// A window's client size in the layout's units: a container's ClientSize.
+TVOK_Size VOK_LayoutClientSize(const TVOK_Win32Control& Native);
 
 HINSTANCE VOK_Instance();
 
 // The native of one of our windows or controls (a window property), or null; tying a
 // native to its window.
-TVOK_Native* VOK_NativeOfWindow(HWND Window);
-void VOK_AttachNative(HWND Window, TVOK_Native* Native);
+TVOK_Win32Control* VOK_NativeOfWindow(HWND Window);
+void VOK_AttachNative(HWND Window, TVOK_Win32Control* Native);
 void VOK_DetachNative(HWND Window);
 
 // Dots per inch of a window (96 where the system cannot tell), and a length in the
@@ -90,23 +105,23 @@ void VOK_DetachNative(HWND Window);
 UINT VOK_WindowDpi(HWND Window);
 int VOK_ScaleToDevice(int Value, UINT Dpi);
 int VOK_ScaleToLayout(int Value, UINT Dpi);
-int VOK_ToDevice(const TVOK_Native& Native, int Value);
-int VOK_ToLayout(const TVOK_Native& Native, int Value);
+int VOK_ToDevice(const TVOK_Win32Control& Native, int Value);
+int VOK_ToLayout(const TVOK_Win32Control& Native, int Value);
 
 // Moves and sizes a control's window to its bounds, scaled.
-void VOK_ApplyBounds(const TVOK_Native& Native);
+void VOK_ApplyBounds(const TVOK_Win32Control& Native);
 
 // The system colour of a layout colour, a brush of it for painting into DC, and the
 // colour a control shows: its own, or its parent's while it has none of its own.
 COLORREF VOK_ColorRef(TVOK_Color Color);
 HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color);
-TVOK_Color VOK_EffectiveColor(const TVOK_Native& Native);
+TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native);
 
 // Presses on a panel or an image: OnClick runs when the left button goes down and up
 // again on it.
 class TVOK_Clickable {
 public:
-  bool ClickMessage(TVOK_Native& Native, UINT Message, LPARAM LParam);
+  bool ClickMessage(TVOK_Win32Control& Native, UINT Message, LPARAM LParam);
 
 private:
   bool FLeftButtonDown = false;

@@ -16,9 +16,9 @@
 namespace {
 
 // The filter GetOpenFileNameA takes for the choices of a layout's filter (VOK_FileFilters).
-std::string OpenFileNameFilter(const std::string& Filter) {
+std::string OpenFileNameFilter(const std::vector<TVOK_FileFilter>& Filters) {
   std::string filter;
-  for (const TVOK_FileFilter& choice : VOK_FileFilters(Filter)) {
+  for (const TVOK_FileFilter& choice : Filters) {
     filter += choice.Description;
     filter += '\0';
     for (std::size_t i = 0; i < choice.Patterns.size(); ++i) {
@@ -38,19 +38,17 @@ TVOK_Win32OpenDialog& DialogNative(const TVOK_OpenDialog& Dialog) {
 
 }  // namespace
 
-TVOK_OpenDialogNative& VOK_OpenDialogNative(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog); }
+void TVOK_Win32OpenDialog::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
+  Filter = OpenFileNameFilter(Filters);
+}
 
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog).Filter; }
 
 TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32OpenDialog>()) {
-  FNative->Form = &VOK_FormNative(Owner);
+  DialogNative(*this).Form = &VOK_FormNative(Owner);
 }
 
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
-
-void TVOK_OpenDialog::SetFilter(const std::string& Filter) {
-  DialogNative(*this).Filter = OpenFileNameFilter(Filter);
-}
 
 bool TVOK_OpenDialog::Execute() {
   const TVOK_Win32OpenDialog& native = DialogNative(*this);

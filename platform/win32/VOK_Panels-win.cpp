@@ -30,25 +30,25 @@ bool TVOK_Win32OpenGLPanel::KindMessage(UINT Message, WPARAM WParam, LPARAM LPar
 
 TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
     : TVOK_Container(VOK_MakeChild<TVOK_Win32Panel>(Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
-  Native().ParentColor = false;
-  Native().Color = TVOK_Color::BtnFace;
+  VOK_Win32Native(*this).ParentColor = false;
+  VOK_Win32Native(*this).Color = TVOK_Color::BtnFace;
 }
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
     : TVOK_Container(VOK_MakeChild<TVOK_Win32OpenGLPanel>(Parent, kOpenGLPanelClass, WS_CLIPCHILDREN)) {
-  Native().ParentColor = false;
-  Native().Color = TVOK_Color::Black;
+  VOK_Win32Native(*this).ParentColor = false;
+  VOK_Win32Native(*this).Color = TVOK_Color::Black;
 }
 
 int TVOK_OpenGLPanel::PixelWidth() const {
   RECT client{};
-  GetClientRect(Native().Handle, &client);
+  GetClientRect(VOK_WindowHandle(*this), &client);
   return client.right;
 }
 
 int TVOK_OpenGLPanel::PixelHeight() const {
   RECT client{};
-  GetClientRect(Native().Handle, &client);
+  GetClientRect(VOK_WindowHandle(*this), &client);
   return client.bottom;
 }
 
@@ -71,13 +71,9 @@ void TVOK_Win32ProgressBar::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
-TVOK_ProgressBarNative& VOK_ProgressBarNative(const TVOK_ProgressBar& Bar) {
-  return static_cast<TVOK_Win32ProgressBar&>(Bar.Native());
-}
-
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
     : TVOK_Control(VOK_MakeChild<TVOK_Win32ProgressBar>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
-  VOK_ProgressBarNative(*this).SetRange(TVOK_ProgressRange{});
+  VOK_NativeOf<TVOK_ProgressBarNative>(Native()).SetRange(TVOK_ProgressRange{});
 }
 
 // ----- Bevel

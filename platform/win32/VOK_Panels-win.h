@@ -9,8 +9,9 @@
 #include "platform/win32/VOK_Native-win.h"
 
 // A panel of our own class, in its colour; clicks on it run OnClick.
-class TVOK_Win32Panel : public TVOK_Native {
+class TVOK_Win32Panel : public TVOK_Win32Control, public TVOK_ContainerNative {
 public:
+  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
 
 private:
@@ -26,7 +27,7 @@ public:
 };
 
 // The common controls' smooth progress bar, which holds the range and the position.
-class TVOK_Win32ProgressBar final : public TVOK_Native, public TVOK_ProgressBarNative {
+class TVOK_Win32ProgressBar final : public TVOK_Win32Control, public TVOK_ProgressBarNative {
 public:
   TVOK_ProgressRange Range() const override;
   std::int32_t Position() const override;
@@ -34,4 +35,4 @@ public:
   void SetPosition(std::int32_t Position) override;
 };
 
-class TVOK_Win32Bevel final : public TVOK_Native {};
+class TVOK_Win32Bevel final : public TVOK_Win32Control {};

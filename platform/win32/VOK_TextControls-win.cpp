@@ -27,8 +27,13 @@ void TVOK_Win32Label::FitContent() {
     return;
   }
   const std::string& caption = static_cast<const TVOK_Label*>(Control)->Caption();
-  Bounds = VOK_AutoSizedBounds(Bounds, TextExtent(caption), Alignment);
+  LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(caption), Alignment);
   VOK_ApplyBounds(*this);
+}
+
+void TVOK_Win32Label::SetCaption(const std::string& Caption) {
+  SetWindowTextA(Handle, Caption.c_str());
+  FitContent();
 }
 
 void TVOK_Win32Label::Notified(WORD Notification) {
@@ -51,19 +56,15 @@ void TVOK_Win32Label::ApplyStyle() {
 
 namespace {
 
-TVOK_Win32Label& LabelNative(const TVOK_Label& Label) { return static_cast<TVOK_Win32Label&>(Label.Native()); }
+TVOK_Win32Label& LabelNative(const TVOK_Label& Label) {
+  return static_cast<TVOK_Win32Label&>(VOK_Win32Native(Label));
+}
 
 }  // namespace
 
 TVOK_Label::TVOK_Label(TVOK_Container& Parent)
     : TVOK_Control(VOK_MakeChild<TVOK_Win32Label>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
-  Native().FitContent();
-}
-
-void TVOK_Label::SetCaption(const std::string& Caption) {
-  FCaption = Caption;
-  SetWindowTextA(Native().Handle, Caption.c_str());
-  Native().FitContent();
+  VOK_Win32Native(*this).FitContent();
 }
 
 void TVOK_Label::SetAlignment(TVOK_Alignment Alignment) {
@@ -78,10 +79,12 @@ void TVOK_Label::SetLayout(TVOK_TextLayout Layout) {
 
 void TVOK_Label::SetAutoSize(bool AutoSize) {
   LabelNative(*this).AutoSize = AutoSize;
-  Native().FitContent();
+  VOK_Win32Native(*this).FitContent();
 }
 
 // ----- Button
+
+void TVOK_Win32Button::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
 void TVOK_Win32Button::Notified(WORD Notification) {
   if (Notification == BN_CLICKED) {
@@ -92,13 +95,8 @@ void TVOK_Win32Button::Notified(WORD Notification) {
 TVOK_Button::TVOK_Button(TVOK_Container& Parent)
     : TVOK_Control(VOK_MakeChild<TVOK_Win32Button>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
 
-void TVOK_Button::SetCaption(const std::string& Caption) {
-  FCaption = Caption;
-  SetWindowTextA(Native().Handle, Caption.c_str());
-}
+void TVOK_Button::SetFocus() { ::SetFocus(VOK_WindowHandle(*this)); }
 
-void TVOK_Button::SetFocus() { ::SetFocus(Native().Handle); }
+bool TVOK_Button::Focused() const { return GetFocus() == VOK_WindowHandle(*this); }
 
-bool TVOK_Button::Focused() const { return GetFocus() == Native().Handle; }
-
-void TVOK_Button::Click() { VOK_Fire(OnClick, this, &Native()); }
+void TVOK_Button::Click() { VOK_Fire(OnClick, this, &VOK_Win32Native(*this)); }

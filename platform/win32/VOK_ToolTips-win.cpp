@@ -18,8 +18,8 @@ namespace {
 constexpr int kToolTipMaxWidth = 2000;  // device pixels; lets the tooltip break at line ends
 
 // The hint a control shows: its own, or the nearest one up its parents.
-std::string EffectiveHint(const TVOK_Native& Native) {
-  for (const TVOK_Native* native = &Native; native != nullptr; native = native->Parent) {
+std::string EffectiveHint(const TVOK_Win32Control& Native) {
+  for (const TVOK_Win32Control* native = &Native; native != nullptr; native = native->Parent) {
     if (native->Control != nullptr && !native->Control->Hint().empty()) {
       return native->Control->Hint();
     }
@@ -28,7 +28,7 @@ std::string EffectiveHint(const TVOK_Native& Native) {
 }
 
 // A tool of the tooltip is known by the control's window and its parent's.
-TTTOOLINFOA ToolOf(const TVOK_Native& Tool) {
+TTTOOLINFOA ToolOf(const TVOK_Win32Control& Tool) {
   TTTOOLINFOA info{};
   info.cbSize = sizeof info;
   info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -37,7 +37,7 @@ TTTOOLINFOA ToolOf(const TVOK_Native& Tool) {
   return info;
 }
 
-void SetTool(const TVOK_Win32Form& Form, const TVOK_Native& Tool) {
+void SetTool(const TVOK_Win32Form& Form, const TVOK_Win32Control& Tool) {
   if (Form.ToolTip == nullptr || Tool.Handle == nullptr) {
     return;
   }
@@ -51,9 +51,9 @@ void SetTool(const TVOK_Win32Form& Form, const TVOK_Native& Tool) {
   }
 }
 
-void RefreshToolsBelow(const TVOK_Win32Form& Form, const TVOK_Native& Native) {
+void RefreshToolsBelow(const TVOK_Win32Form& Form, const TVOK_Win32Control& Native) {
   SetTool(Form, Native);
-  for (const TVOK_Native* child : Native.Children) {
+  for (const TVOK_Win32Control* child : Native.Children) {
     RefreshToolsBelow(Form, *child);
   }
 }
@@ -79,13 +79,17 @@ HWND VOK_CreateToolTip(HWND Form) {
   return toolTip;
 }
 
-void VOK_RefreshTools(const TVOK_Native& Native) {
+// The lines are taken again from the hints: a control without a hint of its own shows
+// the one above it, so the tools below change with it.
+void TVOK_Win32Control::SetHintLines(const std::vector<std::string>& /*Lines*/) { VOK_RefreshTools(*this); }
+
+void VOK_RefreshTools(const TVOK_Win32Control& Native) {
   if (Native.Form != nullptr) {
     RefreshToolsBelow(*Native.Form, Native);
   }
 }
 
-void VOK_RemoveTool(const TVOK_Native& Native) {
+void VOK_RemoveTool(const TVOK_Win32Control& Native) {
   if (Native.Form == nullptr || Native.Form->ToolTip == nullptr || Native.Handle == nullptr) {
     return;
   }

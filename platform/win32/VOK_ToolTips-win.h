@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct TVOK_Native;
+struct TVOK_Win32Control;
 class TVOK_Form;
 class TVOK_Win32Form;
 
@@ -22,9 +22,9 @@ HWND VOK_CreateToolTip(HWND Form);
 
 // Gives Native and the controls below it the tools their hints make in their form's
 // tooltip, after a hint changed or a control was made.
-void VOK_RefreshTools(const TVOK_Native& Native);
+void VOK_RefreshTools(const TVOK_Win32Control& Native);
 // Takes a control's tool out of its form's tooltip, as the control goes.
-void VOK_RemoveTool(const TVOK_Native& Native);
+void VOK_RemoveTool(const TVOK_Win32Control& Native);
 
 // A tooltip stays up for the application's hint hide pause.
 void VOK_KeepHintHidePause(const TVOK_Win32Form& Form);

@@ -8,7 +8,7 @@
 #include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32WindowTimer final : public TVOK_Native {
+class TVOK_Win32WindowTimer final : public TVOK_Win32Component {
 public:
   UINT_PTR TimerId = 0;
   unsigned Interval = kWindowTimerDefaultInterval;

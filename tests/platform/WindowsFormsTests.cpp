@@ -43,7 +43,7 @@ bool PumpUntil(const std::function<bool()>& Condition) {
   return true;
 }
 
-HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
+HWND HandleOf(const TVOK_Control& Control) { return VOK_WindowHandle(Control); }
 
 RECT ClientRect(HWND Window) {
   RECT rect{};

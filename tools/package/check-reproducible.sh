@@ -35,6 +35,7 @@ build_once() {
   cmake --build "$clone/build" -j "$jobs" --target package >>"$log" 2>&1
   if [ "$windows" != 0 ]; then
     VISTREL_JOBS=$jobs "$clone/tools/windows/build.sh" "$clone/build-windows" >>"$log" 2>&1
+    "$clone/tools/windows/package.sh" "$clone/build-windows" >>"$log" 2>&1
   fi
 }
 

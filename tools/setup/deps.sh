@@ -49,8 +49,9 @@ VISTREL_TEST_PACKAGES=(
 VISTREL_PACKAGE_PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool
 )
-# What building the Windows tree (tools/windows/build.sh) and running its tests under
-# Wine take: the cross compiler, static zlib for it, the source packages of libogg and
+# What building the Windows tree (tools/windows/build.sh), packaging it (package.sh) and
+# running its tests under Wine take: the cross compiler, static zlib for it, the source
+# packages of libogg and
 # libtheora unpacked and configured, GoogleTest's sources, Wine for 64-bit programs (it also
 # runs the picture tool that draws the icon file during the build), zip and NSIS for the
 # packages;

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # The shipped files, checked as a Windows user would meet them:
 #   tools/windows/test-installer.sh BUILD_WINDOWS_DIR
-# run after tools/windows/build.sh BUILD_WINDOWS_DIR. The zip's listing and files first;
-# then, in a fresh Wine prefix of its own on a private X server, vistrel-<version>-setup.exe
-# /S (machine-wide, an administrator's default) and then /S /CurrentUser: the installed
+# run after tools/windows/build.sh and tools/windows/package.sh BUILD_WINDOWS_DIR. The
+# zip's listing and files first; then, in a fresh Wine prefix of its own on a private X
+# server, vistrel-<version>-setup.exe /S (machine-wide, an administrator's default) and
+# then /S /CurrentUser: the installed
 # files, the Start-menu shortcut and the Apps & features entry; the installed player
 # starting on its sample (its main window up, no error box) and closing; the uninstaller
 # from the entry's UninstallString showing its confirmation page (read through
@@ -28,7 +29,7 @@ version=$(sed -n 's/^#define VOK_VERSION "\(.*\)"$/\1/p' "$dir/generated/VOK_Ver
 setup=$dir/vistrel-$version-setup.exe
 zip=$dir/vistrel-$version-win64.zip
 if [ -z "$version" ] || [ ! -f "$setup" ] || [ ! -f "$zip" ]; then
-  echo "test-installer.sh: no packages of version '${version}' in $dir: run tools/windows/build.sh $1 first" >&2
+  echo "test-installer.sh: no packages of version '${version}' in $dir: run tools/windows/build.sh $1 and tools/windows/package.sh $1 first" >&2
   exit 1
 fi
 

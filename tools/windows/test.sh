@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# The Windows stage of ./test: builds the Windows tree and runs its tests under Wine.
+# The Windows stage of ./test: builds the Windows tree and its packages (build.sh, then
+# package.sh) and runs its tests under Wine.
 #   tools/windows/test.sh [WINDOWS_BUILD [LINUX_BUILD]]   (default build-windows, build)
 # Every core test program (DIR/core-tests.txt: the core, timing, path, colour, hostile-file
 # and fuzz-replay tests and the Windows platform tests) runs under Wine in the tree's own
@@ -10,8 +11,9 @@
 # built once into DIR/wine-x11): Debian 12's driver shows no OpenGL child window's frame on
 # the screen, the player's panel among them. Where there is nothing to mend, or with
 # VISTREL_WINE_X11_DRIVER=system, they run on the installed Wine and skip reading the
-# panel from the screen; a mended driver that fails to build fails the stage. The class
-# library's tests run once more in a prefix set to 144 dots per inch.
+# panel from the screen; a mended driver that fails to build fails the stage. The programs
+# the build files mark HIGH_DPI (DIR/dpi-tests.txt: the class library's tests) run once
+# more in a prefix set to 144 dots per inch.
 # Then the Windows probe is compared with the Linux one, whose tree is built here if it is
 # missing, and the installer is tested (tools/windows/test-installer.sh). Any failure
 # fails the stage.
@@ -22,6 +24,7 @@ windows=${1:-build-windows}
 linux=${2:-build}
 
 tools/windows/build.sh "$windows"
+tools/windows/package.sh "$windows"
 windows=$(cd "$windows" && pwd)
 
 if [ ! -f "$linux/build.ninja" ]; then
@@ -95,21 +98,25 @@ if [ -s "$windows/gui-tests.txt" ]; then
   unset DISPLAY
   WINEPREFIX=$gui_prefix timeout 60 wineserver --wait 2>/dev/null || true
   vistrel_xvfb_stop "$small_screen"
-  # The class library once more on a screen of 144 dots per inch, in a prefix set to it, so
-  # that every length's way to and from the system's pixels is taken at another scale.
-  dpi_prefix=$windows/wine-gui-144
-  forms_tests=$windows/windows_forms_tests.exe
-  if [ -f "$forms_tests" ]; then
-    echo "wine (GUI, 144 DPI): windows_forms_tests"
+  # The programs marked HIGH_DPI in the build files (DIR/dpi-tests.txt: the class
+  # library's) once more on a screen of 144 dots per inch, in a prefix set to it, so that
+  # every length's way to and from the system's pixels is taken at another scale.
+  if [ -s "$windows/dpi-tests.txt" ]; then
+    dpi_prefix=$windows/wine-gui-144
     tools/windows/wine.sh "$dpi_prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
       >/dev/null 2>&1
     WINEPREFIX=$dpi_prefix timeout 60 wineserver --wait 2>/dev/null || true
-    if VISTREL_WINE_DISPLAY=$gui_display timeout 1200 tools/windows/wine.sh "$dpi_prefix" "$forms_tests" \
-      --gtest_brief=1; then
-      passed=$((passed + 1))
-    else
-      failed+=("windows_forms_tests at 144 DPI")
-    fi
+    while read -r program; do
+      [ -n "$program" ] || continue
+      name=$(basename "$program" .exe)
+      echo "wine (GUI, 144 DPI): $name"
+      if VISTREL_WINE_DISPLAY=$gui_display timeout 1200 tools/windows/wine.sh "$dpi_prefix" "$program" \
+        --gtest_brief=1; then
+        passed=$((passed + 1))
+      else
+        failed+=("$name at 144 DPI")
+      fi
+    done <"$windows/dpi-tests.txt"
     WINEPREFIX=$dpi_prefix timeout 60 wineserver --wait 2>/dev/null || true
   fi
   echo "wine (GUI): the OpenGL32.dll beside the player"

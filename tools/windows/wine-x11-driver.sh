@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: BSD-3-Clause
-# The Wine the Windows GUI tests run on: the installed Wine with its X11 driver mended.
+# A workaround for Debian 12's Wine 8.0, for the Windows GUI tests only: the installed Wine
+# with its X11 driver mended.
 #   tools/windows/wine-x11-driver.sh WINDOWS_BUILD
 # builds WINDOWS_BUILD/wine-x11/wine/lib/wine/wine64, a loader to use instead of wine, and
 # prints its path. It runs the installed Wine with one file changed: the X11 driver's Unix
-# library (winex11.so), rebuilt from Debian's source package of the installed version with
-# X11DRV_GetDC falling back to the top-level's X window again when no window between a
-# child and its top-level has one of its own. Debian 12's Wine 8.0 lost that fallback in a
-# patch of its own: an OpenGL child window's device context then has no X drawable, every
-# swapped frame is copied onto nothing (the X errors this raises are ones the driver
-# ignores), and a GL panel stays black on the screen, as it does not on Windows.
+# library (winex11.so), rebuilt from Debian's source package of the installed version.
+#
+# What Debian's Wine lost: upstream Wine's X11DRV_GetDC (dlls/winex11.drv/window.c) gives a
+# child window's device context the X window of its first ancestor that has one and, when
+# no window between the child and its top-level has one, falls back to the top-level's own
+# X window. Debian's debian/patches/warnings/uninitialized-variables.patch, meant to silence
+# a compiler warning, drops that fallback: the search then leaves the drawable 0. An OpenGL
+# child window's device context has no X drawable, every swapped frame is copied onto
+# nothing (the X errors this raises are ones the driver ignores), and a GL panel, the
+# player's among them, stays black on the screen, as it does not on Windows. The rebuilt
+# driver has the fallback back, as upstream wrote it; nothing else differs.
+#
+# When it can go: when the Wine the Windows stage runs on has the fallback again (Debian
+# ships a Wine whose patch keeps it, or the project moves to a Wine not built with that
+# patch). To check, remove DIR/wine-x11 and run this script: exit status 3 with
+# "X11DRV_GetDC in wine <version> is not the code that loses a GL child window's drawable"
+# on standard error means there is nothing left to mend. (Status 3 with "The machine's
+# sources offer no wine source package" says nothing about the fix.) Then delete this
+# script; its call and the VISTREL_WINE_X11_DRIVER branch in tools/windows/test.sh; the
+# mended loader's choice and VISTREL_GL_CHILD_OFF_SCREEN in tools/windows/wine.sh, and the
+# GUI tests' skip on that variable (tests/app/windows/ScreenPixels.cpp); the packages the
+# comment over VISTREL_WINDOWS_PACKAGES in tools/setup/deps.sh names for the driver; its
+# section in doc/windows.md; and DIR/wine-x11. The GUI tests then read the panel from the
+# screen on the installed Wine, and their passing there confirms the fix.
 #
 # The tree is built once per Windows tree and stamped with the installed Wine's version: a
 # second run does nothing, however many start together. Exit status 3, with the reason on

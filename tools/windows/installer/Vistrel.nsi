@@ -1,5 +1,5 @@
 ; SPDX-License-Identifier: BSD-3-Clause
-; The Windows installer, made by tools/windows/build.sh:
+; The Windows installer, made by tools/windows/package.sh:
 ;   makensis -DVERSION=1.2.3 -DSTAGE=<folder> -DICON=<Vistrel.ico> -DLICENCE=<licence text>
 ;            -DSIDE_PICTURE=<InstallerSide.bmp> -DHEADER_PICTURE=<InstallerHeader.bmp>
 ;            -DOUTFILE=<vistrel-1.2.3-setup.exe> Vistrel.nsi

@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// A form's window on Qt and what the window system tells of it: its client area, its
+// events, the focus, the keys of a tool window and the modal showing.
+
+#include "platform/qt/VOK_Form-qt.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/VOK_Application.h"
+#include "platform/qt/VOK_Application-qt.h"
+#include "platform/qt/VOK_Controls-qt.h"
+
+namespace {
+
+// A tool window belongs to the main window: transient for it, so that the window system
+// keeps it over the main window and, on Wayland, where no client places its windows, the
+// compositor places it there. The dialog's native window is made for each showing, and
+// the compositor learns its parent when the window is first shown.
+void KeepOverMainForm(QDialog& Dialog) {
+  if (Application == nullptr || Application->Native().MainForm == nullptr) {
+    return;
+  }
+  QWidget* mainWindow = QtWidget(*Application->Native().MainForm);
+  if (mainWindow == nullptr || mainWindow == &Dialog || mainWindow->windowHandle() == nullptr) {
+    return;
+  }
+  Dialog.winId();
+  Dialog.windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The form's native side
+
+TQtFormNative::TQtFormNative(TVOK_BorderStyle Style) {
+  if (Style == TVOK_BorderStyle::ToolWindow) {
+    auto dialog = std::make_unique<QDialog>(
+        nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    FDialog = dialog.get();
+    Client = FDialog;
+    Window = std::move(dialog);
+  } else {
+    auto mainWindow = std::make_unique<QMainWindow>();
+    FMainWindow = mainWindow.get();
+    Client = new QWidget(FMainWindow);
+    FMainWindow->setCentralWidget(Client);
+    Window = std::move(mainWindow);
+  }
+  Widget = Window.get();
+}
+
+TQtFormNative::~TQtFormNative() {
+  if (Application != nullptr && Application->Native().MainForm == FForm) {
+    Application->Native().MainForm = nullptr;
+  }
+  if (Client) {
+    Client->removeEventFilter(this);
+  }
+  if (Widget) {
+    Widget->removeEventFilter(this);
+    if (Widget->windowHandle() != nullptr) {
+      Widget->windowHandle()->removeEventFilter(this);
+    }
+  }
+}
+
+void TQtFormNative::Attach(TVOK_Form& Form) {
+  FForm = &Form;
+  if (Application != nullptr && Application->Native().MainForm == nullptr) {
+    Application->Native().MainForm = &Form;
+  }
+  Widget->setFont(QtFont(TVOK_Font{}));
+  Widget->installEventFilter(this);
+  if (Client != Widget) {
+    Client->installEventFilter(this);
+  }
+}
+
+void TQtFormNative::SetCaption(const std::string& Caption) { Widget->setWindowTitle(FromUtf8(Caption)); }
+
+void TQtFormNative::SetHintLines(const std::vector<std::string>& Lines) { SetToolTipLines(Client, Lines); }
+
+int TQtFormNative::MenuBarHeight(int WindowWidth) const {
+  const QMenuBar* menuBar =
+      FMainWindow != nullptr ? qobject_cast<const QMenuBar*>(FMainWindow->menuWidget()) : nullptr;
+  if (menuBar == nullptr || menuBar->isHidden()) {
+    return 0;
+  }
+  int height = menuBar->heightForWidth(std::max(WindowWidth, menuBar->minimumWidth()));
+  if (height < 0) {
+    height = menuBar->sizeHint().height();
+  }
+  return std::clamp(height, std::max(0, menuBar->minimumSizeHint().height()), menuBar->maximumHeight());
+}
+
+// While the window is hidden its layout waits for the showing, so the client area is
+// worked out from the window's size.
+TVOK_Size TQtFormNative::ClientSize() const {
+  QSize size;
+  if (FDialog != nullptr) {
+    size = FDialog->size();
+  } else if (FMainWindow->isVisible()) {
+    size = Client->size();
+  } else {
+    size = {FMainWindow->width(), FMainWindow->height() - MenuBarHeight(FMainWindow->width())};
+  }
+  return {size.width(), size.height()};
+}
+
+// A visible window lays out and resizes its client area at once, which runs OnResize;
+// a hidden one defers its resize events to its showing, so OnResize runs here.
+void TQtFormNative::SetClientSize(QSize Size) {
+  Size = Size.expandedTo(QSize(0, 0));
+  if (FDialog != nullptr) {
+    FDialog->setFixedSize(Size);
+  } else {
+    FMainWindow->resize(Size.width(), Size.height() + MenuBarHeight(Size.width()));
+  }
+  if (!Widget->isVisible()) {
+    RunHandler(FForm->OnResize, FForm);
+  }
+}
+
+bool TQtFormNative::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == Client.data() && Event->type() == QEvent::Resize) {
+    RunHandler(FForm->OnResize, FForm);
+  }
+  if (Watched == Widget.data()) {
+    return WindowEvent(*Event);
+  }
+  if (Widget && Watched == Widget->windowHandle() && Event->type() == QEvent::Expose) {
+    Framed();
+  }
+  return false;
+}
+
+bool TQtFormNative::WindowEvent(QEvent& Event) {
+  switch (Event.type()) {
+    case QEvent::Show:
+      Shown(static_cast<QShowEvent&>(Event));
+      FocusFirstButton();
+      // The frame is there by the time the framed window is exposed; its position, the
+      // outer one, does not change, so no move event tells. A dialog has a native window
+      // of its own for each showing.
+      if (Widget->windowHandle() != nullptr) {
+        Widget->windowHandle()->installEventFilter(this);
+      }
+      break;
+    case QEvent::Hide:
+      Hidden();
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      Moved(Event);
+      break;
+    case QEvent::WindowStateChange:
+      TakeRestoredPlacement();
+      break;
+    case QEvent::KeyPress:
+      return KeyPressed(static_cast<QKeyEvent&>(Event));
+    default:
+      break;
+  }
+  return false;
+}
+
+// As a form gives the focus to its first control that takes it when it is shown: of
+// the class library's controls only buttons do.
+void TQtFormNative::FocusFirstButton() {
+  if (Widget->focusWidget() != nullptr) {
+    return;
+  }
+  for (QPushButton* button : Widget->findChildren<QPushButton*>()) {
+    if (button->isEnabled() && !button->isHidden() && (button->focusPolicy() & Qt::TabFocus) != 0) {
+      button->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+// A tool window has neither a default nor a cancel button: Esc does nothing, and Enter
+// presses the focused button.
+bool TQtFormNative::KeyPressed(QKeyEvent& Event) {
+  if (FDialog == nullptr) {
+    return false;
+  }
+  switch (Event.key()) {
+    case Qt::Key_Escape:
+      Event.accept();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto* button = qobject_cast<QPushButton*>(FDialog->focusWidget())) {
+        button->click();
+        Event.accept();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+TQtFormNative& QtFormNative(const TVOK_Form& Form) { return dynamic_cast<TQtFormNative&>(Form.Native()); }
+
+// ---------------------------------------------------------------------------------------
+// TVOK_Form
+
+TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle) : TVOK_Container(std::make_unique<TQtFormNative>(BorderStyle)) {
+  QtFormNative(*this).Attach(*this);
+}
+
+TVOK_Form::~TVOK_Form() = default;
+
+void TVOK_Form::SetLeft(int Left) { QtFormNative(*this).PlaceAt(Left, QtFormNative(*this).Position().y()); }
+
+void TVOK_Form::SetTop(int Top) { QtFormNative(*this).PlaceAt(QtFormNative(*this).Position().x(), Top); }
+
+void TVOK_Form::SetClientWidth(int Width) {
+  TQtFormNative& native = QtFormNative(*this);
+  native.SetClientSize(QSize(Width, native.ClientSize().Height));
+}
+
+void TVOK_Form::SetClientHeight(int Height) {
+  TQtFormNative& native = QtFormNative(*this);
+  native.SetClientSize(QSize(native.ClientSize().Width, Height));
+}
+
+TVOK_WindowState TVOK_Form::WindowState() const {
+  const Qt::WindowStates state = QtWidget(*this)->windowState();
+  if ((state & Qt::WindowMinimized) != 0) {
+    return TVOK_WindowState::Minimized;
+  }
+  if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+    return TVOK_WindowState::Maximized;
+  }
+  return TVOK_WindowState::Normal;
+}
+
+void TVOK_Form::SetWindowState(TVOK_WindowState State) {
+  QWidget& window = *QtWidget(*this);
+  switch (State) {
+    case TVOK_WindowState::Normal:
+      window.setWindowState(Qt::WindowNoState);
+      break;
+    case TVOK_WindowState::Minimized:
+      window.setWindowState(Qt::WindowMinimized);
+      break;
+    case TVOK_WindowState::Maximized:
+      window.setWindowState(Qt::WindowMaximized);
+      break;
+  }
+}
+
+TVOK_Rect TVOK_Form::NormalBounds() const { return QtFormNative(*this).NormalBounds(); }
+
+void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
+  QtFormNative(*this).FitNormalPlacement(Rule);
+}
+
+TVOK_Size TVOK_Form::NormalClientSize() const { return QtFormNative(*this).NormalClientSize(); }
+
+void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
+  QtFormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
+}
+
+// The screen's available geometry: what its panels and docks leave, as the window
+// manager reports it.
+TVOK_Rect TVOK_Form::WorkArea() const {
+  const QScreen* screen = QtWidget(*this)->screen();
+  if (screen == nullptr) {
+    return {};
+  }
+  const QRect area = screen->availableGeometry();
+  return {area.x(), area.y(), area.width(), area.height()};
+}
+
+void TVOK_Form::SetCentredOnDesktop(bool Centred) { QtFormNative(*this).CentredOnDesktop = Centred; }
+
+void TVOK_Form::Show() { QtWidget(*this)->show(); }
+
+void TVOK_Form::Close() { QtWidget(*this)->close(); }
+
+TVOK_ModalResult TVOK_Form::ShowModal() {
+  QDialog* dialog = QtFormNative(*this).Dialog();
+  if (dialog == nullptr) {
+    throw std::logic_error("Only a tool window is shown modally");
+  }
+  KeepOverMainForm(*dialog);
+  dialog->exec();
+  return TVOK_ModalResult::Cancel;
+}
+
+void TVOK_Form::SetModalResult(TVOK_ModalResult Result) {
+  if (Result != TVOK_ModalResult::Cancel) {
+    return;
+  }
+  if (QDialog* dialog = QtFormNative(*this).Dialog()) {
+    dialog->done(QDialog::Rejected);
+  } else {
+    Close();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Accessors
+
+QMainWindow* QtMainWindow(const TVOK_Form& Form) { return QtFormNative(Form).MainWindow(); }
+
+QDialog* QtDialog(const TVOK_Form& Form) { return QtFormNative(Form).Dialog(); }
+
+bool PlacementWaitsForFrame(const TVOK_Form& Form) { return QtFormNative(Form).PlacementWaits(); }

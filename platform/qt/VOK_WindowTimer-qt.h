@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The window timer on Qt: a precise QTimer of the form's window, running while the timer is
+// enabled with an interval above zero.
+
+#include "platform/VOK_Forms.h"
+
+class QTimer;
+
+QTimer* QtTimer(const TVOK_WindowTimer& Timer);
