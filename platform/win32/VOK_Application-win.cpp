@@ -11,7 +11,9 @@
 #include <string>
 
 #include "platform/VOK_ExecutablePath.h"
-#include "platform/win32/VOK_Forms-win.h"
+#include "platform/win32/VOK_Application-win.h"
+#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_WindowProc-win.h"
 
 namespace {
 
@@ -28,26 +30,6 @@ std::string ExecutableTitle() {
     name.erase(dot);
   }
   return name;
-}
-
-void RegisterWindowClass(const TVOK_Application::TNative& Native, const char* Name, WNDPROC Procedure, UINT Style,
-                         HBRUSH Background) {
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = Style;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = Native.Instance;
-  windowClass.hIcon = Native.Icon;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = Background;
-  windowClass.lpszClassName = Name;
-  RegisterClassExA(&windowClass);
-}
-
-// The form whose window Window is, or null.
-const TVOK_Native* FormOfWindow(HWND Window) {
-  const TVOK_Native* native = VOK_NativeOfWindow(Window);
-  return native != nullptr && native->Kind == TVOK_NativeKind::Form ? native : nullptr;
 }
 
 }  // namespace
@@ -73,15 +55,8 @@ TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::m
         reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
   }
 
-  RegisterWindowClass(*FNative, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
-  // The forms draw their own background in their colour; the drawing panel is black
-  // until OpenGL draws into it, with a device context of its own that it keeps.
-  RegisterWindowClass(*FNative, kSizeableFormClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kToolWindowClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kPanelClass, VOK_ControlWindowProc, 0, nullptr);
-  RegisterWindowClass(*FNative, kOpenGLPanelClass, VOK_ControlWindowProc, CS_OWNDC,
-                      static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  RegisterWindowClass(*FNative, kImageClass, VOK_ControlWindowProc, 0, nullptr);
+  VOK_RegisterWindowClass(FNative->Instance, FNative->Icon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
+  VOK_RegisterControlClasses(FNative->Instance, FNative->Icon);
   FTitle = ExecutableTitle();
   FNative->Window = CreateWindowExA(0, kApplicationWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                                     nullptr, FNative->Instance, nullptr);
@@ -93,10 +68,8 @@ TVOK_Application::~TVOK_Application() {
   if (FNative->Window != nullptr) {
     DestroyWindow(FNative->Window);
   }
-  for (const char* name : {kApplicationWindowClass, kSizeableFormClass, kToolWindowClass, kPanelClass,
-                           kOpenGLPanelClass, kImageClass}) {
-    UnregisterClassA(name, FNative->Instance);
-  }
+  UnregisterClassA(kApplicationWindowClass, FNative->Instance);
+  VOK_UnregisterControlClasses(FNative->Instance);
   if (FNative->ComInitialized) {
     CoUninitialize();
   }
@@ -105,7 +78,7 @@ TVOK_Application::~TVOK_Application() {
 void TVOK_Application::ShowErrorBox(const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
   HWND owner = GetActiveWindow();
-  if (owner == nullptr || FormOfWindow(owner) == nullptr) {
+  if (owner == nullptr || VOK_FormOfWindow(owner) == nullptr) {
     owner = FNative->Window;
   }
   MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
@@ -142,7 +115,7 @@ void TVOK_Application::ProcessMessages() {
 
 void VOK_DispatchMessage(MSG& Message) {
   if (Application != nullptr && Message.hwnd != nullptr) {
-    const TVOK_Native* form = FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
+    const TVOK_Win32Form* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
     if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
         IsDialogMessageA(form->Handle, &Message)) {
       return;
@@ -150,6 +123,10 @@ void VOK_DispatchMessage(MSG& Message) {
   }
   TranslateMessage(&Message);
   DispatchMessageA(&Message);
+}
+
+TVOK_Application::TNative* VOK_ApplicationNative() {
+  return Application != nullptr ? &Application->Native() : nullptr;
 }
 
 HWND VOK_ApplicationWindow() { return Application != nullptr ? Application->Native().Window : nullptr; }

@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstddef>
 
-#include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
+#include "platform/win32/VOK_Native-win.h"
 
 // The descriptor is GDI's, field for field.
 static_assert(sizeof(TVOK_PixelFormatDescriptor) == sizeof(PIXELFORMATDESCRIPTOR));
@@ -34,7 +34,7 @@ PIXELFORMATDESCRIPTOR ToGdi(const TVOK_PixelFormatDescriptor& Descriptor) {
 
 }  // namespace
 
-TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return reinterpret_cast<TVOK_HDC>(GetDC(Panel.Native().Handle)); }
+TVOK_HDC GetPanelDC(TVOK_OpenGLPanel& Panel) { return reinterpret_cast<TVOK_HDC>(GetDC(VOK_WindowHandle(Panel))); }
 
 int ChooseSurfacePixelFormat(TVOK_HDC DC, const TVOK_PixelFormatDescriptor& Descriptor) {
   const PIXELFORMATDESCRIPTOR gdi = ToGdi(Descriptor);

@@ -5,7 +5,7 @@
 
 #include <shellapi.h>
 
-#include "platform/win32/VOK_Forms-win.h"
+#include "platform/win32/VOK_Application-win.h"
 
 void ShellOpen(const std::string& Address) {
   ShellExecuteA(VOK_ApplicationWindow(), nullptr, Address.c_str(), "", "", SW_SHOWNORMAL);

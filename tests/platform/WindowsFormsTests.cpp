@@ -43,7 +43,7 @@ bool PumpUntil(const std::function<bool()>& Condition) {
   return true;
 }
 
-HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
+HWND HandleOf(const TVOK_Control& Control) { return VOK_WindowHandle(Control); }
 
 RECT ClientRect(HWND Window) {
   RECT rect{};
@@ -353,6 +353,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarTest,
                                            ProgressCase{10, 20, 5, 10, 20, 10}, ProgressCase{0, -1, 0, 0, 1, 0},
                                            ProgressCase{5, 5, 9, 5, 6, 6}, ProgressCase{7, 3, 0, 7, 8, 7}));
 
+// No Min + 1 above the largest integer: the range reaches down to it instead.
+INSTANTIATE_TEST_SUITE_P(TopOfTheRange, ProgressBarTest,
+                         ::testing::Values(ProgressCase{INT32_MAX, INT32_MAX, 0, INT32_MAX - 1, INT32_MAX,
+                                                        INT32_MAX - 1}));
+
 TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
   TVOK_Bevel bevel(*FForm);
   EXPECT_EQ(StyleOf(HandleOf(bevel)) & SS_TYPEMASK, SS_ETCHEDHORZ);
@@ -452,7 +457,7 @@ TEST_F(FormTest, TheFormsHintShowsOverEveryControlWithoutAHintOfItsOwn) {
   TVOK_Label link(*FForm);
   link.SetHint("the credit's web address");
   FForm->SetHint("Filename: clip.ogv\rSize: 640x480\rDuration: 00:09:976");
-  const HWND toolTip = FForm->Native().ToolTip;
+  const HWND toolTip = VOK_FormToolTip(*FForm);
   ASSERT_NE(toolTip, nullptr);
   const std::string lines = "Filename: clip.ogv\r\nSize: 640x480\r\nDuration: 00:09:976";
   EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(*FForm)), lines);
@@ -474,7 +479,7 @@ TEST_F(FormTest, ATooltipStaysUpForTheApplicationsHintHidePause) {
   const int before = Application->HintHidePause();
   Application->SetHintHidePause(10000);
   FForm->SetHint("Filename: clip.ogv");
-  EXPECT_EQ(SendMessageA(FForm->Native().ToolTip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 10000);
+  EXPECT_EQ(SendMessageA(VOK_FormToolTip(*FForm), TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 10000);
   Application->SetHintHidePause(before);
 }
 
@@ -493,7 +498,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ToolTipTextTest,
                          ::testing::Values(ToolTipTextCase{"", ""}, ToolTipTextCase{"a", "a"},
                                            ToolTipTextCase{"a\rb", "a\r\nb"}, ToolTipTextCase{"a\r\nb", "a\r\nb"},
                                            ToolTipTextCase{"a\r", "a\r\n"}, ToolTipTextCase{"\r\r", "\r\n\r\n"},
-                                           ToolTipTextCase{"a\nb", "a\nb"}));
+                                           ToolTipTextCase{"a\nb", "a\r\nb"}));
+
+// ----- Open dialog
+
+// GetOpenFileNameA reads the filter as description and patterns, each ended by a NUL, up to
+// an empty one: a description left without patterns, or a missing final NUL, would make it
+// read a choice that is not there, or past the end.
+TEST_F(FormTest, TheOpenDialogsFilterIsTheChoicesEndedByNulsAndOneMore) {
+  using namespace std::string_literals;
+  const struct {
+    const char* Filter;
+    std::string Expected;
+  } cases[] = {
+      {"", ""s},
+      {"Theora (*.ogv)|*.ogv", "Theora (*.ogv)\0*.ogv\0\0"s},
+      {"Ogg (*.ogv;*.ogg)|*.ogv;*.ogg|All files|*.*", "Ogg (*.ogv;*.ogg)\0*.ogv;*.ogg\0All files\0*.*\0\0"s},
+      {"Theora|*.ogv|Dangling", "Theora\0*.ogv\0\0"s},
+      {"Empty||Theora|*.ogv;;*.ogg", "Theora\0*.ogv;*.ogg\0\0"s},
+      {"Only a description", ""s},
+  };
+  TVOK_OpenDialog dialog(*FForm);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    dialog.SetFilter(c.Filter);
+    EXPECT_EQ(VOK_DialogFilter(dialog), c.Expected);
+  }
+}
 
 // ----- Menu and the handler policy
 
@@ -563,7 +594,7 @@ TEST_F(FormTest, TheTimerFiresThroughTheMessageLoopAtItsInterval) {
 TEST_F(FormTest, ADisabledTimerIsNoLongerSetAndAnEnabledOneIs) {
   TVOK_WindowTimer timer(*FForm);
   const HWND owner = HandleOf(*FForm);
-  const UINT_PTR id = timer.Native().TimerId;
+  const UINT_PTR id = VOK_TimerId(timer);
   timer.SetEnabled(false);
   EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(KillTimer(owner, id));  // nothing to kill
@@ -582,7 +613,7 @@ TEST(WindowTimerLimits, AreTheSystemsOwn) {
 TEST_F(FormTest, ATimerSetToZeroIsNotSetTillItGetsAnInterval) {
   TVOK_WindowTimer timer(*FForm);
   const HWND owner = HandleOf(*FForm);
-  const UINT_PTR id = timer.Native().TimerId;
+  const UINT_PTR id = VOK_TimerId(timer);
   timer.SetInterval(0);
   EXPECT_TRUE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 0u);

@@ -159,7 +159,7 @@ protected:
     MainWindowTest::TearDown();
   }
 
-  HWND BoxHandle() const { return FAbout->Native().Handle; }
+  HWND BoxHandle() const { return VOK_WindowHandle(*FAbout); }
 
   // Help > About as the menu runs it; the box is looked at from inside its modal loop,
   // then closed with its Close button.
@@ -170,7 +170,7 @@ protected:
         [this, &seen](HWND Box) {
           seen.push_back({wintest::OuterRect(FormHandle()), wintest::OuterRect(Box), IsWindowVisible(Box) != FALSE,
                           IsWindowEnabled(FormHandle()) != FALSE});
-          SendMessageA(FAbout->CloseButton.Native().Handle, BM_CLICK, 0, 0);
+          SendMessageA(VOK_WindowHandle(FAbout->CloseButton), BM_CLICK, 0, 0);
         });
     wintest::PostMenuCommand(FormHandle(), "Help", "About");
     EXPECT_TRUE(wintest::ProcessMessagesUntil(

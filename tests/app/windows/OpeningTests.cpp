@@ -68,7 +68,7 @@ TEST_P(WindowFitTest, PanelTakesTheFrameSizeAndTheCentreStaysWithTruncatedHalves
   const SIZE panel = wintest::ClientSize(PanelHandle());
   EXPECT_EQ(panel.cx, param.W);
   EXPECT_EQ(panel.cy, param.H);
-  RECT info = wintest::OuterRect(window.InfoPanel()->Native().Handle);
+  RECT info = wintest::OuterRect(VOK_WindowHandle(*window.InfoPanel()));
   MapWindowPoints(nullptr, FormHandle(), reinterpret_cast<POINT*>(&info), 2);
   EXPECT_EQ(info.left, 0);
   EXPECT_EQ(info.top, param.H);
@@ -126,7 +126,7 @@ protected:
     for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(Window.FPSLabel()),
                                         static_cast<const TVOK_Control*>(Window.TimeLabel()),
                                         static_cast<const TVOK_Control*>(Window.Progress())}) {
-      const RECT placed = wintest::OuterRect(control->Native().Handle);
+      const RECT placed = wintest::OuterRect(VOK_WindowHandle(*control));
       EXPECT_TRUE(Contains(area, placed)) << Describe(placed);
     }
   }
@@ -151,14 +151,14 @@ TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWor
 }
 
 int ProgressPosition(TFrmMain& Window) {
-  return static_cast<int>(SendMessageA(Window.Progress()->Native().Handle, PBM_GETPOS, 0, 0));
+  return static_cast<int>(SendMessageA(VOK_WindowHandle(*Window.Progress()), PBM_GETPOS, 0, 0));
 }
 
 int ProgressMaximum(TFrmMain& Window) {
-  return static_cast<int>(SendMessageA(Window.Progress()->Native().Handle, PBM_GETRANGE, FALSE, 0));
+  return static_cast<int>(SendMessageA(VOK_WindowHandle(*Window.Progress()), PBM_GETRANGE, FALSE, 0));
 }
 
-std::string TimeText(TFrmMain& Window) { return wintest::WindowText(Window.TimeLabel()->Native().Handle); }
+std::string TimeText(TFrmMain& Window) { return wintest::WindowText(VOK_WindowHandle(*Window.TimeLabel())); }
 
 // The colours of the progress bar on the screen at a quarter and at three quarters of its
 // width, on its middle row.
@@ -168,7 +168,7 @@ struct BarColours {
 };
 
 BarColours ShownBar(TFrmMain& Window) {
-  const wintest::Picture bar = wintest::GrabClientArea(Window.Progress()->Native().Handle);
+  const wintest::Picture bar = wintest::GrabClientArea(VOK_WindowHandle(*Window.Progress()));
   if (bar.Width < 8 || bar.Height < 4) {
     return {};
   }
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
   Tick();
   EXPECT_EQ(TimeText(window), "00:00:000 / 00:09:000");
   // On the screen: an empty bar, one colour all along.
-  ASSERT_GE(wintest::GrabClientArea(window.Progress()->Native().Handle).Width, 8);
+  ASSERT_GE(wintest::GrabClientArea(VOK_WindowHandle(*window.Progress())).Width, 8);
   const BarColours empty = WaitForBar(window, false, {});
   EXPECT_EQ(empty.Quarter, empty.ThreeQuarters);
   for (int frame = 1; frame <= 9; ++frame) {
@@ -237,8 +237,8 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
 TEST_F(MainWindowTest, FPSLabelCountsTheTicksAndKeepsItsRightEdge) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  const HWND label = window.FPSLabel()->Native().Handle;
-  const HWND strip = window.InfoPanel()->Native().Handle;
+  const HWND label = VOK_WindowHandle(*window.FPSLabel());
+  const HWND strip = VOK_WindowHandle(*window.InfoPanel());
   // Ticks until a second has been measured: the label then holds a count.
   ASSERT_TRUE(wintest::ProcessMessagesUntil([&] {
     Tick();
@@ -292,12 +292,13 @@ TEST_F(MainWindowTest, HintHasFiveLinesAndTheTooltipShowsThemAsFiveLines) {
   EXPECT_EQ(window.Hint(), "Filename: clip.ogv\rSize: 160x128\rFrame Count: 29\rFPS: 29\rDuration: 00:00:967");
   const std::string lines =
       "Filename: clip.ogv\r\nSize: 160x128\r\nFrame Count: 29\r\nFPS: 29\r\nDuration: 00:00:967";
-  const HWND toolTip = window.Native().ToolTip;
+  const HWND toolTip = VOK_FormToolTip(window);
   ASSERT_NE(toolTip, nullptr);
   // Every part of the window shows the form's hint.
   for (TVOK_Control* control : std::initializer_list<TVOK_Control*>{
            window.OGLPanel(), window.InfoPanel(), window.TimeLabel(), window.FPSLabel(), window.Progress()}) {
-    EXPECT_EQ(ToolText(toolTip, control->Native().Handle), lines) << wintest::ClassOf(control->Native().Handle);
+    EXPECT_EQ(ToolText(toolTip, VOK_WindowHandle(*control)), lines)
+        << wintest::ClassOf(VOK_WindowHandle(*control));
   }
 
   // Shown over the picture, where the pointer rests: five lines high.

@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   const SIZE panel = wintest::ClientSize(PanelHandle());
   EXPECT_EQ(panel.cx, 128);
   EXPECT_EQ(panel.cy, 128);
-  const HWND progress = window.Progress()->Native().Handle;
+  const HWND progress = VOK_WindowHandle(*window.Progress());
   EXPECT_EQ(SendMessageA(progress, PBM_GETRANGE, FALSE, 0), 9);
   EXPECT_EQ(SendMessageA(progress, PBM_GETRANGE, TRUE, 0), 0);
   EXPECT_EQ(SendMessageA(progress, PBM_GETPOS, 0, 0), 0);
@@ -59,15 +59,15 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(window.RenderTimer()->Interval(), 1U);
   EXPECT_EQ(window.OpenDialog()->InitialDir(), (Folder / "videos").string());
-  EXPECT_EQ(wintest::WindowText(window.TimeLabel()->Native().Handle), "00:00 / 00:00");
-  EXPECT_EQ(wintest::WindowText(window.FPSLabel()->Native().Handle), "60 fps");
+  EXPECT_EQ(wintest::WindowText(VOK_WindowHandle(*window.TimeLabel())), "00:00 / 00:00");
+  EXPECT_EQ(wintest::WindowText(VOK_WindowHandle(*window.FPSLabel())), "60 fps");
 
   ShowWindowAsIs();
   Tick(2);
   EXPECT_EQ(window.LastFrame(), 0);
   // Nine frames of 1000 seconds: minutes go on past 59.
-  EXPECT_EQ(wintest::WindowText(window.TimeLabel()->Native().Handle), "00:00:000 / 150:00:000");
-  const std::string fps = wintest::WindowText(window.FPSLabel()->Native().Handle);
+  EXPECT_EQ(wintest::WindowText(VOK_WindowHandle(*window.TimeLabel())), "00:00:000 / 150:00:000");
+  const std::string fps = wintest::WindowText(VOK_WindowHandle(*window.FPSLabel()));
   EXPECT_TRUE(fps.size() > 4 && fps.ends_with(" FPS")) << fps;
 
   if (const std::string why = wintest::GLChildScreenUnreadable(); !why.empty()) {
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, MissingSampleIsShownInTheSystemsErrorBoxAndLeavesTheWindo
 
   ShowWindow();
   EXPECT_NE(IsWindowVisible(FormHandle()), FALSE);
-  EXPECT_EQ(wintest::WindowText(window.FPSLabel()->Native().Handle), "60 fps");
+  EXPECT_EQ(wintest::WindowText(VOK_WindowHandle(*window.FPSLabel())), "60 fps");
   Tick();
   if (const std::string why = wintest::GLChildScreenUnreadable(); why.empty()) {
     EXPECT_TRUE(wintest::PanelShowsBlack(window));

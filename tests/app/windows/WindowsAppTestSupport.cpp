@@ -187,9 +187,9 @@ void MainWindowTest::ReportToMessageBox() { Application->SetErrorReporter({}); }
 
 std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
 
-HWND MainWindowTest::FormHandle() const { return Window->Native().Handle; }
+HWND MainWindowTest::FormHandle() const { return VOK_WindowHandle(*Window); }
 
-HWND MainWindowTest::PanelHandle() const { return Window->OGLPanel()->Native().Handle; }
+HWND MainWindowTest::PanelHandle() const { return VOK_WindowHandle(*Window->OGLPanel()); }
 
 TFrmMain& MainWindowTest::ShowWindowAsIs() {
   if (!Window) {
@@ -215,7 +215,7 @@ void MainWindowTest::Tick(int Count) {
 // ---------------------------------------------------------------------------------------
 // Pixels
 
-Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(Window.OGLPanel()->Native().Handle); }
+Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(VOK_WindowHandle(*Window.OGLPanel())); }
 
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected) {
   std::string difference;

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// What every control does on Win32: its window made in its parent's, its visibility, its
+// font, colour and cursor (its bounds and hint: VOK_Forms.cpp over its native).
+#include "platform/win32/VOK_Controls-win.h"
+
+#include <algorithm>
+
+#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_ToolTips-win.h"
+
+void VOK_CreateChildWindow(TVOK_Win32Control& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+                           DWORD ExStyle) {
+  TVOK_Win32Control& parent = VOK_Win32Native(Parent);
+  Native.Parent = &parent;
+  Native.Form = parent.Form;
+  Native.Font = parent.Font;
+  Native.Handle = CreateWindowExA(ExStyle, ClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0,
+                                  0, parent.Handle, nullptr, VOK_Instance(), &Native);
+  VOK_AttachNative(Native.Handle, &Native);
+  Native.ApplyFont();
+  parent.Children.push_back(&Native);
+}
+
+namespace {
+
+// The children that follow a control's font take it again, and theirs theirs.
+void FollowParentFont(TVOK_Win32Control& Native) {
+  for (TVOK_Win32Control* child : Native.Children) {
+    if (child->ParentFont) {
+      child->Font = Native.Font;
+      child->ApplyFont();
+      child->FitContent();
+      FollowParentFont(*child);
+    }
+  }
+}
+
+}  // namespace
+
+TVOK_Control::TVOK_Control(std::unique_ptr<TVOK_Native> Native) : FNative(std::move(Native)) {
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Control = this;
+  VOK_RefreshTools(native);
+}
+
+TVOK_Control::~TVOK_Control() {
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Control = nullptr;
+  if (native.Parent != nullptr) {
+    auto& siblings = native.Parent->Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &native), siblings.end());
+  }
+  if (native.Handle != nullptr) {
+    if (native.Form != &native) {
+      VOK_RemoveTool(native);
+    }
+    VOK_DetachNative(native.Handle);
+    DestroyWindow(native.Handle);
+    native.Handle = nullptr;
+  }
+}
+
+bool TVOK_Control::Visible() const {
+  return (GetWindowLongPtrA(VOK_WindowHandle(*this), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void TVOK_Control::SetVisible(bool Visible) { VOK_Win32Native(*this).SetVisible(Visible); }
+
+void TVOK_Control::SetFont(const TVOK_Font& Font) {
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Font = Font;
+  native.ParentFont = false;
+  native.ApplyFont();
+  native.FitContent();
+  FollowParentFont(native);
+  InvalidateRect(native.Handle, nullptr, TRUE);
+}
+
+void TVOK_Control::SetColor(TVOK_Color Color) {
+  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  native.Color = Color;
+  native.ParentColor = false;
+  RedrawWindow(native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { VOK_Win32Native(*this).Cursor = Cursor; }

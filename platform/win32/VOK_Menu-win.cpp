@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// The main menu on Win32: the form's menu bar, a drop-down per top-level item, and a
+// command id per item, unique in the application.
+#include "platform/win32/VOK_Menu-win.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/win32/VOK_Application-win.h"
+#include "platform/win32/VOK_Form-win.h"
+
+namespace {
+
+TVOK_Win32MainMenu& MenuNative(const TVOK_MainMenu& Menu) {
+  return static_cast<TVOK_Win32MainMenu&>(Menu.Native());
+}
+
+TVOK_Win32MenuItem& ItemNative(const TVOK_MenuItem& Item) {
+  return static_cast<TVOK_Win32MenuItem&>(Item.Native());
+}
+
+}  // namespace
+
+TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32MainMenu>()) {
+  TVOK_Win32MainMenu& native = MenuNative(*this);
+  native.Form = &VOK_FormNative(Owner);
+  native.Menu = CreateMenu();
+  SetMenu(VOK_WindowHandle(Owner), native.Menu);
+}
+
+TVOK_MainMenu::~TVOK_MainMenu() {
+  TVOK_Win32MainMenu& native = MenuNative(*this);
+  TVOK_Win32Form* form = native.Form;
+  if (form != nullptr && form->Handle != nullptr && GetMenu(form->Handle) == native.Menu) {
+    // The form's events are held back: its owner may be half taken down already.
+    TVOK_Control* control = std::exchange(form->Control, nullptr);
+    SetMenu(form->Handle, nullptr);
+    form->Control = control;
+  }
+  DestroyMenu(native.Menu);
+}
+
+TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
+    : FCaption(Caption), FNative(std::make_unique<TVOK_Win32MenuItem>()) {
+  const TVOK_Win32MainMenu& menu = MenuNative(Menu);
+  TVOK_Win32MenuItem& native = ItemNative(*this);
+  native.Form = menu.Form;
+  native.Menu = menu.Menu;
+  native.SubMenu = CreatePopupMenu();
+  AppendMenuA(menu.Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(native.SubMenu), Caption.c_str());
+  if (menu.Form != nullptr && menu.Form->Handle != nullptr) {
+    DrawMenuBar(menu.Form->Handle);
+  }
+}
+
+TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
+    : FCaption(Caption), FNative(std::make_unique<TVOK_Win32MenuItem>()) {
+  TVOK_Win32MenuItem& parent = ItemNative(Parent);
+  TVOK_Win32MenuItem& native = ItemNative(*this);
+  native.Form = parent.Form;
+  if (parent.SubMenu == nullptr) {
+    // The parent was a plain item until now: it becomes a drop-down of its own.
+    parent.SubMenu = CreatePopupMenu();
+    ModifyMenuA(parent.Menu, parent.CommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
+                reinterpret_cast<UINT_PTR>(parent.SubMenu), Parent.Caption().c_str());
+  }
+  native.Menu = parent.SubMenu;
+  if (Caption == "-") {
+    AppendMenuA(parent.SubMenu, MF_SEPARATOR, 0, nullptr);
+    return;
+  }
+  TVOK_Application::TNative* application = VOK_ApplicationNative();
+  native.CommandId = application != nullptr ? application->NextCommandId++ : 100;
+  AppendMenuA(parent.SubMenu, MF_STRING, native.CommandId, Caption.c_str());
+  if (native.Form != nullptr) {
+    native.Form->MenuItems[native.CommandId] = this;
+  }
+}
+
+TVOK_MenuItem::~TVOK_MenuItem() {
+  const TVOK_Win32MenuItem& native = ItemNative(*this);
+  if (native.Form != nullptr && native.CommandId != 0) {
+    native.Form->MenuItems.erase(native.CommandId);
+  }
+}
+
+void TVOK_MenuItem::Click() { VOK_Fire(OnClick, this, ItemNative(*this).Form); }

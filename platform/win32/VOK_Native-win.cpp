@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// What every native has on Win32: the tie to its window, the scale between the layout's
+// units and the window's pixels, its font and its colours.
+#include "platform/win32/VOK_Native-win.h"
+
+#include <variant>
+
+#include "platform/VOK_Application.h"
+#include "platform/VOK_FormsRules.h"
+#include "platform/win32/VOK_Application-win.h"
+#include "platform/win32/VOK_Form-win.h"
+
+namespace {
+
+constexpr char kNativeProperty[] = "VistrelNative";
+
+int SystemColorIndex(TVOK_SystemColor Color) {
+  switch (Color) {
+    case TVOK_SystemColor::ButtonFace:
+      return COLOR_BTNFACE;
+    case TVOK_SystemColor::ButtonHighlight:
+      return COLOR_BTNHIGHLIGHT;
+    case TVOK_SystemColor::WindowText:
+      return COLOR_WINDOWTEXT;
+  }
+  return COLOR_BTNFACE;
+}
+
+}  // namespace
+
+void TVOK_GdiObject::Reset(HGDIOBJ Object) {
+  if (FObject != nullptr) {
+    DeleteObject(FObject);
+  }
+  FObject = Object;
+}
+
+// ----- The tie to the window
+
+void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win32Component* Native) {
+  if (Application == nullptr || !Event ||
+      (Native != nullptr && Native->Form != nullptr && Native->Form->Control == nullptr)) {
+    return;
+  }
+  Application->Dispatch(Event, Sender);
+}
+
+TVOK_Win32Control& VOK_Win32Native(const TVOK_Control& Control) {
+  return static_cast<TVOK_Win32Control&>(Control.Native());
+}
+
+HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32Native(Control).Handle; }
+
+HINSTANCE VOK_Instance() { return GetModuleHandleA(nullptr); }
+
+TVOK_Win32Control* VOK_NativeOfWindow(HWND Window) {
+  return Window != nullptr ? static_cast<TVOK_Win32Control*>(GetPropA(Window, kNativeProperty)) : nullptr;
+}
+
+void VOK_AttachNative(HWND Window, TVOK_Win32Control* Native) { SetPropA(Window, kNativeProperty, Native); }
+
+void VOK_DetachNative(HWND Window) { RemovePropA(Window, kNativeProperty); }
+
+// ----- Scale
+
+UINT VOK_WindowDpi(HWND Window) {
+  const TVOK_Application::TNative* application = VOK_ApplicationNative();
+  if (Window == nullptr || application == nullptr || application->GetDpiForWindow == nullptr) {
+    return 96;
+  }
+  const UINT dpi = application->GetDpiForWindow(Window);
+  return dpi != 0 ? dpi : 96;
+}
+
+int VOK_ScaleToDevice(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, static_cast<int>(Dpi), 96); }
+
+int VOK_ScaleToLayout(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, 96, static_cast<int>(Dpi)); }
+
+int VOK_ToDevice(const TVOK_Win32Control& Native, int Value) {
+  return VOK_ScaleToDevice(Value, VOK_WindowDpi(Native.Handle));
+}
+
+int VOK_ToLayout(const TVOK_Win32Control& Native, int Value) {
+  return VOK_ScaleToLayout(Value, VOK_WindowDpi(Native.Handle));
+}
+
+TVOK_Size VOK_LayoutClientSize(const TVOK_Win32Control& Native) {
+  RECT client{};
+  GetClientRect(Native.Handle, &client);
+  return {VOK_ToLayout(Native, client.right), VOK_ToLayout(Native, client.bottom)};
+}
+
+// Bits are not carried along: a label that moves as its text changes draws itself anew.
+void VOK_ApplyBounds(const TVOK_Win32Control& Native) {
+  SetWindowPos(Native.Handle, nullptr, VOK_ToDevice(Native, Native.LayoutBounds.Left),
+               VOK_ToDevice(Native, Native.LayoutBounds.Top), VOK_ToDevice(Native, Native.LayoutBounds.Width),
+               VOK_ToDevice(Native, Native.LayoutBounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+// ----- Colours
+
+COLORREF VOK_ColorRef(TVOK_Color Color) {
+  const TVOK_ColorValue value = VOK_ColorValue(Color);
+  if (const auto* rgb = std::get_if<TVOK_RGB>(&value)) {
+    return RGB(rgb->Red, rgb->Green, rgb->Blue);
+  }
+  return GetSysColor(SystemColorIndex(std::get<TVOK_SystemColor>(value)));
+}
+
+// The system's colours have brushes of their own; the fixed ones are painted with the DC
+// brush, set to the colour.
+HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color) {
+  const TVOK_ColorValue value = VOK_ColorValue(Color);
+  if (const auto* system = std::get_if<TVOK_SystemColor>(&value)) {
+    return GetSysColorBrush(SystemColorIndex(*system));
+  }
+  SetDCBrushColor(DC, VOK_ColorRef(Color));
+  return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+}
+
+TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native) {
+  const TVOK_Win32Control* native = &Native;
+  while (native->ParentColor && native->Parent != nullptr) {
+    native = native->Parent;
+  }
+  return native->Color;
+}
+
+// ----- The native's defaults
+
+void TVOK_Win32Control::SetBounds(const TVOK_Rect& NewBounds) {
+  LayoutBounds = NewBounds;
+  VOK_ApplyBounds(*this);
+  FitContent();
+}
+
+void TVOK_Win32Control::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+
+void TVOK_Win32Control::ApplyFont() {
+  if (Handle == nullptr) {
+    return;
+  }
+  const HFONT font = CreateFontA(VOK_ToDevice(*this, Font.Height), 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                 FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
+  // The control lets go of the font it had before that font is deleted.
+  SendMessageA(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  FontHandle.Reset(font);
+}
+
+bool TVOK_Win32Control::KindMessage(UINT /*Message*/, WPARAM /*WParam*/, LPARAM /*LParam*/, LRESULT& /*Result*/) {
+  return false;
+}
+
+bool TVOK_Clickable::ClickMessage(TVOK_Win32Control& Native, UINT Message, LPARAM LParam) {
+  switch (Message) {
+    case WM_LBUTTONDOWN:
+      FLeftButtonDown = true;
+      SetCapture(Native.Handle);
+      return true;
+    case WM_LBUTTONUP: {
+      const bool wasDown = FLeftButtonDown;
+      FLeftButtonDown = false;
+      if (GetCapture() == Native.Handle) {
+        ReleaseCapture();
+      }
+      RECT client{};
+      GetClientRect(Native.Handle, &client);
+      const POINT point{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
+      if (wasDown && PtInRect(&client, point) && Native.Control != nullptr) {
+        VOK_Fire(Native.Control->OnClick, Native.Control, &Native);
+      }
+      return true;
+    }
+    case WM_CAPTURECHANGED:
+      FLeftButtonDown = false;
+      return false;
+    default:
+      return false;
+  }
+}

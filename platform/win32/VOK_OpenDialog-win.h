@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The native of the open dialog on Win32: the filter as GetOpenFileNameA takes it.
+
+#include <string>
+#include <vector>
+
+#include "platform/VOK_FormsNative.h"
+#include "platform/win32/VOK_Native-win.h"
+
+class TVOK_Win32OpenDialog final : public TVOK_Win32Component, public TVOK_OpenDialogNative {
+public:
+  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
+  // one more NUL at the end; empty for no choices.
+  std::string Filter;
+
+  void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override;
+  // GetOpenFileNameA is given the folder (InitialDir) each time it runs.
+  void SetInitialDir(const std::string& /*Folder*/) override {}
+};
+
+// The filter the dialog was last given, as GetOpenFileNameA takes it.
+const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+// The natives of the plain panel, the OpenGL panel, the progress bar and the bevel on
+// Win32: our own panel classes, the common controls' progress bar, an etched STATIC.
+
+#include <cstdint>
+
+#include "platform/VOK_FormsNative.h"
+#include "platform/win32/VOK_Native-win.h"
+
+// A panel of our own class, in its colour; clicks on it run OnClick.
+class TVOK_Win32Panel : public TVOK_Win32Control, public TVOK_ContainerNative {
+public:
+  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
+  bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+
+private:
+  TVOK_Clickable FClicks;
+};
+
+// The panel OpenGL draws into: the system's requests to paint it go to OnPaint, and it
+// leaves its background to OpenGL.
+class TVOK_Win32OpenGLPanel final : public TVOK_Win32Panel {
+public:
+  bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+  bool ErasesBackground() const override { return false; }
+};
+
+// The common controls' smooth progress bar, which holds the range and the position.
+class TVOK_Win32ProgressBar final : public TVOK_Win32Control, public TVOK_ProgressBarNative {
+public:
+  TVOK_ProgressRange Range() const override;
+  std::int32_t Position() const override;
+  void SetRange(const TVOK_ProgressRange& Range) override;
+  void SetPosition(std::int32_t Position) override;
+};
+
+class TVOK_Win32Bevel final : public TVOK_Win32Control {};
