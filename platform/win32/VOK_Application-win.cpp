@@ -115,7 +115,7 @@ void TVOK_Application::ProcessMessages() {
 
 void VOK_DispatchMessage(MSG& Message) {
   if (Application != nullptr && Message.hwnd != nullptr) {
-    const TVOK_Win32Form* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
+    const TWin32FormNative* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
     if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
         IsDialogMessageA(form->Handle, &Message)) {
       return;

@@ -9,7 +9,7 @@
 
 #include "platform/VOK_Application.h"
 
-class TVOK_Win32Form;
+class TWin32FormNative;
 
 struct TVOK_Application::TNative {
   HINSTANCE Instance = nullptr;
@@ -19,8 +19,8 @@ struct TVOK_Application::TNative {
   HICON Icon = nullptr;
   bool ComInitialized = false;
   // The main form: the first form created while none is.
-  TVOK_Win32Form* MainForm = nullptr;
-  std::vector<TVOK_Win32Form*> Forms;
+  TWin32FormNative* MainForm = nullptr;
+  std::vector<TWin32FormNative*> Forms;
   // Per-monitor DPI functions of user32, where the system has them.
   UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
   BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;

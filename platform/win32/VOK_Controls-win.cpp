@@ -8,9 +8,9 @@
 #include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
 
-void VOK_CreateChildWindow(TVOK_Win32Control& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
                            DWORD ExStyle) {
-  TVOK_Win32Control& parent = VOK_Win32Native(Parent);
+  TWin32ControlNative& parent = VOK_Win32Native(Parent);
   Native.Parent = &parent;
   Native.Form = parent.Form;
   Native.Font = parent.Font;
@@ -24,8 +24,8 @@ void VOK_CreateChildWindow(TVOK_Win32Control& Native, TVOK_Container& Parent, co
 namespace {
 
 // The children that follow a control's font take it again, and theirs theirs.
-void FollowParentFont(TVOK_Win32Control& Native) {
-  for (TVOK_Win32Control* child : Native.Children) {
+void FollowParentFont(TWin32ControlNative& Native) {
+  for (TWin32ControlNative* child : Native.Children) {
     if (child->ParentFont) {
       child->Font = Native.Font;
       child->ApplyFont();
@@ -38,13 +38,13 @@ void FollowParentFont(TVOK_Win32Control& Native) {
 }  // namespace
 
 TVOK_Control::TVOK_Control(std::unique_ptr<TVOK_Native> Native) : FNative(std::move(Native)) {
-  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = VOK_Win32Native(*this);
   native.Control = this;
   VOK_RefreshTools(native);
 }
 
 TVOK_Control::~TVOK_Control() {
-  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = VOK_Win32Native(*this);
   native.Control = nullptr;
   if (native.Parent != nullptr) {
     auto& siblings = native.Parent->Children;
@@ -67,7 +67,7 @@ bool TVOK_Control::Visible() const {
 void TVOK_Control::SetVisible(bool Visible) { VOK_Win32Native(*this).SetVisible(Visible); }
 
 void TVOK_Control::SetFont(const TVOK_Font& Font) {
-  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = VOK_Win32Native(*this);
   native.Font = Font;
   native.ParentFont = false;
   native.ApplyFont();
@@ -77,7 +77,7 @@ void TVOK_Control::SetFont(const TVOK_Font& Font) {
 }
 
 void TVOK_Control::SetColor(TVOK_Color Color) {
-  TVOK_Win32Control& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = VOK_Win32Native(*this);
   native.Color = Color;
   native.ParentColor = false;
   RedrawWindow(native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -10,7 +10,7 @@
 #include "platform/win32/VOK_Native-win.h"
 
 // Makes Native's window as a child of Parent's, visible, of ClassName with Style.
-void VOK_CreateChildWindow(TVOK_Win32Control& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
                            DWORD ExStyle);
 
 // A control's native of kind TNative, with its window made in Parent.

@@ -23,8 +23,8 @@ DWORD FormExStyle(TVOK_BorderStyle BorderStyle) {
 }
 
 // The controls of a form whose window is gone have no window left either.
-void ForgetWindows(TVOK_Win32Control& Native) {
-  for (TVOK_Win32Control* child : Native.Children) {
+void ForgetWindows(TWin32ControlNative& Native) {
+  for (TWin32ControlNative* child : Native.Children) {
     child->Handle = nullptr;
     child->Parent = nullptr;
     child->Form = nullptr;
@@ -34,8 +34,8 @@ void ForgetWindows(TVOK_Win32Control& Native) {
 }
 
 // The controls and fonts laid out again at a new scale.
-void RescaleBelow(TVOK_Win32Control& Native) {
-  for (TVOK_Win32Control* child : Native.Children) {
+void RescaleBelow(TWin32ControlNative& Native) {
+  for (TWin32ControlNative* child : Native.Children) {
     child->ApplyFont();
     VOK_ApplyBounds(*child);
     child->FitContent();
@@ -45,7 +45,7 @@ void RescaleBelow(TVOK_Win32Control& Native) {
 
 }  // namespace
 
-TVOK_Win32Form::TVOK_Win32Form(TVOK_BorderStyle BorderStyle) : BorderStyle(BorderStyle) {
+TWin32FormNative::TWin32FormNative(TVOK_BorderStyle BorderStyle) : BorderStyle(BorderStyle) {
   Form = this;
   ParentColor = false;
   ParentFont = false;
@@ -66,7 +66,7 @@ TVOK_Win32Form::TVOK_Win32Form(TVOK_BorderStyle BorderStyle) : BorderStyle(Borde
   }
 }
 
-void TVOK_Win32Form::TakeDown() {
+void TWin32FormNative::TakeDown() {
   Control = nullptr;
   TVOK_Application::TNative* application = VOK_ApplicationNative();
   if (application != nullptr) {
@@ -95,7 +95,7 @@ void TVOK_Win32Form::TakeDown() {
   ForgetWindows(*this);
 }
 
-void TVOK_Win32Form::MenuCommand(UINT Id) {
+void TWin32FormNative::MenuCommand(UINT Id) {
   const auto item = MenuItems.find(Id);
   if (item != MenuItems.end()) {
     VOK_Fire(item->second->OnClick, item->second, this);
@@ -103,7 +103,7 @@ void TVOK_Win32Form::MenuCommand(UINT Id) {
 }
 
 // The first control that takes the focus gets it back when the form is activated.
-bool TVOK_Win32Form::FocusFirstControl() {
+bool TWin32FormNative::FocusFirstControl() {
   HWND first = GetNextDlgTabItem(Handle, nullptr, FALSE);
   if (first == nullptr) {
     return false;
@@ -118,13 +118,13 @@ bool TVOK_Win32Form::FocusFirstControl() {
 // The DPI changed (moved to another monitor, or the setting changed): the controls and
 // fonts are laid out again at the new scale, then the form takes the size the system
 // offers.
-void TVOK_Win32Form::Rescale(const RECT& Suggested) {
+void TWin32FormNative::Rescale(const RECT& Suggested) {
   RescaleBelow(*this);
   SetWindowPos(Handle, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TVOK_Win32Form::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
   Result = 0;
   switch (Message) {
     case WM_SIZE:
@@ -166,17 +166,19 @@ bool TVOK_Win32Form::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRE
   }
 }
 
-void TVOK_Win32Form::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
+void TWin32FormNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
-TVOK_Win32Form& VOK_FormNative(const TVOK_Form& Form) { return static_cast<TVOK_Win32Form&>(Form.Native()); }
+TWin32FormNative& VOK_FormNative(const TVOK_Form& Form) { return static_cast<TWin32FormNative&>(Form.Native()); }
 
-TVOK_Win32Form* VOK_FormOfWindow(HWND Window) { return dynamic_cast<TVOK_Win32Form*>(VOK_NativeOfWindow(Window)); }
+TWin32FormNative* VOK_FormOfWindow(HWND Window) {
+  return dynamic_cast<TWin32FormNative*>(VOK_NativeOfWindow(Window));
+}
 
 // ---------------------------------------------------------------------------------------
 // TVOK_Form: its making and its end (its caption and its creation's handler are the same
 // on every platform: VOK_Forms.cpp)
 
 TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
-    : TVOK_Container(std::make_unique<TVOK_Win32Form>(BorderStyle)) {}
+    : TVOK_Container(std::make_unique<TWin32FormNative>(BorderStyle)) {}
 
 TVOK_Form::~TVOK_Form() { VOK_FormNative(*this).TakeDown(); }

@@ -12,9 +12,9 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32Form final : public TVOK_Win32Control, public TVOK_ContainerNative, public TVOK_CaptionNative {
+class TWin32FormNative final : public TWin32ControlNative, public TVOK_ContainerNative, public TVOK_CaptionNative {
 public:
-  explicit TVOK_Win32Form(TVOK_BorderStyle BorderStyle);
+  explicit TWin32FormNative(TVOK_BorderStyle BorderStyle);
 
   TVOK_BorderStyle BorderStyle;
   HWND ToolTip = nullptr;
@@ -52,7 +52,7 @@ private:
 };
 
 // The native side of a form.
-TVOK_Win32Form& VOK_FormNative(const TVOK_Form& Form);
+TWin32FormNative& VOK_FormNative(const TVOK_Form& Form);
 
 // The form whose window Window is, or null.
-TVOK_Win32Form* VOK_FormOfWindow(HWND Window);
+TWin32FormNative* VOK_FormOfWindow(HWND Window);

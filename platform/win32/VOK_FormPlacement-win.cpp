@@ -10,7 +10,7 @@ bool IsNormal(HWND Window) { return !IsZoomed(Window) && !IsIconic(Window); }
 
 // What the frame (caption, borders, menu bar) adds around the client area, at the form's
 // DPI.
-RECT FrameOf(const TVOK_Win32Form& Form) {
+RECT FrameOf(const TWin32FormNative& Form) {
   RECT frame{0, 0, 0, 0};
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_EXSTYLE));
@@ -27,7 +27,7 @@ RECT FrameOf(const TVOK_Win32Form& Form) {
 // Gives a form an outer top-left corner (device pixels, screen) and a client size
 // (device pixels); the frame is measured again after the move, since a menu bar may take
 // another line at the new width.
-void PlaceForm(const TVOK_Win32Form& Form, int Left, int Top, int ClientWidth, int ClientHeight, UINT Flags) {
+void PlaceForm(const TWin32FormNative& Form, int Left, int Top, int ClientWidth, int ClientHeight, UINT Flags) {
   const RECT frame = FrameOf(Form);
   int width = ClientWidth + (frame.right - frame.left);
   int height = ClientHeight + (frame.bottom - frame.top);
@@ -66,7 +66,7 @@ WINDOWPLACEMENT PlacementOf(HWND Window) {
 
 // ----- The form native's frame
 
-TVOK_Rect TVOK_Win32Form::Bounds() const {
+TVOK_Rect TWin32FormNative::Bounds() const {
   RECT outer{};
   GetWindowRect(Handle, &outer);
   const UINT dpi = VOK_WindowDpi(Handle);
@@ -75,7 +75,7 @@ TVOK_Rect TVOK_Win32Form::Bounds() const {
                    VOK_ScaleToLayout(outer.bottom - outer.top, dpi)};
 }
 
-void TVOK_Win32Form::SetBounds(const TVOK_Rect& Outer) {
+void TWin32FormNative::SetBounds(const TVOK_Rect& Outer) {
   SetWindowPos(Handle, nullptr, VOK_ToDevice(*this, Outer.Left), VOK_ToDevice(*this, Outer.Top),
                VOK_ToDevice(*this, Outer.Width), VOK_ToDevice(*this, Outer.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -120,7 +120,7 @@ TVOK_WindowState TVOK_Form::WindowState() const {
 }
 
 void TVOK_Form::SetWindowState(TVOK_WindowState State) {
-  TVOK_Win32Form& native = VOK_FormNative(*this);
+  TWin32FormNative& native = VOK_FormNative(*this);
   if (!IsWindowVisible(native.Handle)) {
     // A hidden form takes the state when it is shown.
     native.HiddenState = State;
@@ -147,7 +147,7 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
 }
 
 TVOK_Rect TVOK_Form::NormalBounds() const {
-  const TVOK_Win32Form& native = VOK_FormNative(*this);
+  const TWin32FormNative& native = VOK_FormNative(*this);
   if (IsNormal(native.Handle)) {
     return BoundsRect();
   }
@@ -161,7 +161,7 @@ TVOK_Rect TVOK_Form::NormalBounds() const {
 }
 
 TVOK_Size TVOK_Form::NormalClientSize() const {
-  const TVOK_Win32Form& native = VOK_FormNative(*this);
+  const TWin32FormNative& native = VOK_FormNative(*this);
   if (IsNormal(native.Handle)) {
     return TVOK_Size{ClientWidth(), ClientHeight()};
   }
@@ -173,7 +173,7 @@ TVOK_Size TVOK_Form::NormalClientSize() const {
 }
 
 void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
-  const TVOK_Win32Form& native = VOK_FormNative(*this);
+  const TWin32FormNative& native = VOK_FormNative(*this);
   const int left = VOK_ToDevice(native, Left);
   const int top = VOK_ToDevice(native, Top);
   const int clientWidth = VOK_ToDevice(native, ClientWidth);
@@ -205,7 +205,7 @@ void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
 
 // The monitor's work area: what the task bar and the docked tool bars leave.
 TVOK_Rect TVOK_Form::WorkArea() const {
-  const TVOK_Win32Form& native = VOK_FormNative(*this);
+  const TWin32FormNative& native = VOK_FormNative(*this);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoA(MonitorFromWindow(native.Handle, MONITOR_DEFAULTTONEAREST), &monitor)) {

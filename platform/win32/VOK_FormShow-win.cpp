@@ -32,7 +32,7 @@ void CentreOnDesktop(HWND Window) {
 }
 
 // The command that shows a form in the state it takes when shown.
-int ShowCommand(TVOK_Win32Form& Native) {
+int ShowCommand(TWin32FormNative& Native) {
   if (IsWindowVisible(Native.Handle)) {
     return SW_SHOW;
   }
@@ -50,13 +50,13 @@ int ShowCommand(TVOK_Win32Form& Native) {
 
 // The other forms take no input while a modal one is up; they are handed back in the
 // order they were taken.
-std::vector<HWND> DisableOtherForms(const TVOK_Win32Form& Modal) {
+std::vector<HWND> DisableOtherForms(const TWin32FormNative& Modal) {
   std::vector<HWND> disabled;
   const TVOK_Application::TNative* application = VOK_ApplicationNative();
   if (application == nullptr) {
     return disabled;
   }
-  for (const TVOK_Win32Form* form : application->Forms) {
+  for (const TWin32FormNative* form : application->Forms) {
     if (form != &Modal && IsWindowEnabled(form->Handle)) {
       EnableWindow(form->Handle, FALSE);
       disabled.push_back(form->Handle);
@@ -66,7 +66,7 @@ std::vector<HWND> DisableOtherForms(const TVOK_Win32Form& Modal) {
 }
 
 // Runs the modal loop of a form until it has a modal result or its window is gone.
-void RunModalLoop(TVOK_Win32Form& Native) {
+void RunModalLoop(TWin32FormNative& Native) {
   TVOK_Application::TNative* application = VOK_ApplicationNative();
   MSG message{};
   while (Native.ModalResult == TVOK_ModalResult::None && Native.Handle != nullptr) {
@@ -88,16 +88,16 @@ void RunModalLoop(TVOK_Win32Form& Native) {
 
 }  // namespace
 
-void TVOK_Win32Form::SetVisible(bool Visible) {
+void TWin32FormNative::SetVisible(bool Visible) {
   if (Visible && Control != nullptr) {
     static_cast<TVOK_Form*>(Control)->Show();
     return;
   }
-  TVOK_Win32Control::SetVisible(Visible);
+  TWin32ControlNative::SetVisible(Visible);
 }
 
 void TVOK_Form::Show() {
-  TVOK_Win32Form& native = VOK_FormNative(*this);
+  TWin32FormNative& native = VOK_FormNative(*this);
   if (native.CentredOnDesktop && !native.ShownBefore) {
     CentreOnDesktop(native.Handle);
   }
@@ -110,7 +110,7 @@ void TVOK_Form::Show() {
 void TVOK_Form::Close() { SendMessageA(VOK_WindowHandle(*this), WM_CLOSE, 0, 0); }
 
 TVOK_ModalResult TVOK_Form::ShowModal() {
-  TVOK_Win32Form& native = VOK_FormNative(*this);
+  TWin32FormNative& native = VOK_FormNative(*this);
   HWND previous = GetActiveWindow();
   native.ModalResult = TVOK_ModalResult::None;
   native.InModalLoop = true;
@@ -140,7 +140,7 @@ TVOK_ModalResult TVOK_Form::ShowModal() {
 }
 
 void TVOK_Form::SetModalResult(TVOK_ModalResult Result) {
-  TVOK_Win32Form& native = VOK_FormNative(*this);
+  TWin32FormNative& native = VOK_FormNative(*this);
   native.ModalResult = Result;
   if (native.InModalLoop) {
     PostMessageA(native.Handle, WM_NULL, 0, 0);  // wakes the modal loop

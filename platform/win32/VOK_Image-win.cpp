@@ -76,7 +76,7 @@ std::vector<std::uint32_t> Composed(const std::vector<std::uint32_t>& Picture, C
 
 }  // namespace
 
-void TVOK_Win32Image::FitContent() {
+void TWin32ImageNative::FitContent() {
   if (Picture.empty()) {
     return;
   }
@@ -85,7 +85,7 @@ void TVOK_Win32Image::FitContent() {
   VOK_ApplyBounds(*this);
 }
 
-bool TVOK_Win32Image::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
+bool TWin32ImageNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
   Result = 0;
   if (Message == WM_PAINT) {
     PAINTSTRUCT paint{};
@@ -97,7 +97,7 @@ bool TVOK_Win32Image::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam
   return FClicks.ClickMessage(*this, Message, LParam);
 }
 
-void TVOK_Win32Image::Paint(HDC DC) const {
+void TWin32ImageNative::Paint(HDC DC) const {
   if (Picture.empty()) {
     return;
   }
@@ -119,10 +119,10 @@ void TVOK_Win32Image::Paint(HDC DC) const {
 }
 
 TVOK_Image::TVOK_Image(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TVOK_Win32Image>(Parent, kImageClass, 0)) {}
+    : TVOK_Control(VOK_MakeChild<TWin32ImageNative>(Parent, kImageClass, 0)) {}
 
 bool TVOK_Image::LoadPicture(const std::string& Name) {
-  auto& native = static_cast<TVOK_Win32Image&>(VOK_Win32Native(*this));
+  auto& native = static_cast<TWin32ImageNative&>(VOK_Win32Native(*this));
   HRSRC resource = FindResourceA(nullptr, Name.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
   HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
   const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;

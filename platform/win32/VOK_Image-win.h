@@ -8,7 +8,7 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32Image final : public TVOK_Win32Control {
+class TWin32ImageNative final : public TWin32ControlNative {
 public:
   // The picture as premultiplied BGRA, top row first.
   std::vector<std::uint32_t> Picture;
@@ -20,5 +20,5 @@ public:
 
 private:
   void Paint(HDC DC) const;
-  TVOK_Clickable FClicks;
+  TWin32Clickable FClicks;
 };

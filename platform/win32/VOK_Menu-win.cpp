@@ -11,26 +11,26 @@
 
 namespace {
 
-TVOK_Win32MainMenu& MenuNative(const TVOK_MainMenu& Menu) {
-  return static_cast<TVOK_Win32MainMenu&>(Menu.Native());
+TWin32MainMenuNative& MenuNative(const TVOK_MainMenu& Menu) {
+  return static_cast<TWin32MainMenuNative&>(Menu.Native());
 }
 
-TVOK_Win32MenuItem& ItemNative(const TVOK_MenuItem& Item) {
-  return static_cast<TVOK_Win32MenuItem&>(Item.Native());
+TWin32MenuItemNative& ItemNative(const TVOK_MenuItem& Item) {
+  return static_cast<TWin32MenuItemNative&>(Item.Native());
 }
 
 }  // namespace
 
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32MainMenu>()) {
-  TVOK_Win32MainMenu& native = MenuNative(*this);
+TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TWin32MainMenuNative>()) {
+  TWin32MainMenuNative& native = MenuNative(*this);
   native.Form = &VOK_FormNative(Owner);
   native.Menu = CreateMenu();
   SetMenu(VOK_WindowHandle(Owner), native.Menu);
 }
 
 TVOK_MainMenu::~TVOK_MainMenu() {
-  TVOK_Win32MainMenu& native = MenuNative(*this);
-  TVOK_Win32Form* form = native.Form;
+  TWin32MainMenuNative& native = MenuNative(*this);
+  TWin32FormNative* form = native.Form;
   if (form != nullptr && form->Handle != nullptr && GetMenu(form->Handle) == native.Menu) {
     // The form's events are held back: its owner may be half taken down already.
     TVOK_Control* control = std::exchange(form->Control, nullptr);
@@ -41,9 +41,9 @@ TVOK_MainMenu::~TVOK_MainMenu() {
 }
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TVOK_Win32MenuItem>()) {
-  const TVOK_Win32MainMenu& menu = MenuNative(Menu);
-  TVOK_Win32MenuItem& native = ItemNative(*this);
+    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
+  const TWin32MainMenuNative& menu = MenuNative(Menu);
+  TWin32MenuItemNative& native = ItemNative(*this);
   native.Form = menu.Form;
   native.Menu = menu.Menu;
   native.SubMenu = CreatePopupMenu();
@@ -54,9 +54,9 @@ TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
 }
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TVOK_Win32MenuItem>()) {
-  TVOK_Win32MenuItem& parent = ItemNative(Parent);
-  TVOK_Win32MenuItem& native = ItemNative(*this);
+    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
+  TWin32MenuItemNative& parent = ItemNative(Parent);
+  TWin32MenuItemNative& native = ItemNative(*this);
   native.Form = parent.Form;
   if (parent.SubMenu == nullptr) {
     // The parent was a plain item until now: it becomes a drop-down of its own.
@@ -78,7 +78,7 @@ TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
 }
 
 TVOK_MenuItem::~TVOK_MenuItem() {
-  const TVOK_Win32MenuItem& native = ItemNative(*this);
+  const TWin32MenuItemNative& native = ItemNative(*this);
   if (native.Form != nullptr && native.CommandId != 0) {
     native.Form->MenuItems.erase(native.CommandId);
   }

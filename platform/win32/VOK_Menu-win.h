@@ -7,12 +7,12 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32MainMenu final : public TVOK_Win32Component {
+class TWin32MainMenuNative final : public TWin32Native {
 public:
   HMENU Menu = nullptr;
 };
 
-class TVOK_Win32MenuItem final : public TVOK_Win32Component {
+class TWin32MenuItemNative final : public TWin32Native {
 public:
   // The menu the item is in, its own drop-down (a top-level item's, or once it has
   // items), and its command (none for a separator or a drop-down).

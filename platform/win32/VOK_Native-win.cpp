@@ -28,7 +28,7 @@ int SystemColorIndex(TVOK_SystemColor Color) {
 
 }  // namespace
 
-void TVOK_GdiObject::Reset(HGDIOBJ Object) {
+void TGdiObject::Reset(HGDIOBJ Object) {
   if (FObject != nullptr) {
     DeleteObject(FObject);
   }
@@ -37,7 +37,7 @@ void TVOK_GdiObject::Reset(HGDIOBJ Object) {
 
 // ----- The tie to the window
 
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win32Component* Native) {
+void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Native* Native) {
   if (Application == nullptr || !Event ||
       (Native != nullptr && Native->Form != nullptr && Native->Form->Control == nullptr)) {
     return;
@@ -45,19 +45,19 @@ void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win
   Application->Dispatch(Event, Sender);
 }
 
-TVOK_Win32Control& VOK_Win32Native(const TVOK_Control& Control) {
-  return static_cast<TVOK_Win32Control&>(Control.Native());
+TWin32ControlNative& VOK_Win32Native(const TVOK_Control& Control) {
+  return static_cast<TWin32ControlNative&>(Control.Native());
 }
 
 HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32Native(Control).Handle; }
 
 HINSTANCE VOK_Instance() { return GetModuleHandleA(nullptr); }
 
-TVOK_Win32Control* VOK_NativeOfWindow(HWND Window) {
-  return Window != nullptr ? static_cast<TVOK_Win32Control*>(GetPropA(Window, kNativeProperty)) : nullptr;
+TWin32ControlNative* VOK_NativeOfWindow(HWND Window) {
+  return Window != nullptr ? static_cast<TWin32ControlNative*>(GetPropA(Window, kNativeProperty)) : nullptr;
 }
 
-void VOK_AttachNative(HWND Window, TVOK_Win32Control* Native) { SetPropA(Window, kNativeProperty, Native); }
+void VOK_AttachNative(HWND Window, TWin32ControlNative* Native) { SetPropA(Window, kNativeProperty, Native); }
 
 void VOK_DetachNative(HWND Window) { RemovePropA(Window, kNativeProperty); }
 
@@ -76,22 +76,22 @@ int VOK_ScaleToDevice(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(V
 
 int VOK_ScaleToLayout(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, 96, static_cast<int>(Dpi)); }
 
-int VOK_ToDevice(const TVOK_Win32Control& Native, int Value) {
+int VOK_ToDevice(const TWin32ControlNative& Native, int Value) {
   return VOK_ScaleToDevice(Value, VOK_WindowDpi(Native.Handle));
 }
 
-int VOK_ToLayout(const TVOK_Win32Control& Native, int Value) {
+int VOK_ToLayout(const TWin32ControlNative& Native, int Value) {
   return VOK_ScaleToLayout(Value, VOK_WindowDpi(Native.Handle));
 }
 
-TVOK_Size VOK_LayoutClientSize(const TVOK_Win32Control& Native) {
+TVOK_Size VOK_LayoutClientSize(const TWin32ControlNative& Native) {
   RECT client{};
   GetClientRect(Native.Handle, &client);
   return {VOK_ToLayout(Native, client.right), VOK_ToLayout(Native, client.bottom)};
 }
 
 // Bits are not carried along: a label that moves as its text changes draws itself anew.
-void VOK_ApplyBounds(const TVOK_Win32Control& Native) {
+void VOK_ApplyBounds(const TWin32ControlNative& Native) {
   SetWindowPos(Native.Handle, nullptr, VOK_ToDevice(Native, Native.LayoutBounds.Left),
                VOK_ToDevice(Native, Native.LayoutBounds.Top), VOK_ToDevice(Native, Native.LayoutBounds.Width),
                VOK_ToDevice(Native, Native.LayoutBounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
@@ -118,8 +118,8 @@ HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color) {
   return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
 }
 
-TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native) {
-  const TVOK_Win32Control* native = &Native;
+TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native) {
+  const TWin32ControlNative* native = &Native;
   while (native->ParentColor && native->Parent != nullptr) {
     native = native->Parent;
   }
@@ -128,15 +128,15 @@ TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native) {
 
 // ----- The native's defaults
 
-void TVOK_Win32Control::SetBounds(const TVOK_Rect& NewBounds) {
+void TWin32ControlNative::SetBounds(const TVOK_Rect& NewBounds) {
   LayoutBounds = NewBounds;
   VOK_ApplyBounds(*this);
   FitContent();
 }
 
-void TVOK_Win32Control::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+void TWin32ControlNative::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
 
-void TVOK_Win32Control::ApplyFont() {
+void TWin32ControlNative::ApplyFont() {
   if (Handle == nullptr) {
     return;
   }
@@ -148,11 +148,12 @@ void TVOK_Win32Control::ApplyFont() {
   FontHandle.Reset(font);
 }
 
-bool TVOK_Win32Control::KindMessage(UINT /*Message*/, WPARAM /*WParam*/, LPARAM /*LParam*/, LRESULT& /*Result*/) {
+bool TWin32ControlNative::KindMessage(UINT /*Message*/, WPARAM /*WParam*/, LPARAM /*LParam*/,
+                                      LRESULT& /*Result*/) {
   return false;
 }
 
-bool TVOK_Clickable::ClickMessage(TVOK_Win32Control& Native, UINT Message, LPARAM LParam) {
+bool TWin32Clickable::ClickMessage(TWin32ControlNative& Native, UINT Message, LPARAM LParam) {
   switch (Message) {
     case WM_LBUTTONDOWN:
       FLeftButtonDown = true;

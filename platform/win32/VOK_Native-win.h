@@ -14,15 +14,15 @@
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsNative.h"
 
-class TVOK_Win32Form;
+class TWin32FormNative;
 
 // A GDI object owned by one native, deleted with it or when it is replaced.
-class TVOK_GdiObject {
+class TGdiObject {
 public:
-  TVOK_GdiObject() = default;
-  ~TVOK_GdiObject() { Reset(); }
-  TVOK_GdiObject(const TVOK_GdiObject&) = delete;
-  TVOK_GdiObject& operator=(const TVOK_GdiObject&) = delete;
+  TGdiObject() = default;
+  ~TGdiObject() { Reset(); }
+  TGdiObject(const TGdiObject&) = delete;
+  TGdiObject& operator=(const TGdiObject&) = delete;
   void Reset(HGDIOBJ Object = nullptr);
   HGDIOBJ Get() const { return FObject; }
 
@@ -32,13 +32,13 @@ private:
 
 // Every component: the native of the form it belongs to (a form's is itself), whose
 // window its messages come to.
-class TVOK_Win32Component : public TVOK_Native {
+class TWin32Native : public TVOK_Native {
 public:
-  TVOK_Win32Form* Form = nullptr;
+  TWin32FormNative* Form = nullptr;
 };
 
 // Every control, forms among them.
-class TVOK_Win32Control : public TVOK_Win32Component, public virtual TVOK_ControlNative {
+class TWin32ControlNative : public TWin32Native, public virtual TVOK_ControlNative {
 public:
   // The control's window, or none.
   HWND Handle = nullptr;
@@ -46,15 +46,15 @@ public:
   // no event reaches a half-destroyed form.
   TVOK_Control* Control = nullptr;
   // The native of the container a control sits in (none for a form).
-  TVOK_Win32Control* Parent = nullptr;
-  std::vector<TVOK_Win32Control*> Children;
+  TWin32ControlNative* Parent = nullptr;
+  std::vector<TWin32ControlNative*> Children;
 
   // The bounds in the layout's units, the font and colours in effect. A control that has
   // been given no font or colour of its own follows its parent's.
   TVOK_Rect LayoutBounds;
   TVOK_Font Font;
   bool ParentFont = true;
-  TVOK_GdiObject FontHandle;
+  TGdiObject FontHandle;
   TVOK_Color Color = TVOK_Color::BtnFace;
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
@@ -83,21 +83,21 @@ public:
 
 // Runs a handler of a component through the application's handler policy, unless the
 // component's form is being taken down.
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TVOK_Win32Component* Native);
+void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Native* Native);
 
 // The Win32 native of a control, and its window.
-TVOK_Win32Control& VOK_Win32Native(const TVOK_Control& Control);
+TWin32ControlNative& VOK_Win32Native(const TVOK_Control& Control);
 HWND VOK_WindowHandle(const TVOK_Control& Control);
 
 // A window's client size in the layout's units: a container's ClientSize.
-TVOK_Size VOK_LayoutClientSize(const TVOK_Win32Control& Native);
+TVOK_Size VOK_LayoutClientSize(const TWin32ControlNative& Native);
 
 HINSTANCE VOK_Instance();
 
 // The native of one of our windows or controls (a window property), or null; tying a
 // native to its window.
-TVOK_Win32Control* VOK_NativeOfWindow(HWND Window);
-void VOK_AttachNative(HWND Window, TVOK_Win32Control* Native);
+TWin32ControlNative* VOK_NativeOfWindow(HWND Window);
+void VOK_AttachNative(HWND Window, TWin32ControlNative* Native);
 void VOK_DetachNative(HWND Window);
 
 // Dots per inch of a window (96 where the system cannot tell), and a length in the
@@ -105,23 +105,23 @@ void VOK_DetachNative(HWND Window);
 UINT VOK_WindowDpi(HWND Window);
 int VOK_ScaleToDevice(int Value, UINT Dpi);
 int VOK_ScaleToLayout(int Value, UINT Dpi);
-int VOK_ToDevice(const TVOK_Win32Control& Native, int Value);
-int VOK_ToLayout(const TVOK_Win32Control& Native, int Value);
+int VOK_ToDevice(const TWin32ControlNative& Native, int Value);
+int VOK_ToLayout(const TWin32ControlNative& Native, int Value);
 
 // Moves and sizes a control's window to its bounds, scaled.
-void VOK_ApplyBounds(const TVOK_Win32Control& Native);
+void VOK_ApplyBounds(const TWin32ControlNative& Native);
 
 // The system colour of a layout colour, a brush of it for painting into DC, and the
 // colour a control shows: its own, or its parent's while it has none of its own.
 COLORREF VOK_ColorRef(TVOK_Color Color);
 HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color);
-TVOK_Color VOK_EffectiveColor(const TVOK_Win32Control& Native);
+TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native);
 
 // Presses on a panel or an image: OnClick runs when the left button goes down and up
 // again on it.
-class TVOK_Clickable {
+class TWin32Clickable {
 public:
-  bool ClickMessage(TVOK_Win32Control& Native, UINT Message, LPARAM LParam);
+  bool ClickMessage(TWin32ControlNative& Native, UINT Message, LPARAM LParam);
 
 private:
   bool FLeftButtonDown = false;

@@ -32,26 +32,26 @@ std::string OpenFileNameFilter(const std::vector<TVOK_FileFilter>& Filters) {
   return filter;
 }
 
-TVOK_Win32OpenDialog& DialogNative(const TVOK_OpenDialog& Dialog) {
-  return static_cast<TVOK_Win32OpenDialog&>(Dialog.Native());
+TWin32OpenDialogNative& DialogNative(const TVOK_OpenDialog& Dialog) {
+  return static_cast<TWin32OpenDialogNative&>(Dialog.Native());
 }
 
 }  // namespace
 
-void TVOK_Win32OpenDialog::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
+void TWin32OpenDialogNative::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
   Filter = OpenFileNameFilter(Filters);
 }
 
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog).Filter; }
 
-TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32OpenDialog>()) {
+TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TWin32OpenDialogNative>()) {
   DialogNative(*this).Form = &VOK_FormNative(Owner);
 }
 
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
 
 bool TVOK_OpenDialog::Execute() {
-  const TVOK_Win32OpenDialog& native = DialogNative(*this);
+  const TWin32OpenDialogNative& native = DialogNative(*this);
   std::vector<char> file(MAX_PATH * 8, '\0');
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;

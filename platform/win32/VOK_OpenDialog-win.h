@@ -8,7 +8,7 @@
 #include "platform/VOK_FormsNative.h"
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32OpenDialog final : public TVOK_Win32Component, public TVOK_OpenDialogNative {
+class TWin32OpenDialogNative final : public TWin32Native, public TVOK_OpenDialogNative {
 public:
   // Each choice's description and its patterns joined by ";", each ended by a NUL, and
   // one more NUL at the end; empty for no choices.

@@ -9,14 +9,14 @@
 
 // ----- Panels
 
-bool TVOK_Win32Panel::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
+bool TWin32PanelNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
   Result = 0;
   return FClicks.ClickMessage(*this, Message, LParam);
 }
 
-bool TVOK_Win32OpenGLPanel::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+bool TWin32OpenGLPanelNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
   if (Message != WM_PAINT) {
-    return TVOK_Win32Panel::KindMessage(Message, WParam, LParam, Result);
+    return TWin32PanelNative::KindMessage(Message, WParam, LParam, Result);
   }
   // OpenGL draws the panel; the request is taken and handed to OnPaint.
   ValidateRect(Handle, nullptr);
@@ -29,13 +29,13 @@ bool TVOK_Win32OpenGLPanel::KindMessage(UINT Message, WPARAM WParam, LPARAM LPar
 }
 
 TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TVOK_Win32Panel>(Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+    : TVOK_Container(VOK_MakeChild<TWin32PanelNative>(Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
   VOK_Win32Native(*this).ParentColor = false;
   VOK_Win32Native(*this).Color = TVOK_Color::BtnFace;
 }
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TVOK_Win32OpenGLPanel>(Parent, kOpenGLPanelClass, WS_CLIPCHILDREN)) {
+    : TVOK_Container(VOK_MakeChild<TWin32OpenGLPanelNative>(Parent, kOpenGLPanelClass, WS_CLIPCHILDREN)) {
   VOK_Win32Native(*this).ParentColor = false;
   VOK_Win32Native(*this).Color = TVOK_Color::Black;
 }
@@ -54,29 +54,29 @@ int TVOK_OpenGLPanel::PixelHeight() const {
 
 // ----- Progress bar
 
-TVOK_ProgressRange TVOK_Win32ProgressBar::Range() const {
+TVOK_ProgressRange TWin32ProgressBarNative::Range() const {
   return {static_cast<std::int32_t>(SendMessageA(Handle, PBM_GETRANGE, TRUE, 0)),
           static_cast<std::int32_t>(SendMessageA(Handle, PBM_GETRANGE, FALSE, 0))};
 }
 
-std::int32_t TVOK_Win32ProgressBar::Position() const {
+std::int32_t TWin32ProgressBarNative::Position() const {
   return static_cast<std::int32_t>(SendMessageA(Handle, PBM_GETPOS, 0, 0));
 }
 
-void TVOK_Win32ProgressBar::SetRange(const TVOK_ProgressRange& Range) {
+void TWin32ProgressBarNative::SetRange(const TVOK_ProgressRange& Range) {
   SendMessageA(Handle, PBM_SETRANGE32, static_cast<WPARAM>(Range.Min), static_cast<LPARAM>(Range.Max));
 }
 
-void TVOK_Win32ProgressBar::SetPosition(std::int32_t Position) {
+void TWin32ProgressBarNative::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TVOK_Win32ProgressBar>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
+    : TVOK_Control(VOK_MakeChild<TWin32ProgressBarNative>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
   VOK_NativeOf<TVOK_ProgressBarNative>(Native()).SetRange(TVOK_ProgressRange{});
 }
 
 // ----- Bevel
 
 TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TVOK_Win32Bevel>(Parent, "STATIC", SS_ETCHEDHORZ)) {}
+    : TVOK_Control(VOK_MakeChild<TWin32BevelNative>(Parent, "STATIC", SS_ETCHEDHORZ)) {}

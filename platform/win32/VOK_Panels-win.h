@@ -9,25 +9,25 @@
 #include "platform/win32/VOK_Native-win.h"
 
 // A panel of our own class, in its colour; clicks on it run OnClick.
-class TVOK_Win32Panel : public TVOK_Win32Control, public TVOK_ContainerNative {
+class TWin32PanelNative : public TWin32ControlNative, public TVOK_ContainerNative {
 public:
   TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
 
 private:
-  TVOK_Clickable FClicks;
+  TWin32Clickable FClicks;
 };
 
 // The panel OpenGL draws into: the system's requests to paint it go to OnPaint, and it
 // leaves its background to OpenGL.
-class TVOK_Win32OpenGLPanel final : public TVOK_Win32Panel {
+class TWin32OpenGLPanelNative final : public TWin32PanelNative {
 public:
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
   bool ErasesBackground() const override { return false; }
 };
 
 // The common controls' smooth progress bar, which holds the range and the position.
-class TVOK_Win32ProgressBar final : public TVOK_Win32Control, public TVOK_ProgressBarNative {
+class TWin32ProgressBarNative final : public TWin32ControlNative, public TVOK_ProgressBarNative {
 public:
   TVOK_ProgressRange Range() const override;
   std::int32_t Position() const override;
@@ -35,4 +35,4 @@ public:
   void SetPosition(std::int32_t Position) override;
 };
 
-class TVOK_Win32Bevel final : public TVOK_Win32Control {};
+class TWin32BevelNative final : public TWin32ControlNative {};

@@ -9,7 +9,7 @@
 
 // The caption's extent in the label's font, in the layout's units; rounded up, so that
 // the scaled size holds the whole text again.
-TVOK_Size TVOK_Win32Label::TextExtent(const std::string& Caption) const {
+TVOK_Size TWin32LabelNative::TextExtent(const std::string& Caption) const {
   HDC dc = GetDC(Handle);
   const HGDIOBJ before = SelectObject(dc, FontHandle.Get());
   SIZE extent{0, 0};
@@ -22,7 +22,7 @@ TVOK_Size TVOK_Win32Label::TextExtent(const std::string& Caption) const {
   return {(extent.cx * 96 + dpi - 1) / dpi, (metrics.tmHeight * 96 + dpi - 1) / dpi};
 }
 
-void TVOK_Win32Label::FitContent() {
+void TWin32LabelNative::FitContent() {
   if (!AutoSize || Handle == nullptr || Control == nullptr) {
     return;
   }
@@ -31,18 +31,18 @@ void TVOK_Win32Label::FitContent() {
   VOK_ApplyBounds(*this);
 }
 
-void TVOK_Win32Label::SetCaption(const std::string& Caption) {
+void TWin32LabelNative::SetCaption(const std::string& Caption) {
   SetWindowTextA(Handle, Caption.c_str());
   FitContent();
 }
 
-void TVOK_Win32Label::Notified(WORD Notification) {
+void TWin32LabelNative::Notified(WORD Notification) {
   if (Notification == STN_CLICKED) {
     VOK_Fire(Control->OnClick, Control, this);
   }
 }
 
-void TVOK_Win32Label::ApplyStyle() {
+void TWin32LabelNative::ApplyStyle() {
   DWORD style = SS_NOTIFY | SS_NOPREFIX;
   style |= Alignment == TVOK_Alignment::RightJustify ? SS_RIGHT : SS_LEFTNOWORDWRAP;
   if (Layout == TVOK_TextLayout::Center) {
@@ -56,14 +56,15 @@ void TVOK_Win32Label::ApplyStyle() {
 
 namespace {
 
-TVOK_Win32Label& LabelNative(const TVOK_Label& Label) {
-  return static_cast<TVOK_Win32Label&>(VOK_Win32Native(Label));
+TWin32LabelNative& LabelNative(const TVOK_Label& Label) {
+  return static_cast<TWin32LabelNative&>(VOK_Win32Native(Label));
 }
 
 }  // namespace
 
 TVOK_Label::TVOK_Label(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TVOK_Win32Label>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
+    : TVOK_Control(
+          VOK_MakeChild<TWin32LabelNative>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
   VOK_Win32Native(*this).FitContent();
 }
 
@@ -84,16 +85,16 @@ void TVOK_Label::SetAutoSize(bool AutoSize) {
 
 // ----- Button
 
-void TVOK_Win32Button::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
+void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
-void TVOK_Win32Button::Notified(WORD Notification) {
+void TWin32ButtonNative::Notified(WORD Notification) {
   if (Notification == BN_CLICKED) {
     VOK_Fire(Control->OnClick, Control, this);
   }
 }
 
 TVOK_Button::TVOK_Button(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TVOK_Win32Button>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
+    : TVOK_Control(VOK_MakeChild<TWin32ButtonNative>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
 
 void TVOK_Button::SetFocus() { ::SetFocus(VOK_WindowHandle(*this)); }
 

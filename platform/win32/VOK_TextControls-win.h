@@ -8,7 +8,7 @@
 #include "platform/win32/VOK_Native-win.h"
 
 // A STATIC that reports clicks; with AutoSize it takes the size of its caption.
-class TVOK_Win32Label final : public TVOK_Win32Control, public TVOK_CaptionNative {
+class TWin32LabelNative final : public TWin32ControlNative, public TVOK_CaptionNative {
 public:
   // The window's text, and the size it takes with AutoSize.
   void SetCaption(const std::string& Caption) override;
@@ -25,7 +25,7 @@ private:
   TVOK_Size TextExtent(const std::string& Caption) const;
 };
 
-class TVOK_Win32Button final : public TVOK_Win32Control, public TVOK_CaptionNative {
+class TWin32ButtonNative final : public TWin32ControlNative, public TVOK_CaptionNative {
 public:
   void SetCaption(const std::string& Caption) override;
   void Notified(WORD Notification) override;

@@ -18,8 +18,8 @@ namespace {
 constexpr int kToolTipMaxWidth = 2000;  // device pixels; lets the tooltip break at line ends
 
 // The hint a control shows: its own, or the nearest one up its parents.
-std::string EffectiveHint(const TVOK_Win32Control& Native) {
-  for (const TVOK_Win32Control* native = &Native; native != nullptr; native = native->Parent) {
+std::string EffectiveHint(const TWin32ControlNative& Native) {
+  for (const TWin32ControlNative* native = &Native; native != nullptr; native = native->Parent) {
     if (native->Control != nullptr && !native->Control->Hint().empty()) {
       return native->Control->Hint();
     }
@@ -28,7 +28,7 @@ std::string EffectiveHint(const TVOK_Win32Control& Native) {
 }
 
 // A tool of the tooltip is known by the control's window and its parent's.
-TTTOOLINFOA ToolOf(const TVOK_Win32Control& Tool) {
+TTTOOLINFOA ToolOf(const TWin32ControlNative& Tool) {
   TTTOOLINFOA info{};
   info.cbSize = sizeof info;
   info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -37,7 +37,7 @@ TTTOOLINFOA ToolOf(const TVOK_Win32Control& Tool) {
   return info;
 }
 
-void SetTool(const TVOK_Win32Form& Form, const TVOK_Win32Control& Tool) {
+void SetTool(const TWin32FormNative& Form, const TWin32ControlNative& Tool) {
   if (Form.ToolTip == nullptr || Tool.Handle == nullptr) {
     return;
   }
@@ -51,9 +51,9 @@ void SetTool(const TVOK_Win32Form& Form, const TVOK_Win32Control& Tool) {
   }
 }
 
-void RefreshToolsBelow(const TVOK_Win32Form& Form, const TVOK_Win32Control& Native) {
+void RefreshToolsBelow(const TWin32FormNative& Form, const TWin32ControlNative& Native) {
   SetTool(Form, Native);
-  for (const TVOK_Win32Control* child : Native.Children) {
+  for (const TWin32ControlNative* child : Native.Children) {
     RefreshToolsBelow(Form, *child);
   }
 }
@@ -81,15 +81,15 @@ HWND VOK_CreateToolTip(HWND Form) {
 
 // The lines are taken again from the hints: a control without a hint of its own shows
 // the one above it, so the tools below change with it.
-void TVOK_Win32Control::SetHintLines(const std::vector<std::string>& /*Lines*/) { VOK_RefreshTools(*this); }
+void TWin32ControlNative::SetHintLines(const std::vector<std::string>& /*Lines*/) { VOK_RefreshTools(*this); }
 
-void VOK_RefreshTools(const TVOK_Win32Control& Native) {
+void VOK_RefreshTools(const TWin32ControlNative& Native) {
   if (Native.Form != nullptr) {
     RefreshToolsBelow(*Native.Form, Native);
   }
 }
 
-void VOK_RemoveTool(const TVOK_Win32Control& Native) {
+void VOK_RemoveTool(const TWin32ControlNative& Native) {
   if (Native.Form == nullptr || Native.Form->ToolTip == nullptr || Native.Handle == nullptr) {
     return;
   }
@@ -97,14 +97,14 @@ void VOK_RemoveTool(const TVOK_Win32Control& Native) {
   SendMessageA(Native.Form->ToolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void VOK_KeepHintHidePause(const TVOK_Win32Form& Form) {
+void VOK_KeepHintHidePause(const TWin32FormNative& Form) {
   if (Form.ToolTip != nullptr && Application != nullptr) {
     SendMessageA(Form.ToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP,
                  MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
   }
 }
 
-void VOK_SuspendToolTip(const TVOK_Win32Form& Form, bool Suspended) {
+void VOK_SuspendToolTip(const TWin32FormNative& Form, bool Suspended) {
   if (Form.ToolTip != nullptr) {
     SendMessageA(Form.ToolTip, TTM_POP, 0, 0);
     SendMessageA(Form.ToolTip, TTM_ACTIVATE, !Suspended, 0);

@@ -7,9 +7,9 @@
 
 #include <string>
 
-struct TVOK_Win32Control;
+struct TWin32ControlNative;
 class TVOK_Form;
-class TVOK_Win32Form;
+class TWin32FormNative;
 
 // The text a tooltip shows for a hint: its lines (VOK_HintLines) joined by CR LF.
 std::string VOK_ToolTipText(const std::string& Hint);
@@ -22,11 +22,11 @@ HWND VOK_CreateToolTip(HWND Form);
 
 // Gives Native and the controls below it the tools their hints make in their form's
 // tooltip, after a hint changed or a control was made.
-void VOK_RefreshTools(const TVOK_Win32Control& Native);
+void VOK_RefreshTools(const TWin32ControlNative& Native);
 // Takes a control's tool out of its form's tooltip, as the control goes.
-void VOK_RemoveTool(const TVOK_Win32Control& Native);
+void VOK_RemoveTool(const TWin32ControlNative& Native);
 
 // A tooltip stays up for the application's hint hide pause.
-void VOK_KeepHintHidePause(const TVOK_Win32Form& Form);
+void VOK_KeepHintHidePause(const TWin32FormNative& Form);
 // No tooltip shows while a menu of the form is open.
-void VOK_SuspendToolTip(const TVOK_Win32Form& Form, bool Suspended);
+void VOK_SuspendToolTip(const TWin32FormNative& Form, bool Suspended);

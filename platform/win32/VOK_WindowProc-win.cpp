@@ -26,9 +26,9 @@ constexpr TControlClass kControlClasses[] = {
 };
 
 // A command from a control's window, from the menu bar, or Enter in a tool window.
-void Command(TVOK_Win32Control& Native, WPARAM WParam, LPARAM LParam) {
+void Command(TWin32ControlNative& Native, WPARAM WParam, LPARAM LParam) {
   if (LParam != 0) {
-    TVOK_Win32Control* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
+    TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
     if (control != nullptr && control->Control != nullptr) {
       control->Notified(HIWORD(WParam));
     }
@@ -37,7 +37,7 @@ void Command(TVOK_Win32Control& Native, WPARAM WParam, LPARAM LParam) {
   const UINT id = LOWORD(WParam);
   if (id == IDOK) {
     // Enter in a tool window: the focused push button is pressed.
-    TVOK_Win32Control* focused = VOK_NativeOfWindow(GetFocus());
+    TWin32ControlNative* focused = VOK_NativeOfWindow(GetFocus());
     if (focused != nullptr && focused->PressedByEnter() && focused->Form == Native.Form &&
         focused->Control != nullptr) {
       focused->Notified(BN_CLICKED);
@@ -50,7 +50,7 @@ void Command(TVOK_Win32Control& Native, WPARAM WParam, LPARAM LParam) {
   Native.Form->MenuCommand(id);
 }
 
-bool ContainerMessage(TVOK_Win32Control& Native, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+bool ContainerMessage(TWin32ControlNative& Native, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
   switch (Message) {
     case WM_COMMAND:
       Command(Native, WParam, LParam);
@@ -58,7 +58,7 @@ bool ContainerMessage(TVOK_Win32Control& Native, UINT Message, WPARAM WParam, LP
       return true;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
-      const TVOK_Win32Control* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
+      const TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
       const auto dc = reinterpret_cast<HDC>(WParam);
       if (control == nullptr) {
         return false;
@@ -74,7 +74,7 @@ bool ContainerMessage(TVOK_Win32Control& Native, UINT Message, WPARAM WParam, LP
       }
       return false;
     case WM_SETCURSOR: {
-      const TVOK_Win32Control* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(WParam));
+      const TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(WParam));
       if (LOWORD(LParam) == HTCLIENT && control != nullptr && control->Cursor == TVOK_Cursor::HandPoint) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));
         Result = TRUE;
@@ -103,14 +103,14 @@ bool ContainerMessage(TVOK_Win32Control& Native, UINT Message, WPARAM WParam, LP
 LRESULT CALLBACK VOK_ControlWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(LParam);
-    auto* native = static_cast<TVOK_Win32Control*>(create->lpCreateParams);
+    auto* native = static_cast<TWin32ControlNative*>(create->lpCreateParams);
     if (native != nullptr) {
       native->Handle = Window;
       VOK_AttachNative(Window, native);
     }
     return DefWindowProcA(Window, Message, WParam, LParam);
   }
-  TVOK_Win32Control* native = VOK_NativeOfWindow(Window);
+  TWin32ControlNative* native = VOK_NativeOfWindow(Window);
   if (Message == WM_NCDESTROY) {
     VOK_DetachNative(Window);
     if (native != nullptr) {

@@ -8,7 +8,7 @@
 #include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
 
-void TVOK_Win32WindowTimer::Arm() const {
+void TWin32WindowTimerNative::Arm() const {
   if (Form == nullptr) {
     return;
   }
@@ -20,14 +20,14 @@ void TVOK_Win32WindowTimer::Arm() const {
   }
 }
 
-TVOK_Win32WindowTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer) {
-  return static_cast<TVOK_Win32WindowTimer&>(Timer.Native());
+TWin32WindowTimerNative& VOK_TimerNative(const TVOK_WindowTimer& Timer) {
+  return static_cast<TWin32WindowTimerNative&>(Timer.Native());
 }
 
 UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_TimerNative(Timer).TimerId; }
 
-TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<TVOK_Win32WindowTimer>()) {
-  TVOK_Win32WindowTimer& native = VOK_TimerNative(*this);
+TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<TWin32WindowTimerNative>()) {
+  TWin32WindowTimerNative& native = VOK_TimerNative(*this);
   TVOK_Application::TNative* application = VOK_ApplicationNative();
   native.Form = &VOK_FormNative(Owner);
   native.TimerId = application != nullptr ? application->NextTimerId++ : 1;
@@ -36,7 +36,7 @@ TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner) : FNative(std::make_unique<
 }
 
 TVOK_WindowTimer::~TVOK_WindowTimer() {
-  const TVOK_Win32WindowTimer& native = VOK_TimerNative(*this);
+  const TWin32WindowTimerNative& native = VOK_TimerNative(*this);
   if (native.Form != nullptr) {
     KillTimer(native.Form->Handle, native.TimerId);
     native.Form->Timers.erase(native.TimerId);
@@ -46,7 +46,7 @@ TVOK_WindowTimer::~TVOK_WindowTimer() {
 unsigned TVOK_WindowTimer::Interval() const { return VOK_TimerNative(*this).Interval; }
 
 void TVOK_WindowTimer::SetInterval(unsigned Milliseconds) {
-  TVOK_Win32WindowTimer& native = VOK_TimerNative(*this);
+  TWin32WindowTimerNative& native = VOK_TimerNative(*this);
   native.Interval = Milliseconds;
   native.Arm();
 }
@@ -54,7 +54,7 @@ void TVOK_WindowTimer::SetInterval(unsigned Milliseconds) {
 bool TVOK_WindowTimer::Enabled() const { return VOK_TimerNative(*this).Enabled; }
 
 void TVOK_WindowTimer::SetEnabled(bool Enabled) {
-  TVOK_Win32WindowTimer& native = VOK_TimerNative(*this);
+  TWin32WindowTimerNative& native = VOK_TimerNative(*this);
   if (native.Enabled != Enabled) {
     native.Enabled = Enabled;
     native.Arm();

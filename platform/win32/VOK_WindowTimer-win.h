@@ -8,7 +8,7 @@
 #include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Native-win.h"
 
-class TVOK_Win32WindowTimer final : public TVOK_Win32Component {
+class TWin32WindowTimerNative final : public TWin32Native {
 public:
   UINT_PTR TimerId = 0;
   unsigned Interval = kWindowTimerDefaultInterval;
@@ -18,7 +18,7 @@ public:
   void Arm() const;
 };
 
-TVOK_Win32WindowTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer);
+TWin32WindowTimerNative& VOK_TimerNative(const TVOK_WindowTimer& Timer);
 
 // The id of the timer's WM_TIMER (for the tests, which kill it to see whether it is set).
 UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer);
