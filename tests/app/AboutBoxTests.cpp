@@ -29,9 +29,10 @@
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/qt/SupportNames.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 // What a tooltip or a hint shows, as plain text.
@@ -308,20 +309,20 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
 // Under a window manager the first showing learns the box's frame and settles centred;
 // later showings come up centred at once, with the frame seen before.
 TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
+  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
   AboutPlacement first;
   const TVOK_ModalResult result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, *FOwner); });
   EXPECT_EQ(result, TVOK_ModalResult::Cancel);
   EXPECT_FALSE(FBox->Visible());
   EXPECT_TRUE(first.Visible);
   EXPECT_EQ(first.Settled, first.Expected);
-  if (!guitest::UnderWindowManager()) {
+  if (!UnderWindowManager()) {
     // No window manager: no frames, so the box's outer size is its client size.
     EXPECT_EQ(first.Settled, QPoint(100 + 571 - 172, 50 + 328 - 116));
   }
 
   // The main window moved and grew: the next showing follows it and looks the same.
-  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
+  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
   AboutPlacement second;
   QWidget* focused = nullptr;
   QSize size;
@@ -428,3 +429,4 @@ TEST_F(AboutBoxTest, AClickThatEndsOffTheLabelOpensNothing) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -19,15 +19,13 @@
 #include <vector>
 
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/qt/QtScreen.h"
 #include "tests/support/TempFolder.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
-
-using apptest::MainWindowTest;
-using apptest::SlowSpec;
 
 QFileDialog* VisibleFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -221,3 +219,4 @@ TEST(UserFolders, FileOpenAndTheApplicationsEndWriteNothingIntoThem) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

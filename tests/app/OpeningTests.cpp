@@ -20,18 +20,12 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/qt/QtScreen.h"
+#include "tests/app/qt/SupportNames.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
-
-using apptest::LabelText;
-using apptest::MainWindowOf;
-using apptest::MainWindowTest;
-using apptest::SlowSpec;
-using apptest::WidgetSize;
-using apptest::WindowPlacementTest;
 
 QRect QtRect(const TVOK_Rect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
@@ -97,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFitTest,
 TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformPutsTheWindow) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", apptest::StillSpec(208, 112, 2)));
+  window.OpenVideo(WriteVideo("clip.ogv", StillSpec(208, 112, 2)));
   ASSERT_NE(window.CurrentVideo(), nullptr);
   EXPECT_EQ(window.ClientWidth(), 208);
   EXPECT_EQ(window.ClientHeight(), 112 + kInfo);
@@ -109,10 +103,7 @@ TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformP
 
   Tick(2);
   ASSERT_EQ(window.LastFrame(), 0);
-  const QImage expected = apptest::ExpectedPanel(*window.CurrentVideo(), false);
-  std::string difference;
-  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanelShowing(window, expected), expected, difference), 0)
-      << difference;
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
 }
 
 TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
@@ -135,23 +126,23 @@ TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
 // the whole panel with nearest sampling. Pixels whose centre falls on a texel edge, where
 // either neighbour is right, are passed over.
 void ExpectStretchedOverThePanel(TFrmMain& window) {
-  const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
-  const QImage panel = apptest::GrabPanel(window);
-  ASSERT_EQ(panel.size(), WidgetSize(*window.OGLPanel()));
+  const Picture texels = ExpectedPanel(*window.CurrentVideo(), false);
+  const Picture panel = GrabPanel(window);
+  ASSERT_EQ(QSize(panel.Width, panel.Height), WidgetSize(*window.OGLPanel()));
   const auto texel = [](int pixel, int pixels, int texels, int& index) {
     const double position = (pixel + 0.5) * texels / pixels;
     index = static_cast<int>(position);
     return position - index > 0.01 && position - index < 0.99;
   };
   int differences = 0;
-  for (int y = 0; y < panel.height(); ++y) {
-    for (int x = 0; x < panel.width(); ++x) {
+  for (int y = 0; y < panel.Height; ++y) {
+    for (int x = 0; x < panel.Width; ++x) {
       int tx = 0;
       int ty = 0;
-      if (!texel(x, panel.width(), texels.width(), tx) || !texel(y, panel.height(), texels.height(), ty)) {
+      if (!texel(x, panel.Width, texels.Width, tx) || !texel(y, panel.Height, texels.Height, ty)) {
         continue;
       }
-      differences += panel.pixel(x, y) != texels.pixel(tx, ty) ? 1 : 0;
+      differences += panel.At(x, y) != texels.At(tx, ty) ? 1 : 0;
     }
   }
   EXPECT_EQ(differences, 0);
@@ -168,7 +159,7 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
   const int panelHeight = window.ClientHeight() - kInfo;
   window.SetWindowState(TVOK_WindowState::Maximized);
   const QRect desktop = qtWindow.screen()->availableGeometry();
-  if (guitest::UnderWindowManager()) {
+  if (UnderWindowManager()) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry() == desktop; }));
   }
   const QRect maximised = qtWindow.geometry();
@@ -202,7 +193,7 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
 // than the work area.
 class SmallScreenTest : public MainWindowTest {
 protected:
-  static constexpr QSize kFullHDFrame{apptest::kFullHDWidth, apptest::kFullHDHeight};
+  static constexpr QSize kFullHDFrame{kFullHDWidth, kFullHDHeight};
 
   // Waits until the framed window lies inside the work area of its screen.
   static bool InsideTheWorkArea(const QMainWindow& qtWindow) {
@@ -222,7 +213,7 @@ protected:
     EXPECT_TRUE(panel.width() == area.width() - chrome.width() ||
                 panel.height() == area.height() - chrome.height())
         << Describe(panel) << " with " << Describe(chrome) << " in " << Describe(area);
-    EXPECT_TRUE(apptest::KeepsTheAspectRatio(panel.width(), panel.height(), video.width(), video.height()));
+    EXPECT_TRUE(KeepsTheAspectRatio(panel.width(), panel.height(), video.width(), video.height()));
     EXPECT_EQ(window.ClientHeight(), panel.height() + kInfo);
     EXPECT_EQ(QtWindow(window.PanelDC())->size(), panel);
     for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(window.FPSLabel()),
@@ -245,7 +236,7 @@ protected:
 TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTheWorkArea) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", apptest::FullHDSpec()));
+  window.OpenVideo(WriteVideo("clip.ogv", FullHDSpec()));
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window, kFullHDFrame);
   EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(WidgetSize(*window.OGLPanel()).width()));
@@ -256,7 +247,7 @@ TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTh
 // The sample is fitted before the window is first shown, and the centred window is kept
 // inside the work area with its caption and menu on the screen.
 TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWorkArea) {
-  WriteSample(apptest::FullHDSpec());
+  WriteSample(FullHDSpec());
   TFrmMain& window = ShowWindowAsIs();
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window, kFullHDFrame);
@@ -326,7 +317,7 @@ TEST_F(MainWindowTest, LabelsFollowTheFramesToTheLastAndBackToTheFirst) {
   EXPECT_EQ(bar.value(), 0);
 
   Tick();
-  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:09:000");
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:09:000");
   for (int frame = 1; frame <= 9; ++frame) {
     AdvanceTo(*window.CurrentVideo(), frame);
     Tick();
@@ -334,14 +325,14 @@ TEST_F(MainWindowTest, LabelsFollowTheFramesToTheLastAndBackToTheFirst) {
     EXPECT_EQ(bar.value(), frame);
     EXPECT_EQ(window.Progress()->Position(), frame);
   }
-  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:09:000 / 00:09:000");
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:09:000 / 00:09:000");
   EXPECT_EQ(bar.value(), bar.maximum());
 
   // At its end the video starts over.
   AdvanceTo(*window.CurrentVideo(), 0);
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:09:000");
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:09:000");
   EXPECT_EQ(bar.value(), 0);
 }
 
@@ -427,7 +418,7 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   AdvanceTo(*window.CurrentVideo(), 3);
   Tick();
   ASSERT_EQ(window.LastFrame(), 3);
-  const std::string label = LabelText(*window.TimeLabel());
+  const std::string label = ShownText(*window.TimeLabel());
   const TVOK_Rect bounds = window.BoundsRect();
   const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
 
@@ -436,7 +427,7 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   EXPECT_TRUE(window.Hint().empty());
   EXPECT_TRUE(QtClientArea(window)->toolTip().isEmpty());
   EXPECT_TRUE(VideoManager->Videos().empty());
-  EXPECT_EQ(LabelText(*window.TimeLabel()), label);
+  EXPECT_EQ(ShownText(*window.TimeLabel()), label);
   EXPECT_EQ(QtProgressBar(*window.Progress())->value(), 3);
   EXPECT_EQ(QtProgressBar(*window.Progress())->maximum(), 5);
   EXPECT_EQ(window.BoundsRect(), bounds);
@@ -450,14 +441,7 @@ TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords
   EXPECT_TRUE(Reports.empty());
 
   Tick();
-  const QImage panel = apptest::GrabPanel(window);
-  int lit = 0;
-  for (int y = 0; y < panel.height(); ++y) {
-    for (int x = 0; x < panel.width(); ++x) {
-      lit += (panel.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(lit, 0);
+  EXPECT_TRUE(PanelShowsBlack(window));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FailedOpeningTest, ::testing::ValuesIn(BrokenFiles()),
@@ -498,7 +482,7 @@ TEST_F(MainWindowTest, OpeningTheShownFileAgainStartsItFromItsFirstFrame) {
   EXPECT_TRUE(window.FirstUpload());
   Tick();
   EXPECT_EQ(window.LastFrame(), 0);
-  EXPECT_EQ(LabelText(*window.TimeLabel()), "00:00:000 / 00:07:000");
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:07:000");
   EXPECT_EQ(window.Progress()->Position(), 0);
 }
 
@@ -524,3 +508,4 @@ TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

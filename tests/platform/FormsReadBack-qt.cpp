@@ -22,7 +22,7 @@
 namespace VOK_Tests {
 namespace {
 
-constexpr int kPatienceMilliseconds = 10000;
+constexpr int kPatienceMilliseconds = 20000;
 
 std::vector<std::string> Captions(const QList<QAction*>& Actions) {
   std::vector<std::string> captions;

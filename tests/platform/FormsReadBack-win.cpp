@@ -2,6 +2,7 @@
 // What the contract tests read back on Windows: the real windows behind the components,
 // through their handles.
 
+#include "tests/platform/FormsReadBack-win.h"
 #include "tests/platform/FormsReadBack.h"
 
 #include <windows.h>
@@ -14,15 +15,7 @@
 namespace VOK_Tests {
 namespace {
 
-constexpr DWORD kPatienceMilliseconds = 10000;
-
-HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
-
-std::string WindowText(HWND Window) {
-  char text[1024] = {};
-  GetWindowTextA(Window, text, sizeof text);
-  return text;
-}
+constexpr DWORD kPatienceMilliseconds = 20000;
 
 int RoundedUpToLayout(int Value, UINT Dpi) {
   const int dpi = static_cast<int>(Dpi);
@@ -82,6 +75,15 @@ std::string ToolText(HWND Control) {
 }
 
 }  // namespace
+
+HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
+
+std::string WindowText(HWND Window) {
+  const int length = GetWindowTextLengthA(Window);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(Window, text.data(), length + 1)));
+  return text;
+}
 
 bool ProcessMessagesUntil(const std::function<bool()>& Condition) {
   const DWORD start = GetTickCount();

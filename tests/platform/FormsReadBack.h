@@ -15,8 +15,8 @@
 
 namespace VOK_Tests {
 
-// Handles the thread's messages until Condition holds, for at most ten seconds; whether it
-// held.
+// Handles the thread's messages until Condition holds, for at most twenty seconds;
+// whether it held.
 bool ProcessMessagesUntil(const std::function<bool()>& Condition);
 
 // The text a label, a button or a form's caption shows.

@@ -26,13 +26,12 @@
 #include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
 #include "tests/platform/FormsFixture.h"
+#include "tests/platform/FormsReadBack-win.h"
 #include "tests/platform/FormsReadBack.h"
 #include "tools/pictures/Motif.h"
 
 namespace VOK_Tests {
 namespace {
-
-HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
 
 RECT ClientRect(HWND Window) {
   RECT rect{};
@@ -53,12 +52,6 @@ int ClientToScreenLeft(HWND Window) {
 }
 
 LONG_PTR StyleOf(HWND Window) { return GetWindowLongPtrA(Window, GWL_STYLE); }
-
-std::string WindowText(HWND Window) {
-  char text[512] = {};
-  GetWindowTextA(Window, text, sizeof text);
-  return text;
-}
 
 // The fixture's main form for each test.
 class FormTest : public FormsTest {};

@@ -12,13 +12,11 @@
 #include "app/FormAbout.h"
 #include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Forms-win.h"
-#include "tests/app/windows/WindowsAppTestSupport.h"
+#include "tests/app/windows/WindowsScreen.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
-
-using wintest::MainWindowTest;
-using wintest::SlowSpec;
 
 // The controls of the explorer-style open dialog, by their ids in its template.
 constexpr int kFileTypeCombo = 0x470;  // cmb1
@@ -41,8 +39,8 @@ HWND FileNameEdit(HWND Dialog) {
     return edit;
   }
   if (HWND combo = GetDlgItem(Dialog, kFileNameCombo); combo != nullptr) {
-    for (HWND child : wintest::Descendants(combo)) {
-      if (wintest::ClassOf(child) == "Edit") {
+    for (HWND child : Descendants(combo)) {
+      if (ClassOf(child) == "Edit") {
         return child;
       }
     }
@@ -67,12 +65,12 @@ OpenDialogSeen AnswerOpenDialog(HWND Dialog, const std::string& Typed) {
                reinterpret_cast<LPARAM>(folder.data()));
   seen.Folder = folder.data();
   const HWND types = GetDlgItem(Dialog, kFileTypeCombo);
-  seen.FileType = wintest::WindowText(types);
+  seen.FileType = WindowText(types);
   seen.FileTypes = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
   const HWND edit = FileNameEdit(Dialog);
   if (edit != nullptr) {
     Type(edit, Typed);
-    seen.Typed = wintest::WindowText(edit) == Typed;
+    seen.Typed = WindowText(edit) == Typed;
   }
   // The Open button.
   SendMessageA(GetDlgItem(Dialog, IDOK), BM_CLICK, 0, 0);
@@ -98,15 +96,14 @@ TEST_P(OpenDialogTest, FileOpenTakesTheTypedFullPathAndOpensIt) {
       param.Exists ? WriteVideo("elsewhere\\clip.ogv", SlowSpec(160, 128, 3)) : (Folder / "gone.ogv").string();
   std::vector<OpenDialogSeen> dialogs;
   {
-    wintest::ModalAnswerer answerer(
+    ModalAnswerer answerer(
         [this](HWND Dialog) {
-          return wintest::ClassOf(Dialog) == "#32770" && GetWindow(Dialog, GW_OWNER) == FormHandle();
+          return ClassOf(Dialog) == "#32770" && GetWindow(Dialog, GW_OWNER) == HandleOf(*Window);
         },
         [&dialogs, &path](HWND Dialog) { dialogs.push_back(AnswerOpenDialog(Dialog, path)); });
-    wintest::PostMenuCommand(FormHandle(), "File", "Open");
+    PostMenuCommand(HandleOf(*Window), "File", "Open");
     // The command has run to its end once the dialog it showed is gone.
-    EXPECT_TRUE(
-        wintest::ProcessMessagesUntil([&] { return !dialogs.empty() && IsWindow(dialogs[0].Dialog) == FALSE; }));
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return !dialogs.empty() && IsWindow(dialogs[0].Dialog) == FALSE; }));
     EXPECT_FALSE(answerer.Cancelled());
   }
   ASSERT_EQ(dialogs.size(), 1U);
@@ -119,7 +116,7 @@ TEST_P(OpenDialogTest, FileOpenTakesTheTypedFullPathAndOpensIt) {
     EXPECT_TRUE(Reports.empty());
     ASSERT_NE(window.CurrentVideo(), nullptr);
     EXPECT_EQ(window.CurrentVideo()->FileName(), path);
-    const SIZE panel = wintest::ClientSize(PanelHandle());
+    const SIZE panel = ClientSize(HandleOf(*Window->OGLPanel()));
     EXPECT_EQ(panel.cx, 160);
     EXPECT_EQ(panel.cy, 128);
   } else {
@@ -165,16 +162,17 @@ protected:
   // then closed with its Close button.
   AboutSeen ChooseHelpAbout() {
     std::vector<AboutSeen> seen;
-    wintest::ModalAnswerer answerer(
+    ModalAnswerer answerer(
         [this](HWND Window) { return Window == BoxHandle(); },
         [this, &seen](HWND Box) {
-          seen.push_back({wintest::OuterRect(FormHandle()), wintest::OuterRect(Box), IsWindowVisible(Box) != FALSE,
-                          IsWindowEnabled(FormHandle()) != FALSE});
+          seen.push_back({OuterRect(HandleOf(*Window)), OuterRect(Box), IsWindowVisible(Box) != FALSE,
+                          IsWindowEnabled(HandleOf(*Window)) != FALSE});
           SendMessageA(FAbout->CloseButton.Native().Handle, BM_CLICK, 0, 0);
         });
-    wintest::PostMenuCommand(FormHandle(), "Help", "About");
-    EXPECT_TRUE(wintest::ProcessMessagesUntil(
-        [&] { return !seen.empty() && IsWindowVisible(BoxHandle()) == FALSE && IsWindowEnabled(FormHandle()); }));
+    PostMenuCommand(HandleOf(*Window), "Help", "About");
+    EXPECT_TRUE(ProcessMessagesUntil([&] {
+      return !seen.empty() && IsWindowVisible(BoxHandle()) == FALSE && IsWindowEnabled(HandleOf(*Window));
+    }));
     EXPECT_FALSE(answerer.Cancelled());
     EXPECT_EQ(seen.size(), 1U);
     return seen.empty() ? AboutSeen{} : seen.front();
@@ -213,3 +211,4 @@ TEST_F(AboutCommandTest, HelpAboutShowsTheBoxModallyCentredOverTheWindowAndClose
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -10,13 +10,11 @@
 
 #include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Forms-win.h"
-#include "tests/app/windows/WindowsAppTestSupport.h"
+#include "tests/app/windows/WindowsScreen.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
-
-using wintest::MainWindowTest;
-using wintest::SlowSpec;
 
 constexpr int kInfo = TFrmMain::kInfoPanelHeight;
 
@@ -44,32 +42,32 @@ TEST_P(WindowFitTest, PanelTakesTheFrameSizeAndTheCentreStaysWithTruncatedHalves
   window.SetLeft(300);
   window.SetTop(200);
   const auto outerAt = [this](LONG Left, LONG Top) {
-    return wintest::ProcessMessagesUntil([this, Left, Top] {
-      const RECT outer = wintest::OuterRect(FormHandle());
+    return ProcessMessagesUntil([this, Left, Top] {
+      const RECT outer = OuterRect(HandleOf(*Window));
       return outer.left == Left && outer.top == Top;
     });
   };
   ASSERT_TRUE(outerAt(300, 200));
-  const RECT before = wintest::OuterRect(FormHandle());
-  const SIZE panelBefore = wintest::ClientSize(PanelHandle());
+  const RECT before = OuterRect(HandleOf(*Window));
+  const SIZE panelBefore = ClientSize(HandleOf(*Window->OGLPanel()));
   ASSERT_EQ(panelBefore.cx, param.ClientWidth);
   ASSERT_EQ(panelBefore.cy, param.PanelHeight);
 
   window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(param.W, param.H, 2)));
-  const RECT after = wintest::OuterRect(FormHandle());
+  const RECT after = OuterRect(HandleOf(*Window));
   EXPECT_EQ(after.left, 300 + param.LeftMove);
   EXPECT_EQ(after.top, 200 + param.TopMove);
   // The frame around the client area is what it was: the outer size changes as the client's.
   EXPECT_EQ((after.right - after.left) - (before.right - before.left), param.W - param.ClientWidth);
   EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), param.H - param.PanelHeight);
-  const SIZE client = wintest::ClientSize(FormHandle());
+  const SIZE client = ClientSize(HandleOf(*Window));
   EXPECT_EQ(client.cx, param.W);
   EXPECT_EQ(client.cy, param.H + kInfo);
-  const SIZE panel = wintest::ClientSize(PanelHandle());
+  const SIZE panel = ClientSize(HandleOf(*Window->OGLPanel()));
   EXPECT_EQ(panel.cx, param.W);
   EXPECT_EQ(panel.cy, param.H);
-  RECT info = wintest::OuterRect(window.InfoPanel()->Native().Handle);
-  MapWindowPoints(nullptr, FormHandle(), reinterpret_cast<POINT*>(&info), 2);
+  RECT info = OuterRect(window.InfoPanel()->Native().Handle);
+  MapWindowPoints(nullptr, HandleOf(*Window), reinterpret_cast<POINT*>(&info), 2);
   EXPECT_EQ(info.left, 0);
   EXPECT_EQ(info.top, param.H);
   EXPECT_EQ(info.right, param.W);
@@ -94,7 +92,7 @@ protected:
   RECT WorkArea() const {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    GetMonitorInfoA(MonitorFromWindow(FormHandle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoA(MonitorFromWindow(HandleOf(*Window), MONITOR_DEFAULTTONEAREST), &monitor);
     return monitor.rcWork;
   }
 
@@ -112,21 +110,21 @@ protected:
   // panel spans the work area's width or height with the picture's aspect ratio.
   void ExpectFittedInside(TFrmMain& Window) {
     const RECT area = WorkArea();
-    const RECT outer = wintest::OuterRect(FormHandle());
+    const RECT outer = OuterRect(HandleOf(Window));
     EXPECT_TRUE(Contains(area, outer)) << Describe(outer) << " in " << Describe(area);
-    const SIZE panel = wintest::ClientSize(PanelHandle());
+    const SIZE panel = ClientSize(HandleOf(*Window.OGLPanel()));
     const int chromeWidth = (outer.right - outer.left) - panel.cx;
     const int chromeHeight = (outer.bottom - outer.top) - panel.cy;
-    EXPECT_LT(panel.cx, apptest::kFullHDWidth);
+    EXPECT_LT(panel.cx, kFullHDWidth);
     EXPECT_TRUE(panel.cx == (area.right - area.left) - chromeWidth ||
                 panel.cy == (area.bottom - area.top) - chromeHeight)
         << panel.cx << "x" << panel.cy << " in " << Describe(area);
-    EXPECT_TRUE(apptest::KeepsTheAspectRatio(panel.cx, panel.cy, apptest::kFullHDWidth, apptest::kFullHDHeight));
-    EXPECT_EQ(wintest::ClientSize(FormHandle()).cy, panel.cy + kInfo);
+    EXPECT_TRUE(KeepsTheAspectRatio(panel.cx, panel.cy, kFullHDWidth, kFullHDHeight));
+    EXPECT_EQ(ClientSize(HandleOf(Window)).cy, panel.cy + kInfo);
     for (const TVOK_Control* control : {static_cast<const TVOK_Control*>(Window.FPSLabel()),
                                         static_cast<const TVOK_Control*>(Window.TimeLabel()),
                                         static_cast<const TVOK_Control*>(Window.Progress())}) {
-      const RECT placed = wintest::OuterRect(control->Native().Handle);
+      const RECT placed = OuterRect(control->Native().Handle);
       EXPECT_TRUE(Contains(area, placed)) << Describe(placed);
     }
   }
@@ -135,16 +133,16 @@ protected:
 TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTheWorkArea) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("clip.ogv", apptest::FullHDSpec()));
+  window.OpenVideo(WriteVideo("clip.ogv", FullHDSpec()));
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window);
-  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(wintest::ClientSize(PanelHandle()).cx));
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(ClientSize(HandleOf(*Window->OGLPanel())).cx));
 }
 
 // The sample is fitted before the window is first shown, and the centred window is kept
 // inside the work area with its caption and menu on the screen.
 TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWorkArea) {
-  WriteSample(apptest::FullHDSpec());
+  WriteSample(FullHDSpec());
   TFrmMain& window = ShowWindowAsIs();
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window);
@@ -158,7 +156,7 @@ int ProgressMaximum(TFrmMain& Window) {
   return static_cast<int>(SendMessageA(Window.Progress()->Native().Handle, PBM_GETRANGE, FALSE, 0));
 }
 
-std::string TimeText(TFrmMain& Window) { return wintest::WindowText(Window.TimeLabel()->Native().Handle); }
+std::string TimeText(TFrmMain& Window) { return WindowText(Window.TimeLabel()->Native().Handle); }
 
 // The colours of the progress bar on the screen at a quarter and at three quarters of its
 // width, on its middle row.
@@ -168,7 +166,7 @@ struct BarColours {
 };
 
 BarColours ShownBar(TFrmMain& Window) {
-  const wintest::Picture bar = wintest::GrabClientArea(Window.Progress()->Native().Handle);
+  const Picture bar = GrabClientArea(Window.Progress()->Native().Handle);
   if (bar.Width < 8 || bar.Height < 4) {
     return {};
   }
@@ -180,7 +178,7 @@ BarColours ShownBar(TFrmMain& Window) {
 // background's. Returns what it showed last.
 BarColours WaitForBar(TFrmMain& Window, bool Full, const BarColours& Empty) {
   BarColours shown;
-  wintest::ProcessMessagesUntil([&] {
+  ProcessMessagesUntil([&] {
     shown = ShownBar(Window);
     const bool even = shown.Quarter == shown.ThreeQuarters;
     return Full ? even && shown.Quarter != Empty.Quarter : even;
@@ -198,7 +196,7 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
   Tick();
   EXPECT_EQ(TimeText(window), "00:00:000 / 00:09:000");
   // On the screen: an empty bar, one colour all along.
-  ASSERT_GE(wintest::GrabClientArea(window.Progress()->Native().Handle).Width, 8);
+  ASSERT_GE(GrabClientArea(window.Progress()->Native().Handle).Width, 8);
   const BarColours empty = WaitForBar(window, false, {});
   EXPECT_EQ(empty.Quarter, empty.ThreeQuarters);
   for (int frame = 1; frame <= 9; ++frame) {
@@ -209,11 +207,11 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
     if (frame == 5) {
       // Filled over half its width: past the quarter, short of three quarters.
       BarColours half;
-      EXPECT_TRUE(wintest::ProcessMessagesUntil([&] {
+      EXPECT_TRUE(ProcessMessagesUntil([&] {
         half = ShownBar(window);
         return half.Quarter != half.ThreeQuarters && half.ThreeQuarters == empty.ThreeQuarters;
-      })) << wintest::ColourText(half.Quarter)
-          << " and " << wintest::ColourText(half.ThreeQuarters);
+      })) << ColourText(half.Quarter)
+          << " and " << ColourText(half.ThreeQuarters);
     }
   }
   EXPECT_EQ(TimeText(window), "00:09:000 / 00:09:000");
@@ -222,7 +220,7 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
   const BarColours full = WaitForBar(window, true, empty);
   EXPECT_EQ(full.Quarter, full.ThreeQuarters);
   EXPECT_NE(full.ThreeQuarters, empty.ThreeQuarters)
-      << wintest::ColourText(full.ThreeQuarters) << " on a full bar, as on an empty one";
+      << ColourText(full.ThreeQuarters) << " on a full bar, as on an empty one";
 
   // At its end the video starts over.
   AdvanceTo(*window.CurrentVideo(), 0);
@@ -240,20 +238,20 @@ TEST_F(MainWindowTest, FPSLabelCountsTheTicksAndKeepsItsRightEdge) {
   const HWND label = window.FPSLabel()->Native().Handle;
   const HWND strip = window.InfoPanel()->Native().Handle;
   // Ticks until a second has been measured: the label then holds a count.
-  ASSERT_TRUE(wintest::ProcessMessagesUntil([&] {
+  ASSERT_TRUE(ProcessMessagesUntil([&] {
     Tick();
-    return wintest::WindowText(label) != "60 fps";
+    return WindowText(label) != "60 fps";
   }));
-  const std::string text = wintest::WindowText(label);
+  const std::string text = WindowText(label);
   ASSERT_TRUE(text.ends_with(" FPS")) << text;
   const std::string count = text.substr(0, text.size() - 4);
   EXPECT_FALSE(count.empty());
   EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << text;
   EXPECT_EQ(text, window.FPSLabel()->Caption());
 
-  RECT bounds = wintest::OuterRect(label);
+  RECT bounds = OuterRect(label);
   MapWindowPoints(nullptr, strip, reinterpret_cast<POINT*>(&bounds), 2);
-  EXPECT_EQ(bounds.right, wintest::ClientSize(strip).cx - 8);
+  EXPECT_EQ(bounds.right, ClientSize(strip).cx - 8);
   EXPECT_EQ(bounds.top, 26);
 }
 
@@ -297,20 +295,20 @@ TEST_F(MainWindowTest, HintHasFiveLinesAndTheTooltipShowsThemAsFiveLines) {
   // Every part of the window shows the form's hint.
   for (TVOK_Control* control : std::initializer_list<TVOK_Control*>{
            window.OGLPanel(), window.InfoPanel(), window.TimeLabel(), window.FPSLabel(), window.Progress()}) {
-    EXPECT_EQ(ToolText(toolTip, control->Native().Handle), lines) << wintest::ClassOf(control->Native().Handle);
+    EXPECT_EQ(ToolText(toolTip, control->Native().Handle), lines) << ClassOf(control->Native().Handle);
   }
 
   // Shown over the picture, where the pointer rests: five lines high.
   POINT centre{80, 64};
-  ClientToScreen(PanelHandle(), &centre);
+  ClientToScreen(HandleOf(*Window->OGLPanel()), &centre);
   SetCursorPos(centre.x - 1, centre.y);
   SetCursorPos(centre.x, centre.y);
-  ASSERT_TRUE(wintest::ProcessMessagesUntil([toolTip] { return IsWindowVisible(toolTip) != FALSE; }));
+  ASSERT_TRUE(ProcessMessagesUntil([toolTip] { return IsWindowVisible(toolTip) != FALSE; }));
   TTTOOLINFOA current{};
   current.cbSize = sizeof current;
   ASSERT_NE(SendMessageA(toolTip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)), 0);
-  EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(PanelHandle()));
-  const SIZE shown = wintest::ClientSize(toolTip);
+  EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(HandleOf(*Window->OGLPanel())));
+  const SIZE shown = ClientSize(toolTip);
   EXPECT_GE(shown.cy, LinesHeight(toolTip, 5));
   EXPECT_LT(shown.cy, LinesHeight(toolTip, 6));
   SendMessageA(toolTip, TTM_POP, 0, 0);
@@ -318,3 +316,4 @@ TEST_F(MainWindowTest, HintHasFiveLinesAndTheTooltipShowsThemAsFiveLines) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

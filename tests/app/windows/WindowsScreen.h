@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The Win32 main window driven in-process: a fresh application folder per test with its
-// own videos folder, videos made by our maker, explicit render ticks, the panel's pixels,
-// the real menu's commands, and the system's dialogs answered from inside their own
-// modal loops.
+// What the Win32 windows' own tests read back beyond the shared read-back
+// (tests/app/ScreenReadBack.h): window rectangles in device pixels, the real menu's
+// commands, and the system's dialogs answered from inside their own modal loops.
 
 #include <gtest/gtest.h>
 
@@ -16,23 +15,12 @@
 #include <vector>
 
 #include "app/FormMain.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/app/ScreenReadBack.h"
 #include "tests/app/windows/ScreenPixels.h"
+#include "tests/platform/FormsReadBack-win.h"
 
-class TVOK_TheoraVideo;
+namespace VOK_Tests {
 
-namespace wintest {
-
-using apptest::Report;
-using apptest::SlowSpec;
-using apptest::StillSpec;
-
-// Handles the thread's messages through the application until Condition holds, for at
-// most twenty seconds; false if it never did.
-bool ProcessMessagesUntil(const std::function<bool()>& Condition);
-
-// The window's text (caption, label, button).
-std::string WindowText(HWND Window);
 // The outer frame and the client area's size of a window, in device pixels.
 RECT OuterRect(HWND Window);
 SIZE ClientSize(HWND Window);
@@ -78,31 +66,8 @@ std::vector<HWND> Descendants(HWND Window);
 // The class name of a window.
 std::string ClassOf(HWND Window);
 
-// The main window opened on a videos folder of its own, shown through the window system.
-class MainWindowTest : public apptest::MainWindowFixture {
-protected:
-  // The sample's full path as the player names it.
-  std::string SamplePath() const;
-  // Stops catching error reports: they go to the real message box.
-  void ReportToMessageBox();
+// Stops catching the error reports of a main window's test: they go to the real message
+// box.
+void ReportToMessageBox();
 
-  TFrmMain& ShowWindowAsIs() override;
-  // A tick is a message of the loop: what was queued before it is handled first.
-  void Tick(int Count = 1) override;
-
-  HWND FormHandle() const;
-  HWND PanelHandle() const;
-};
-
-// The panel's pixels on the screen, top row first, as the user sees them.
-Picture PanelPixels(TFrmMain& Window);
-// Handles messages until the panel on the screen shows Expected (the X server shows a
-// swapped frame a moment after the swap); the first difference if it never does.
-::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected);
-// The same, until the panel on the screen is black all over.
-::testing::AssertionResult PanelShowsBlack(TFrmMain& Window);
-// The picture the panel must show for a video's RGB buffer (apptest::ExpectedPanelBytes).
-Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned);
-bool IsAllBlack(const Picture& Picture);
-
-}  // namespace wintest
+}  // namespace VOK_Tests

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/app/windows/WindowsAppTestSupport.h"
+#include "tests/app/windows/WindowsScreen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,27 +9,7 @@
 #include "platform/win32/VOK_Forms-win.h"
 #include "video/VOK_TheoraVideo.h"
 
-namespace wintest {
-
-bool ProcessMessagesUntil(const std::function<bool()>& Condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    Application->ProcessMessages();
-    // Wakes at the next message, or soon after to look at the condition again.
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
-}
-
-std::string WindowText(HWND Window) {
-  const int length = GetWindowTextLengthA(Window);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextA(Window, text.data(), length + 1)));
-  return text;
-}
+namespace VOK_Tests {
 
 RECT OuterRect(HWND Window) {
   RECT rect{};
@@ -183,22 +163,20 @@ std::vector<HWND> Descendants(HWND Window) {
 // ---------------------------------------------------------------------------------------
 // The main window
 
-void MainWindowTest::ReportToMessageBox() { Application->SetErrorReporter({}); }
+void ReportToMessageBox() { Application->SetErrorReporter({}); }
 
 std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
-
-HWND MainWindowTest::FormHandle() const { return Window->Native().Handle; }
-
-HWND MainWindowTest::PanelHandle() const { return Window->OGLPanel()->Native().Handle; }
 
 TFrmMain& MainWindowTest::ShowWindowAsIs() {
   if (!Window) {
     CreateMainWindow();
   }
   Window->Show();
-  EXPECT_TRUE(ProcessMessagesUntil([this] {
-    return IsWindowVisible(FormHandle()) != FALSE && IsWindowVisible(PanelHandle()) != FALSE &&
-           GetUpdateRect(PanelHandle(), nullptr, FALSE) == FALSE;
+  const HWND form = HandleOf(*Window);
+  const HWND panel = HandleOf(*Window->OGLPanel());
+  EXPECT_TRUE(ProcessMessagesUntil([form, panel] {
+    return IsWindowVisible(form) != FALSE && IsWindowVisible(panel) != FALSE &&
+           GetUpdateRect(panel, nullptr, FALSE) == FALSE;
   }));
   return *Window;
 }
@@ -212,10 +190,68 @@ void MainWindowTest::Tick(int Count) {
   }
 }
 
+namespace {
+
+TVOK_Rect RectOf(const RECT& Rect) {
+  return {Rect.left, Rect.top, Rect.right - Rect.left, Rect.bottom - Rect.top};
+}
+
+TVOK_Size SizeOf(const SIZE& Size) { return {Size.cx, Size.cy}; }
+
+}  // namespace
+
+TVOK_Rect OuterPixelRect(const TVOK_Form& Form) { return RectOf(OuterRect(HandleOf(Form))); }
+
+TVOK_Size ClientPixelSize(const TVOK_Form& Form) { return SizeOf(ClientSize(HandleOf(Form))); }
+
+TVOK_Size PanelPixelSize(const TVOK_OpenGLPanel& Panel) { return SizeOf(ClientSize(HandleOf(Panel))); }
+
+// A sizeable window is never narrower than the system's minimum tracking width: the client
+// area of a smaller square video comes out wider than the video.
+const int kSmallestSquareVideo = 160;
+
+TVOK_Rect ScreenPixelRect(const TVOK_Form& Form) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromWindow(HandleOf(Form), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return RectOf(monitor.rcMonitor);
+}
+
+bool WindowsAreFramed() { return true; }
+
+bool HasFrame(const TVOK_Form& Form) {
+  const TVOK_Rect outer = OuterPixelRect(Form);
+  const TVOK_Size client = ClientPixelSize(Form);
+  return outer.Width > client.Width && outer.Height > client.Height;
+}
+
+bool WaitUntilPlaced(const TVOK_Form&) { return true; }
+
+void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const std::string& Item) {
+  PostMenuCommand(HandleOf(Form), Menu, Item);
+}
+
+// The guard is a thread timer that ends the loop with an exit code of its own.
+int RunMessageLoop(bool& EndedByGuard) {
+  constexpr int kEndedByGuard = 77;
+  const UINT_PTR guard =
+      SetTimer(nullptr, 0, 30000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(kEndedByGuard); });
+  const int exitCode = Application->Run();
+  KillTimer(nullptr, guard);
+  EndedByGuard = exitCode == kEndedByGuard;
+  return exitCode;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pixels
 
-Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(Window.OGLPanel()->Native().Handle); }
+std::string PanelUnreadable() { return GLChildScreenUnreadable(); }
+
+namespace {
+
+Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(HandleOf(*Window.OGLPanel())); }
+
+}  // namespace
 
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected) {
   std::string difference;
@@ -242,26 +278,4 @@ Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(Window.OGLPanel()-
                                        << " at pixel " << (lit - shown.Pixels.begin());
 }
 
-Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned) {
-  const std::vector<std::uint8_t> bytes = apptest::ExpectedPanelBytes(Video, Turned);
-  Picture picture{Video.Width(), Video.Height(), std::vector<std::uint32_t>(bytes.size() / 3)};
-  for (std::size_t pixel = 0; pixel < picture.Pixels.size(); ++pixel) {
-    const std::uint8_t* rgb = bytes.data() + pixel * 3;
-    picture.Pixels[pixel] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | std::uint32_t{rgb[2]};
-  }
-  return picture;
-}
-
-bool IsAllBlack(const Picture& Picture) {
-  if (Picture.Pixels.empty()) {
-    return false;
-  }
-  for (const std::uint32_t pixel : Picture.Pixels) {
-    if (pixel != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace wintest
+}  // namespace VOK_Tests
