@@ -84,6 +84,26 @@ Picture Enlarged(const Picture& Texels, int Scale) {
   return enlarged;
 }
 
+int StretchedDifferences(const Picture& Panel, const Picture& Texels) {
+  const auto texel = [](int Pixel, int Pixels, int TexelCount, int& Index) {
+    const double position = (Pixel + 0.5) * TexelCount / Pixels;
+    Index = static_cast<int>(position);
+    return position - Index > 0.01 && position - Index < 0.99;
+  };
+  int differences = 0;
+  for (int y = 0; y < Panel.Height; ++y) {
+    for (int x = 0; x < Panel.Width; ++x) {
+      int tx = 0;
+      int ty = 0;
+      if (!texel(x, Panel.Width, Texels.Width, tx) || !texel(y, Panel.Height, Texels.Height, ty)) {
+        continue;
+      }
+      differences += Panel.At(x, y) != Texels.At(tx, ty) ? 1 : 0;
+    }
+  }
+  return differences;
+}
+
 void MainWindowFixture::SetUp() {
   std::filesystem::create_directories(Folder / "videos");
   // The application folder is the test folder: videos are looked for in its "videos".

@@ -50,6 +50,10 @@ Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned);
 // The same picture with every pixel repeated Scale times in both directions, as a panel
 // Scale times the video's size shows it.
 Picture Enlarged(const Picture& Texels, int Scale);
+// The pixels of a panel that do not show the texel under their centre, the picture
+// stretched or shrunk over the whole panel with nearest sampling. Pixels whose centre
+// falls on a texel edge, where either neighbour is right, are passed over.
+int StretchedDifferences(const Picture& Panel, const Picture& Texels);
 
 // The main window opened on a videos folder of its own; errors are caught into Reports.
 class MainWindowFixture : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/FormMain.h"
 #include "platform/VOK_Forms.h"
@@ -39,12 +40,23 @@ class WindowPlacementTest : public MainWindowTest {};
 // A form's outer frame on the desktop and its client area's size, in device pixels.
 TVOK_Rect OuterPixelRect(const TVOK_Form& Form);
 TVOK_Size ClientPixelSize(const TVOK_Form& Form);
-// The panel's size on the screen, in device pixels.
+// The panel's size on the screen, in device pixels. On Qt its native window's size too:
+// where the two differ, the native window's is given.
 TVOK_Size PanelPixelSize(const TVOK_OpenGLPanel& Panel);
+// A control's place in its form's client area, and on the screen, in device pixels.
+TVOK_Rect ClientPixelRect(const TVOK_Control& Control);
+TVOK_Rect ScreenPixelRect(const TVOK_Control& Control);
+// The work area of the screen the form is on, in device pixels.
+TVOK_Rect WorkAreaPixelRect(const TVOK_Form& Form);
 
-// The screen the form is on, in device pixels; whether a window manager frames the
+// The lines of the tooltip that comes up when the pointer comes to rest over a control's
+// middle, once it is up; empty when none comes. On Windows the tooltip's height must hold
+// as many lines of its font as its text has, else it is given as one line saying so.
+std::vector<std::string> TooltipWherePointerRests(const TVOK_Control& Control);
+
+// The whole screen the form is on, in device pixels; whether a window manager frames the
 // windows (always on Windows), and whether the form has its frame.
-TVOK_Rect ScreenPixelRect(const TVOK_Form& Form);
+TVOK_Rect DesktopPixelRect(const TVOK_Form& Form);
 bool WindowsAreFramed();
 bool HasFrame(const TVOK_Form& Form);
 // Waits until a shown form is placed by its outer size once it is framed.
@@ -65,6 +77,9 @@ std::string PanelUnreadable();
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected);
 // The same for a panel black all over.
 ::testing::AssertionResult PanelShowsBlack(TFrmMain& Window);
+// The panel's pixels as the screen shows them now, and a control's.
+Picture PanelPixels(TFrmMain& Window);
+Picture ControlPixels(const TVOK_Control& Control);
 
 // A side of square videos the window fits its panel to exactly on this platform: Windows
 // makes no sizeable window narrower than its minimum tracking width.

@@ -81,7 +81,7 @@ TEST_F(WindowPlacementTest, FirstShowingCentresTheFramedWindowOnTheDesktop) {
   if (WindowsAreFramed()) {
     EXPECT_TRUE(HasFrame(window)) << "the window manager gave no frame";
   }
-  const TVOK_Rect desktop = ScreenPixelRect(window);
+  const TVOK_Rect desktop = DesktopPixelRect(window);
   const auto centred = [&] {
     const TVOK_Rect outer = OuterPixelRect(window);
     return outer.Left == desktop.Left + (desktop.Width - outer.Width) / 2 &&

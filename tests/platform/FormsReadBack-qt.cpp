@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // What the contract tests read back on Qt: the widgets behind the components.
 
+#include "tests/platform/FormsReadBack-qt.h"
 #include "tests/platform/FormsReadBack.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -75,16 +76,14 @@ std::int32_t ShownProgressPosition(const TVOK_ProgressBar& Bar) { return QtProgr
 
 // The tooltip is rich text: its lines are its document's as laid out in the tooltip's
 // font, and a gap between two paragraphs of at least half a line shows as an empty line.
-std::vector<std::string> ShownHintLines(const TVOK_Control& Control) {
-  const auto* form = dynamic_cast<const TVOK_Form*>(&Control);
-  const QString tip = EffectiveToolTip(form != nullptr ? QtClientArea(*form) : QtWidget(Control));
+std::vector<std::string> ToolTipLines(const QString& Tip) {
   std::vector<std::string> lines;
-  if (tip.isEmpty()) {
+  if (Tip.isEmpty()) {
     return lines;
   }
   QTextDocument document;
   document.setDefaultFont(QToolTip::font());
-  document.setHtml(tip);
+  document.setHtml(Tip);
   const QAbstractTextDocumentLayout& layout = *document.documentLayout();
   const qreal lineHeight = QFontMetricsF(QToolTip::font()).lineSpacing();
   qreal bottom = -1;
@@ -102,6 +101,11 @@ std::vector<std::string> ShownHintLines(const TVOK_Control& Control) {
     }
   }
   return lines;
+}
+
+std::vector<std::string> ShownHintLines(const TVOK_Control& Control) {
+  const auto* form = dynamic_cast<const TVOK_Form*>(&Control);
+  return ToolTipLines(EffectiveToolTip(form != nullptr ? QtClientArea(*form) : QtWidget(Control)));
 }
 
 std::vector<std::string> ShownMenuBar(const TVOK_Form& Form) {

@@ -54,11 +54,17 @@ BOOL CALLBACK FindToolTip(HWND Window, LPARAM Search) {
   return TRUE;
 }
 
-// The text the form's tooltip holds for a control's window, empty when it has no tool.
-std::string ToolText(HWND Control) {
+}  // namespace
+
+HWND FormToolTip(HWND Control) {
   TToolTipSearch search{GetAncestor(Control, GA_ROOT), nullptr};
   EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&search));
-  if (search.ToolTip == nullptr) {
+  return search.ToolTip;
+}
+
+std::string ToolText(HWND Control) {
+  const HWND toolTip = FormToolTip(Control);
+  if (toolTip == nullptr) {
     return {};
   }
   char text[1024] = {};
@@ -67,14 +73,35 @@ std::string ToolText(HWND Control) {
   info.hwnd = (GetWindowLongPtrA(Control, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(Control) : Control;
   info.uId = reinterpret_cast<UINT_PTR>(Control);
   info.lpszText = text;
-  if (SendMessageA(search.ToolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)) == FALSE) {
+  if (SendMessageA(toolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)) == FALSE) {
     return {};
   }
-  SendMessageA(search.ToolTip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+  SendMessageA(toolTip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
   return text;
 }
 
-}  // namespace
+// The tooltip control breaks its text at CR LF, and at a carriage return or a line feed
+// alone.
+std::vector<std::string> ToolTipLines(const std::string& Text) {
+  std::vector<std::string> lines;
+  if (Text.empty()) {
+    return lines;
+  }
+  std::string line;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '\r' && Text[i] != '\n') {
+      line += Text[i];
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') {
+      ++i;
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
 
 HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
 
@@ -124,28 +151,8 @@ std::int32_t ShownProgressPosition(const TVOK_ProgressBar& Bar) {
   return static_cast<std::int32_t>(SendMessageA(HandleOf(Bar), PBM_GETPOS, 0, 0));
 }
 
-// The tooltip control breaks its text at CR LF, and at a carriage return or a line feed
-// alone.
 std::vector<std::string> ShownHintLines(const TVOK_Control& Control) {
-  const std::string text = ToolText(HandleOf(Control));
-  std::vector<std::string> lines;
-  if (text.empty()) {
-    return lines;
-  }
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      line += text[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      ++i;
-    }
-  }
-  lines.push_back(line);
-  return lines;
+  return ToolTipLines(ToolText(HandleOf(Control)));
 }
 
 std::vector<std::string> ShownMenuBar(const TVOK_Form& Form) { return MenuCaptions(GetMenu(HandleOf(Form))); }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/VOK_Forms.h"
 
@@ -14,5 +15,11 @@ namespace VOK_Tests {
 HWND HandleOf(const TVOK_Control& Control);
 // A window's text: a caption, a label's or a button's.
 std::string WindowText(HWND Window);
+// The tooltip control of the form a control's window is in, or none.
+HWND FormToolTip(HWND Control);
+// The text the form's tooltip holds for a control's window, empty when it has no tool.
+std::string ToolText(HWND Control);
+// The lines the tooltip control shows for a text.
+std::vector<std::string> ToolTipLines(const std::string& Text);
 
 }  // namespace VOK_Tests

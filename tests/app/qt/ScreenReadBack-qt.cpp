@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 
 #include "platform/VOK_Application.h"
 #include "tests/app/qt/SupportNames.h"
+#include "tests/platform/FormsReadBack-qt.h"
 #include "tests/support/TempFolder.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -53,6 +56,11 @@ namespace {
 
 QSize DevicePixels(const QWidget& Widget) { return Widget.size() * Widget.devicePixelRatio(); }
 
+// The panel's native window; asking for the panel's device context only looks it up.
+const QWindow* PanelWindow(const TVOK_OpenGLPanel& Panel) {
+  return QtWindow(QtPanelDC(const_cast<TVOK_OpenGLPanel&>(Panel)));
+}
+
 }  // namespace
 
 TVOK_Rect OuterPixelRect(const TVOK_Form& Form) {
@@ -69,13 +77,83 @@ TVOK_Size ClientPixelSize(const TVOK_Form& Form) {
 }
 
 TVOK_Size PanelPixelSize(const TVOK_OpenGLPanel& Panel) {
-  const QSize size = DevicePixels(*QtWidget(Panel));
+  const QWidget& widget = *QtWidget(Panel);
+  QSize size = DevicePixels(widget);
+  // The panel's native window must have the widget's size.
+  if (const QWindow* native = PanelWindow(Panel);
+      native != nullptr && native->size() * widget.devicePixelRatio() != size) {
+    size = native->size() * widget.devicePixelRatio();
+  }
   return {size.width(), size.height()};
+}
+
+namespace {
+
+TVOK_Rect PixelRect(const QRect& Rect, qreal Ratio) {
+  return {static_cast<int>(Rect.x() * Ratio), static_cast<int>(Rect.y() * Ratio),
+          static_cast<int>(Rect.width() * Ratio), static_cast<int>(Rect.height() * Ratio)};
+}
+
+// The widget a window's controls are placed in: a main window's central widget.
+const QWidget& ClientAreaOf(const QWidget& Widget) {
+  const QWidget* window = Widget.window();
+  if (const auto* main = qobject_cast<const QMainWindow*>(window); main != nullptr && main->centralWidget()) {
+    return *main->centralWidget();
+  }
+  return *window;
+}
+
+}  // namespace
+
+TVOK_Rect ClientPixelRect(const TVOK_Control& Control) {
+  const QWidget& widget = *QtWidget(Control);
+  return PixelRect(QRect(widget.mapTo(&ClientAreaOf(widget), QPoint(0, 0)), widget.size()),
+                   widget.devicePixelRatio());
+}
+
+TVOK_Rect ScreenPixelRect(const TVOK_Control& Control) {
+  const QWidget& widget = *QtWidget(Control);
+  return PixelRect(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()), widget.devicePixelRatio());
+}
+
+TVOK_Rect WorkAreaPixelRect(const TVOK_Form& Form) {
+  const QWidget& window = *QtWidget(Form);
+  return PixelRect(window.screen()->availableGeometry(), window.devicePixelRatio());
+}
+
+namespace {
+
+void WaitUntilNoToolTip() {
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+}  // namespace
+
+// An OpenGL panel is a native window of its own, which shows its widget's tooltip when
+// the pointer rests on it; over a widget Qt shows it itself.
+std::vector<std::string> TooltipWherePointerRests(const TVOK_Control& Control) {
+  WaitUntilNoToolTip();
+  const QWidget& widget = *QtWidget(Control);
+  const QPoint centre = widget.rect().center();
+  const auto* panel = dynamic_cast<const TVOK_OpenGLPanel*>(&Control);
+  const QWindow* native = panel != nullptr ? PanelWindow(*panel) : nullptr;
+  if (native != nullptr) {
+    QCursor::setPos(native->screen(), native->mapToGlobal(centre));
+  } else {
+    QCursor::setPos(widget.screen(), widget.mapToGlobal(centre));
+  }
+  if (!QTest::qWaitFor([] { return QToolTip::isVisible(); })) {
+    return {};
+  }
+  std::vector<std::string> lines = ToolTipLines(QToolTip::text());
+  WaitUntilNoToolTip();
+  return lines;
 }
 
 const int kSmallestSquareVideo = 96;
 
-TVOK_Rect ScreenPixelRect(const TVOK_Form& Form) {
+TVOK_Rect DesktopPixelRect(const TVOK_Form& Form) {
   const QWidget& window = *QtWidget(Form);
   const QRect desktop = window.screen()->geometry();
   const qreal ratio = window.devicePixelRatio();
@@ -233,6 +311,19 @@ std::string PanelUnreadable() { return {}; }
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << differences << " pixels of the panel differ, the first " << difference;
+}
+
+Picture PanelPixels(TFrmMain& Window) { return GrabPanel(Window); }
+
+// The control as the X server shows it, drawn afresh first.
+Picture ControlPixels(const TVOK_Control& Control) {
+  QWidget& widget = *QtWidget(Control);
+  widget.repaint();
+  const QWidget& window = *widget.window();
+  const QPoint origin = widget.mapTo(&window, QPoint(0, 0));
+  return PictureOf(window.screen()
+                       ->grabWindow(window.winId(), origin.x(), origin.y(), widget.width(), widget.height())
+                       .toImage());
 }
 
 ::testing::AssertionResult PanelShowsBlack(TFrmMain& Window) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/app/windows/WindowsScreen.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -206,11 +210,75 @@ TVOK_Size ClientPixelSize(const TVOK_Form& Form) { return SizeOf(ClientSize(Hand
 
 TVOK_Size PanelPixelSize(const TVOK_OpenGLPanel& Panel) { return SizeOf(ClientSize(HandleOf(Panel))); }
 
+TVOK_Rect ClientPixelRect(const TVOK_Control& Control) {
+  RECT placed = OuterRect(HandleOf(Control));
+  MapWindowPoints(nullptr, GetAncestor(HandleOf(Control), GA_ROOT), reinterpret_cast<POINT*>(&placed), 2);
+  return RectOf(placed);
+}
+
+TVOK_Rect ScreenPixelRect(const TVOK_Control& Control) { return RectOf(OuterRect(HandleOf(Control))); }
+
+TVOK_Rect WorkAreaPixelRect(const TVOK_Form& Form) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromWindow(HandleOf(Form), MONITOR_DEFAULTTONEAREST), &monitor);
+  return RectOf(monitor.rcWork);
+}
+
+namespace {
+
+// The height of Lines lines of text in the tooltip's font.
+int LinesHeight(HWND ToolTip, int Lines) {
+  HDC dc = GetDC(ToolTip);
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(ToolTip, WM_GETFONT, 0, 0));
+  const HGDIOBJ before = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, before);
+  ReleaseDC(ToolTip, dc);
+  return Lines * metrics.tmHeight;
+}
+
+}  // namespace
+
+std::vector<std::string> TooltipWherePointerRests(const TVOK_Control& Control) {
+  const HWND tool = HandleOf(Control);
+  const HWND toolTip = FormToolTip(tool);
+  if (toolTip == nullptr) {
+    return {};
+  }
+  const SIZE size = ClientSize(tool);
+  POINT centre{size.cx / 2, size.cy / 2};
+  ClientToScreen(tool, &centre);
+  SetCursorPos(centre.x - 1, centre.y);
+  SetCursorPos(centre.x, centre.y);
+  if (!ProcessMessagesUntil([toolTip] { return IsWindowVisible(toolTip) != FALSE; })) {
+    return {};
+  }
+  TTTOOLINFOA current{};
+  current.cbSize = sizeof current;
+  std::vector<std::string> lines;
+  if (SendMessageA(toolTip, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&current)) == 0 ||
+      current.uId != reinterpret_cast<UINT_PTR>(tool)) {
+    lines = {"<the tooltip up is another window's>"};
+  } else {
+    lines = ToolTipLines(ToolText(tool));
+    const int shown = ClientSize(toolTip).cy;
+    const int count = static_cast<int>(lines.size());
+    if (shown < LinesHeight(toolTip, count) || shown >= LinesHeight(toolTip, count + 1)) {
+      lines = {"<" + std::to_string(shown) + " pixels high for " + std::to_string(count) + " lines>"};
+    }
+  }
+  SendMessageA(toolTip, TTM_POP, 0, 0);
+  SetCursorPos(0, 0);
+  return lines;
+}
+
 // A sizeable window is never narrower than the system's minimum tracking width: the client
 // area of a smaller square video comes out wider than the video.
 const int kSmallestSquareVideo = 160;
 
-TVOK_Rect ScreenPixelRect(const TVOK_Form& Form) {
+TVOK_Rect DesktopPixelRect(const TVOK_Form& Form) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoA(MonitorFromWindow(HandleOf(Form), MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -247,11 +315,9 @@ int RunMessageLoop(bool& EndedByGuard) {
 
 std::string PanelUnreadable() { return GLChildScreenUnreadable(); }
 
-namespace {
-
 Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(HandleOf(*Window.OGLPanel())); }
 
-}  // namespace
+Picture ControlPixels(const TVOK_Control& Control) { return GrabClientArea(HandleOf(Control)); }
 
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected) {
   std::string difference;
