@@ -69,6 +69,19 @@ void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const s
 // ends it after thirty seconds; its exit code, and whether the guard ended it.
 int RunMessageLoop(bool& EndedByGuard);
 
+// What File > Open's dialog showed, answered from inside its own loop: a full path typed
+// into its file name field and confirmed, or, for none, cancelled.
+struct TOpenDialogSeen {
+  bool Seen = false;
+  std::string Folder;                  // the folder it started in
+  std::vector<std::string> FileTypes;  // its choices of file types
+  bool Typed = false;                  // whether the file name field took the path
+  bool Ticked = false;                 // whether the render loop ticked while it was up
+};
+// Chooses File > Open as the user does and answers the dialog; returns once the command
+// has run to its end.
+TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath);
+
 // Why the panel's pixels cannot be read from the screen where the tests run, or nothing
 // where they can.
 std::string PanelUnreadable();

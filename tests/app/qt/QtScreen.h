@@ -4,6 +4,7 @@
 // (tests/app/ScreenReadBack.h): the main window's Qt window and its widgets' sizes in the
 // window's units, and the panel's pixels as the X server or the compositor holds them.
 
+#include <QFileDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QSize>
@@ -18,6 +19,9 @@ namespace VOK_Tests {
 QMainWindow& MainWindowOf(TFrmMain& Window);
 // A control's widget size, in the window's units.
 QSize WidgetSize(const TVOK_Control& Control);
+
+// The file dialog that is up, or none.
+QFileDialog* VisibleFileDialog();
 
 // A Qt image as a picture.
 Picture PictureOf(const QImage& Image);

@@ -2,8 +2,11 @@
 #include "tests/app/qt/QtScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -25,6 +28,7 @@
 #include "tests/app/qt/SupportNames.h"
 #include "tests/platform/FormsReadBack-qt.h"
 #include "tests/support/TempFolder.h"
+#include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {
@@ -298,6 +302,45 @@ Picture GrabPanelShowing(const TFrmMain& Window, const Picture& Expected) {
     return whole;
   });
   return PictureOf(shown);
+}
+
+QFileDialog* VisibleFileDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible()) {
+      return dialog;
+    }
+  }
+  return nullptr;
+}
+
+// Qt's own dialog, not the desktop's, so that its widgets can be read and typed into.
+TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath) {
+  QtFileDialog(*Window.OpenDialog())->setOption(QFileDialog::DontUseNativeDialog);
+  TOpenDialogSeen seen;
+  QTimer::singleShot(0, QtWidget(Window), [&seen, TypedPath] {
+    QFileDialog* dialog = VisibleFileDialog();
+    if (dialog == nullptr) {
+      return;
+    }
+    seen.Seen = true;
+    seen.Folder = dialog->directory().absolutePath().toStdString();
+    for (const QString& filter : dialog->nameFilters()) {
+      seen.FileTypes.push_back(filter.toStdString());
+    }
+    const std::int64_t count = TimerSystem->LastCount();
+    seen.Ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (TypedPath.empty() || fileName == nullptr) {
+      dialog->reject();
+      return;
+    }
+    fileName->setText(QString::fromStdString(TypedPath));
+    seen.Typed = fileName->text().toStdString() == TypedPath;
+    static_cast<QDialog&>(*dialog).accept();
+  });
+  QtAction(*Window.Open1())->trigger();
+  return seen;
 }
 
 std::string PanelUnreadable() { return {}; }

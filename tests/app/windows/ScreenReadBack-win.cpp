@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Forms-win.h"
+#include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {
@@ -308,6 +310,88 @@ int RunMessageLoop(bool& EndedByGuard) {
   KillTimer(nullptr, guard);
   EndedByGuard = exitCode == kEndedByGuard;
   return exitCode;
+}
+
+// ---------------------------------------------------------------------------------------
+// The open dialog: the system's explorer-style one
+
+namespace {
+
+// The controls of the explorer-style open dialog, by their ids in its template.
+constexpr int kFileTypeCombo = 0x470;  // cmb1
+constexpr int kFileNameEdit = 0x480;   // edt1
+constexpr int kFileNameCombo = 0x47C;  // cmb13, where the file name is an editable combo
+
+// The edit control the file name is typed into: the dialog's own, or the one inside its
+// file-name combo box.
+HWND FileNameEdit(HWND Dialog) {
+  if (HWND edit = GetDlgItem(Dialog, kFileNameEdit); edit != nullptr && IsWindowVisible(edit) != FALSE) {
+    return edit;
+  }
+  if (HWND combo = GetDlgItem(Dialog, kFileNameCombo); combo != nullptr) {
+    for (HWND child : Descendants(combo)) {
+      if (ClassOf(child) == "Edit") {
+        return child;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Types Text into Edit character by character, as the keyboard would.
+void Type(HWND Edit, const std::string& Text) {
+  SetFocus(Edit);
+  SendMessageA(Edit, EM_SETSEL, 0, -1);
+  for (const char character : Text) {
+    SendMessageA(Edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(character)), 1);
+  }
+}
+
+void AnswerOpenDialog(HWND Dialog, const std::string& Typed, TOpenDialogSeen& Seen) {
+  Seen.Seen = true;
+  std::vector<char> folder(MAX_PATH * 4, '\0');
+  SendMessageA(Dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(folder.size()),
+               reinterpret_cast<LPARAM>(folder.data()));
+  Seen.Folder = folder.data();
+  const HWND types = GetDlgItem(Dialog, kFileTypeCombo);
+  const int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::vector<char> text(static_cast<std::size_t>(SendMessageA(types, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
+    SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    Seen.FileTypes.emplace_back(text.data());
+  }
+  const std::int64_t ticks = TimerSystem->LastCount();
+  Seen.Ticked = ProcessMessagesUntil([ticks] { return TimerSystem->LastCount() != ticks; });
+  const HWND edit = FileNameEdit(Dialog);
+  if (Typed.empty() || edit == nullptr) {
+    SendMessageA(GetDlgItem(Dialog, IDCANCEL), BM_CLICK, 0, 0);
+    return;
+  }
+  Type(edit, Typed);
+  Seen.Typed = WindowText(edit) == Typed;
+  // The Open button.
+  SendMessageA(GetDlgItem(Dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+}  // namespace
+
+TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath) {
+  const HWND form = HandleOf(Window);
+  TOpenDialogSeen seen;
+  HWND dialog = nullptr;
+  {
+    ModalAnswerer answerer(
+        [form](HWND Dialog) { return ClassOf(Dialog) == "#32770" && GetWindow(Dialog, GW_OWNER) == form; },
+        [&](HWND Dialog) {
+          dialog = Dialog;
+          AnswerOpenDialog(Dialog, TypedPath, seen);
+        });
+    PostMenuCommand(form, "File", "Open");
+    // The command has run to its end once the dialog it showed is gone.
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return dialog != nullptr && IsWindow(dialog) == FALSE; }));
+    EXPECT_FALSE(answerer.Cancelled());
+  }
+  return seen;
 }
 
 // ---------------------------------------------------------------------------------------
