@@ -105,6 +105,18 @@ std::vector<std::string> ToolTipLines(const std::string& Text) {
 
 HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
 
+RECT OuterRect(HWND Window) {
+  RECT rect{};
+  GetWindowRect(Window, &rect);
+  return rect;
+}
+
+SIZE ClientSize(HWND Window) {
+  RECT rect{};
+  GetClientRect(Window, &rect);
+  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
 std::string WindowText(HWND Window) {
   const int length = GetWindowTextLengthA(Window);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');

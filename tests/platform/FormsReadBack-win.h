@@ -13,6 +13,9 @@ namespace VOK_Tests {
 
 // The window of a form or a control.
 HWND HandleOf(const TVOK_Control& Control);
+// The outer frame and the client area's size of a window, in device pixels.
+RECT OuterRect(HWND Window);
+SIZE ClientSize(HWND Window);
 // A window's text: a caption, a label's or a button's.
 std::string WindowText(HWND Window);
 // The tooltip control of the form a control's window is in, or none.

@@ -33,18 +33,6 @@
 namespace VOK_Tests {
 namespace {
 
-RECT ClientRect(HWND Window) {
-  RECT rect{};
-  GetClientRect(Window, &rect);
-  return rect;
-}
-
-RECT WindowRect(HWND Window) {
-  RECT rect{};
-  GetWindowRect(Window, &rect);
-  return rect;
-}
-
 int ClientToScreenLeft(HWND Window) {
   POINT origin{0, 0};
   ClientToScreen(Window, &origin);
@@ -68,17 +56,17 @@ TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar)
   form.SetClientWidth(640);
   form.SetClientHeight(521);
   const UINT dpi = VOK_WindowDpi(HandleOf(form));
-  const RECT client = ClientRect(HandleOf(form));
-  EXPECT_EQ(client.right, VOK_ScaleToDevice(640, dpi));
-  EXPECT_EQ(client.bottom, VOK_ScaleToDevice(521, dpi));
+  const SIZE client = ClientSize(HandleOf(form));
+  EXPECT_EQ(client.cx, VOK_ScaleToDevice(640, dpi));
+  EXPECT_EQ(client.cy, VOK_ScaleToDevice(521, dpi));
   EXPECT_EQ(form.ClientWidth(), 640);
   EXPECT_EQ(form.ClientHeight(), 521);
-  const RECT outer = WindowRect(HandleOf(form));
+  const RECT outer = OuterRect(HandleOf(form));
   EXPECT_EQ(form.BoundsRect(), (TVOK_Rect{VOK_ScaleToLayout(outer.left, dpi), VOK_ScaleToLayout(outer.top, dpi),
                                           VOK_ScaleToLayout(outer.right - outer.left, dpi),
                                           VOK_ScaleToLayout(outer.bottom - outer.top, dpi)}));
   // The frame and the menu bar lie outside the client area.
-  EXPECT_GT(outer.bottom - outer.top, client.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  EXPECT_GT(outer.bottom - outer.top, client.cy + GetSystemMetrics(SM_CYMENU) / 2);
 }
 
 TEST_P(FormGeometryTest, MovingKeepsTheOuterSize) {
@@ -116,14 +104,14 @@ TEST_F(FormTest, ADpiChangeTakesTheRectangleTheSystemOffersAndKeepsTheLayoutAtIt
   const UINT dpi = VOK_WindowDpi(HandleOf(*FForm));
   RECT suggested{40, 30, 40 + VOK_ScaleToDevice(500, dpi), 30 + VOK_ScaleToDevice(400, dpi)};
   SendMessageA(HandleOf(*FForm), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-  const RECT outer = WindowRect(HandleOf(*FForm));
+  const RECT outer = OuterRect(HandleOf(*FForm));
   EXPECT_EQ(outer.left, suggested.left);
   EXPECT_EQ(outer.top, suggested.top);
   EXPECT_EQ(outer.right, suggested.right);
   EXPECT_EQ(outer.bottom, suggested.bottom);
   EXPECT_GT(resizes, 0);
   EXPECT_EQ(label.BoundsRect(), labelBefore);
-  EXPECT_EQ(WindowRect(HandleOf(label)).left - ClientToScreenLeft(HandleOf(*FForm)), VOK_ScaleToDevice(8, dpi));
+  EXPECT_EQ(OuterRect(HandleOf(label)).left - ClientToScreenLeft(HandleOf(*FForm)), VOK_ScaleToDevice(8, dpi));
 }
 
 // ----- Placement
@@ -180,7 +168,7 @@ TEST_F(FormTest, ACentredFormIsCentredOnItsMonitorByItsOuterSizeWhenFirstShown) 
   monitor.cbSize = sizeof monitor;
   ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(HandleOf(*FForm), MONITOR_DEFAULTTOPRIMARY), &monitor));
   const RECT& screen = monitor.rcMonitor;
-  const RECT outer = WindowRect(HandleOf(*FForm));
+  const RECT outer = OuterRect(HandleOf(*FForm));
   EXPECT_EQ(outer.left, screen.left + (screen.right - screen.left - (outer.right - outer.left)) / 2);
   EXPECT_EQ(outer.top, screen.top + (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
 }
@@ -202,8 +190,8 @@ TEST_F(FormTest, AnAutoSizedLabelsWindowIsItsCaptionsExtentInDevicePixels) {
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     SelectObject(dc, before);
     ReleaseDC(HandleOf(right), dc);
-    EXPECT_GE(ClientRect(HandleOf(right)).right, extent.cx) << caption;
-    EXPECT_LE(ClientRect(HandleOf(right)).right, extent.cx + 1) << caption;
+    EXPECT_GE(ClientSize(HandleOf(right)).cx, extent.cx) << caption;
+    EXPECT_LE(ClientSize(HandleOf(right)).cx, extent.cx + 1) << caption;
   }
 }
 
@@ -317,10 +305,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelClickTest,
 TEST_F(FormTest, TheOpenGLPanelsPixelSizeIsItsClientArea) {
   TVOK_OpenGLPanel panel(*FForm);
   panel.SetBounds(0, 0, 480, 360);
-  const RECT client = ClientRect(HandleOf(panel));
-  EXPECT_EQ(panel.PixelWidth(), client.right);
-  EXPECT_EQ(panel.PixelHeight(), client.bottom);
-  EXPECT_EQ(client.right, MulDiv(480, static_cast<int>(VOK_WindowDpi(HandleOf(panel))), 96));
+  const SIZE client = ClientSize(HandleOf(panel));
+  EXPECT_EQ(panel.PixelWidth(), client.cx);
+  EXPECT_EQ(panel.PixelHeight(), client.cy);
+  EXPECT_EQ(client.cx, MulDiv(480, static_cast<int>(VOK_WindowDpi(HandleOf(panel))), 96));
   EXPECT_NE(GetClassLongPtrA(HandleOf(panel), GCL_STYLE) & CS_OWNDC, 0);
 }
 
@@ -539,8 +527,7 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   const pictures::Canvas expected = pictures::DrawAboutPicture();
   const int width = expected.Width();
   const int height = expected.Height();
-  ASSERT_EQ(ClientRect(HandleOf(image)).right,
-            MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
+  ASSERT_EQ(ClientSize(HandleOf(image)).cx, MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
   if (VOK_WindowDpi(HandleOf(image)) != 96) {
     GTEST_SKIP() << "the pixel comparison is made at 96 dots per inch";
   }

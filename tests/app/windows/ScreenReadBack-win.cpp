@@ -17,18 +17,6 @@
 
 namespace VOK_Tests {
 
-RECT OuterRect(HWND Window) {
-  RECT rect{};
-  GetWindowRect(Window, &rect);
-  return rect;
-}
-
-SIZE ClientSize(HWND Window) {
-  RECT rect{};
-  GetClientRect(Window, &rect);
-  return SIZE{rect.right - rect.left, rect.bottom - rect.top};
-}
-
 namespace {
 
 std::string MenuText(HMENU Menu, UINT Position) {

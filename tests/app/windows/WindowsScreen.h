@@ -21,10 +21,6 @@
 
 namespace VOK_Tests {
 
-// The outer frame and the client area's size of a window, in device pixels.
-RECT OuterRect(HWND Window);
-SIZE ClientSize(HWND Window);
-
 // The command id of the item Item in the drop-down Menu of Window's menu bar, as the menu
 // bar itself holds it; 0 if there is none.
 UINT MenuCommand(HWND Window, const std::string& Menu, const std::string& Item);
