@@ -128,6 +128,27 @@ void WaitUntilNoToolTip() {
   EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
+// Qt's tooltip comes up for the help event a resting pointer raises over each widget,
+// the form's hint over every part of the window (OpeningTests.cpp reads the lines).
+TEST_F(MainWindowTest, HintComesUpInQtsTooltipOverEveryWidgetOfTheWindow) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 30)));
+  std::string lines = window.Hint();
+  std::replace(lines.begin(), lines.end(), '\r', '\n');
+  for (QWidget* widget :
+       {QtWidget(*window.OGLPanel()), QtWidget(*window.InfoPanel()), QtWidget(*window.TimeLabel()),
+        QtWidget(*window.FPSLabel()), QtWidget(*window.Progress())}) {
+    WaitUntilNoToolTip();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &help);
+    EXPECT_TRUE(QToolTip::isVisible()) << widget->metaObject()->className();
+    EXPECT_EQ(ToolTipLines(), lines) << widget->metaObject()->className();
+  }
+  WaitUntilNoToolTip();
+}
+
 TEST_F(MainWindowTest, HintShowsAFileNameWithMarkupCharactersAsTheyStand) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
