@@ -22,13 +22,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
+#include "tests/app/AboutFixture.h"
 #include "tests/app/qt/SupportNames.h"
 #include "video/VOK_Utils.h"
 
@@ -42,38 +42,10 @@ QString PlainText(const QString& text) {
   return document.toPlainText();
 }
 
-// A stand-in main window: a plain form at a known outer geometry.
-class AboutBoxTest : public ::testing::Test {
+// The shared fixture, with the box's Qt dialog.
+class AboutBoxTest : public AboutTest {
 protected:
-  void SetUp() override {
-    FOwner.emplace(TVOK_BorderStyle::Sizeable);
-    FOwner->SetCaption("owner");
-    FOwner->SetBounds(100, 50, 1143, 657);
-    FOwner->Show();
-    FBox.emplace();
-  }
-
-  // Shows the box modally the way Help > About does, runs `during` inside the modal loop,
-  // and returns the modal result. `during` must end the showing (or the test would hang):
-  // after it, the box is closed with its Close button if it is still up.
-  TVOK_ModalResult ShowModally(const std::function<void()>& during) {
-    const TVOK_Point position = AboutBoxPosition(FOwner->BoundsRect(), {FBox->Width(), FBox->Height()});
-    FBox->SetLeft(position.X);
-    FBox->SetTop(position.Y);
-    QTimer::singleShot(0, Box(), [&] {
-      during();
-      if (FBox->Visible()) {
-        FBox->CloseButton.Click();
-      }
-    });
-    return FBox->ShowModal();
-  }
-
   QDialog* Box() const { return QtDialog(*FBox); }
-
-  // Destroyed in this order: the box, then its owner.
-  std::optional<TVOK_Form> FOwner;
-  std::optional<TFrmAbout> FBox;
 };
 
 TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {

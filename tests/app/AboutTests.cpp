@@ -6,51 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FormAbout.h"
+#include "tests/app/AboutFixture.h"
 #include "tests/platform/FormsReadBack.h"
 
 namespace VOK_Tests {
 namespace {
-
-// A stand-in main window, and the box shown modally over it as Help > About does, with
-// the owner's timer running a step inside the modal loop.
-class AboutTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    FOwner.emplace(TVOK_BorderStyle::Sizeable);
-    FOwner->SetCaption("owner");
-    FOwner->SetBounds(100, 50, 1143, 657);
-    FOwner->Show();
-    FTimer.emplace(*FOwner);
-    FTimer->SetEnabled(false);
-    FTimer->SetInterval(1);
-    FBox.emplace();
-  }
-
-  // Runs During once inside the modal loop, then closes the box with its Close button as
-  // the user does if it is still up; the modal result.
-  TVOK_ModalResult ShowModally(const std::function<void()>& During) {
-    FTimer->OnTimer = [this, During](TVOK_Object*) {
-      FTimer->SetEnabled(false);
-      During();
-      if (IsShown(*FBox)) {
-        ClickAsTheUser(FBox->CloseButton);
-      }
-    };
-    FTimer->SetEnabled(true);
-    return FBox->ShowModal();
-  }
-
-  // Destroyed in this order: the box, then the owner's timer and the owner.
-  std::optional<TVOK_Form> FOwner;
-  std::optional<TVOK_WindowTimer> FTimer;
-  std::optional<TFrmAbout> FBox;
-};
 
 TEST_F(AboutTest, IsABoxOfTheLayoutsSizeCaptionedWithASpaceAndMadeHidden) {
   EXPECT_EQ(FBox->ClientWidth(), 345);
