@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include "platform/VOK_Application.h"
+#include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Forms-win.h"
 
 namespace VOK_Tests {
@@ -81,27 +82,8 @@ std::string ToolText(HWND Control) {
 }
 
 // The tooltip control breaks its text at CR LF, and at a carriage return or a line feed
-// alone.
-std::vector<std::string> ToolTipLines(const std::string& Text) {
-  std::vector<std::string> lines;
-  if (Text.empty()) {
-    return lines;
-  }
-  std::string line;
-  for (std::size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] != '\r' && Text[i] != '\n') {
-      line += Text[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') {
-      ++i;
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
+// alone: the class library's own rule for a hint's lines, applied to what the control holds.
+std::vector<std::string> ToolTipLines(const std::string& Text) { return VOK_HintLines(Text); }
 
 HWND HandleOf(const TVOK_Control& Control) { return Control.Native().Handle; }
 
