@@ -74,7 +74,7 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   EXPECT_FALSE(window.RenderTimer()->Enabled());
 
   const std::string good = WriteVideo("good.ogv", SlowSpec(64, 64, 2));
-  EXPECT_TRUE(ChooseFileOpen(window, good).Typed);
+  EXPECT_TRUE(ChooseFileOpen(window, good).Seen);
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);

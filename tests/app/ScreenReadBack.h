@@ -76,7 +76,7 @@ struct TOpenDialogSeen {
   std::string Folder;                  // the folder it started in
   std::vector<std::string> FileTypes;  // its choices of file types
   bool Typed = false;                  // whether the file name field took the path
-  bool Ticked = false;                 // whether the render loop ticked while it was up
+  bool Ticked = false;                 // whether the running render loop ticked while it was up
 };
 // Chooses File > Open as the user does and answers the dialog; returns once the command
 // has run to its end.

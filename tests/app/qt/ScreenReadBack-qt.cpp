@@ -318,7 +318,8 @@ QFileDialog* VisibleFileDialog() {
 TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath) {
   QtFileDialog(*Window.OpenDialog())->setOption(QFileDialog::DontUseNativeDialog);
   TOpenDialogSeen seen;
-  QTimer::singleShot(0, QtWidget(Window), [&seen, TypedPath] {
+  const bool ticking = Window.RenderTimer()->Enabled();
+  QTimer::singleShot(0, QtWidget(Window), [&seen, TypedPath, ticking] {
     QFileDialog* dialog = VisibleFileDialog();
     if (dialog == nullptr) {
       return;
@@ -328,8 +329,10 @@ TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath) {
     for (const QString& filter : dialog->nameFilters()) {
       seen.FileTypes.push_back(filter.toStdString());
     }
-    const std::int64_t count = TimerSystem->LastCount();
-    seen.Ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
+    if (ticking) {
+      const std::int64_t count = TimerSystem->LastCount();
+      seen.Ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
+    }
     auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (TypedPath.empty() || fileName == nullptr) {
       dialog->reject();

@@ -335,7 +335,7 @@ void Type(HWND Edit, const std::string& Text) {
   }
 }
 
-void AnswerOpenDialog(HWND Dialog, const std::string& Typed, TOpenDialogSeen& Seen) {
+void AnswerOpenDialog(HWND Dialog, const std::string& Typed, bool Ticking, TOpenDialogSeen& Seen) {
   Seen.Seen = true;
   std::vector<char> folder(MAX_PATH * 4, '\0');
   SendMessageA(Dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(folder.size()),
@@ -348,8 +348,10 @@ void AnswerOpenDialog(HWND Dialog, const std::string& Typed, TOpenDialogSeen& Se
     SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
     Seen.FileTypes.emplace_back(text.data());
   }
-  const std::int64_t ticks = TimerSystem->LastCount();
-  Seen.Ticked = ProcessMessagesUntil([ticks] { return TimerSystem->LastCount() != ticks; });
+  if (Ticking) {
+    const std::int64_t ticks = TimerSystem->LastCount();
+    Seen.Ticked = ProcessMessagesUntil([ticks] { return TimerSystem->LastCount() != ticks; });
+  }
   const HWND edit = FileNameEdit(Dialog);
   if (Typed.empty() || edit == nullptr) {
     SendMessageA(GetDlgItem(Dialog, IDCANCEL), BM_CLICK, 0, 0);
@@ -366,13 +368,14 @@ void AnswerOpenDialog(HWND Dialog, const std::string& Typed, TOpenDialogSeen& Se
 TOpenDialogSeen ChooseFileOpen(TFrmMain& Window, const std::string& TypedPath) {
   const HWND form = HandleOf(Window);
   TOpenDialogSeen seen;
+  const bool ticking = Window.RenderTimer()->Enabled();
   HWND dialog = nullptr;
   {
     ModalAnswerer answerer(
         [form](HWND Dialog) { return ClassOf(Dialog) == "#32770" && GetWindow(Dialog, GW_OWNER) == form; },
         [&](HWND Dialog) {
           dialog = Dialog;
-          AnswerOpenDialog(Dialog, TypedPath, seen);
+          AnswerOpenDialog(Dialog, TypedPath, ticking, seen);
         });
     PostMenuCommand(form, "File", "Open");
     // The command has run to its end once the dialog it showed is gone.
