@@ -123,12 +123,6 @@ TEST_F(SmallScreenTest, AVideoLargerThanTheScreenIsScaledDownToItsAspectInsideTh
   ASSERT_NE(window.CurrentVideo(), nullptr);
   ExpectFittedInside(window);
   EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(PanelPixelSize(*window.OGLPanel()).Width));
-  Tick();
-  if (const std::string why = PanelUnreadable(); !why.empty()) {
-    GTEST_SKIP() << why;
-  }
-  const Picture texels = ExpectedPanel(*window.CurrentVideo(), false);
-  EXPECT_TRUE(ProcessMessagesUntil([&] { return StretchedDifferences(PanelPixels(window), texels) == 0; }));
 }
 
 // The sample is fitted before the window is first shown, and the centred window is kept

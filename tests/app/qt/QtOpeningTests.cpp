@@ -117,6 +117,20 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
   EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
 }
 
+// On the small screen: the picture of a video larger than the screen shows stretched over
+// the panel scaled down to fit (OpeningTests.cpp checks the fit on both platforms).
+class SmallScreenQtTest : public MainWindowTest {};
+
+TEST_F(SmallScreenQtTest, AVideoLargerThanTheScreenShowsWholeOverTheScaledDownPanel) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", FullHDSpec()));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_LT(WidgetSize(*window.OGLPanel()).width(), kFullHDWidth);
+  Tick();
+  ExpectStretchedOverThePanel(window);
+}
+
 std::string ToolTipLines() {
   QTextDocument document;
   document.setHtml(QToolTip::text());
