@@ -22,16 +22,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
 #include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
+#include "tests/app/AboutFixture.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
 namespace {
 
 // What a tooltip or a hint shows, as plain text.
@@ -41,38 +42,10 @@ QString PlainText(const QString& text) {
   return document.toPlainText();
 }
 
-// A stand-in main window: a plain form at a known outer geometry.
-class AboutBoxTest : public ::testing::Test {
+// The shared fixture, with the box's Qt dialog.
+class AboutBoxTest : public AboutTest {
 protected:
-  void SetUp() override {
-    FOwner.emplace(TVOK_BorderStyle::Sizeable);
-    FOwner->SetCaption("owner");
-    FOwner->SetBounds(100, 50, 1143, 657);
-    FOwner->Show();
-    FBox.emplace();
-  }
-
-  // Shows the box modally the way Help > About does, runs `during` inside the modal loop,
-  // and returns the modal result. `during` must end the showing (or the test would hang):
-  // after it, the box is closed with its Close button if it is still up.
-  TVOK_ModalResult ShowModally(const std::function<void()>& during) {
-    const TVOK_Point position = AboutBoxPosition(FOwner->BoundsRect(), {FBox->Width(), FBox->Height()});
-    FBox->SetLeft(position.X);
-    FBox->SetTop(position.Y);
-    QTimer::singleShot(0, Box(), [&] {
-      during();
-      if (FBox->Visible()) {
-        FBox->CloseButton.Click();
-      }
-    });
-    return FBox->ShowModal();
-  }
-
   QDialog* Box() const { return QtDialog(*FBox); }
-
-  // Destroyed in this order: the box, then its owner.
-  std::optional<TVOK_Form> FOwner;
-  std::optional<TFrmAbout> FBox;
 };
 
 TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
@@ -308,20 +281,20 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
 // Under a window manager the first showing learns the box's frame and settles centred;
 // later showings come up centred at once, with the frame seen before.
 TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
+  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
   AboutPlacement first;
   const TVOK_ModalResult result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, *FOwner); });
   EXPECT_EQ(result, TVOK_ModalResult::Cancel);
   EXPECT_FALSE(FBox->Visible());
   EXPECT_TRUE(first.Visible);
   EXPECT_EQ(first.Settled, first.Expected);
-  if (!guitest::UnderWindowManager()) {
+  if (!UnderWindowManager()) {
     // No window manager: no frames, so the box's outer size is its client size.
     EXPECT_EQ(first.Settled, QPoint(100 + 571 - 172, 50 + 328 - 116));
   }
 
   // The main window moved and grew: the next showing follows it and looks the same.
-  ASSERT_TRUE(guitest::PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
+  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
   AboutPlacement second;
   QWidget* focused = nullptr;
   QSize size;
@@ -428,3 +401,4 @@ TEST_F(AboutBoxTest, AClickThatEndsOffTheLabelOpensNothing) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -19,6 +19,7 @@
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
 class AboutCommandTest : public ::testing::Test {
@@ -32,7 +33,7 @@ protected:
     FAbout = std::make_unique<TFrmAbout>();
     FrmAbout = FAbout.get();
     FMain->Show();
-    EXPECT_TRUE(guitest::WaitUntilCentred(*FMain));
+    EXPECT_TRUE(WaitUntilCentred(*FMain));
   }
 
   void TearDown() override {
@@ -62,17 +63,17 @@ protected:
 };
 
 TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
-  ASSERT_TRUE(guitest::PlaceOuter(*FMain, QRect(100, 50, 1143, 657)));
+  ASSERT_TRUE(PlaceOuter(*FMain, QRect(100, 50, 1143, 657)));
   const AboutPlacement first = ChooseHelpAbout();
   EXPECT_TRUE(first.Visible);
   EXPECT_FALSE(FAbout->Visible()) << "Close hides the box";
   EXPECT_EQ(first.Settled, first.Expected);
-  if (!guitest::UnderWindowManager()) {
+  if (!UnderWindowManager()) {
     // Without a window manager the outer sizes are the client sizes.
     EXPECT_EQ(first.Settled, QPoint(100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2));
   }
 
-  ASSERT_TRUE(guitest::PlaceOuter(*FMain, QRect(400, 200, 900, 700)));
+  ASSERT_TRUE(PlaceOuter(*FMain, QRect(400, 200, 900, 700)));
   const AboutPlacement second = ChooseHelpAbout();
   EXPECT_TRUE(second.Visible);
   EXPECT_EQ(second.Settled, second.Expected);
@@ -121,3 +122,4 @@ TEST_F(AboutCommandTest, TheVideoPlaysOnBehindTheBox) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

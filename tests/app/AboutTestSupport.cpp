@@ -8,6 +8,8 @@
 #include "platform/qt/VOK_Forms-qt.h"
 #include "tests/support/WindowManager.h"
 
+namespace VOK_Tests {
+
 UrlRecorder::UrlRecorder() {
   for (const char* scheme : {"https", "http", "file"}) {
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
@@ -20,9 +22,9 @@ UrlRecorder::~UrlRecorder() {
   }
 }
 
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const TVOK_Form& owner) {
-  const QWidget& boxWindow = *QtWidget(box);
-  const QWidget& ownerWindow = *QtWidget(owner);
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {
+  const QWidget& boxWindow = *QtWidget(Box);
+  const QWidget& ownerWindow = *QtWidget(Owner);
   AboutPlacement placement;
   placement.Visible = boxWindow.isVisible();
   placement.Requested = boxWindow.frameGeometry().topLeft();
@@ -34,10 +36,12 @@ AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const TVOK_Form& owne
                          {boxFrame.width(), boxFrame.height()});
     return QPoint(centred.X, centred.Y);
   };
-  if (guitest::WaitUntilFramed(boxWindow)) {
+  if (WaitUntilFramed(boxWindow)) {
     (void)QTest::qWaitFor([&] { return boxWindow.frameGeometry().topLeft() == expected(); });
   }
   placement.Settled = boxWindow.frameGeometry().topLeft();
   placement.Expected = expected();
   return placement;
 }
+
+}  // namespace VOK_Tests

@@ -12,6 +12,8 @@
 class TFrmAbout;
 class TVOK_Form;
 
+namespace VOK_Tests {
+
 class UrlRecorder : public QObject {
   Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
   void Clear() { FUrls.clear(); }
 
 public slots:
-  void Open(const QUrl& url) { FUrls.push_back(url); }
+  void Open(const QUrl& Url) { FUrls.push_back(Url); }
 
 private:
   std::vector<QUrl> FUrls;
@@ -39,4 +41,6 @@ struct AboutPlacement {
 };
 
 // Measures the showing under way; called inside the box's modal loop.
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& box, const TVOK_Form& owner);
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
+
+}  // namespace VOK_Tests

@@ -1,92 +1,44 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// File > Open through the real dialog, a click on the picture, and the render loop
-// running while the dialog is up.
+// File > Open through the platform's own dialog, answered from inside its loop: a typed
+// full path opens whether or not the file is there, the render loop runs on while the
+// dialog is up, and Cancel changes nothing.
 
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QCompleter>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTest>
-#include <QTimer>
+#include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/TempFolder.h"
-#include "timing/VOK_Timer.h"
+#include "tests/app/ScreenReadBack.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
 
-using apptest::MainWindowTest;
-using apptest::SlowSpec;
+using DialogTest = MainWindowTest;
 
-QFileDialog* VisibleFileDialog() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* dialog = qobject_cast<QFileDialog*>(widget);
-    if (dialog != nullptr && dialog->isVisible()) {
-      return dialog;
-    }
-  }
-  return nullptr;
+// The dialog starts in the videos folder with the one filter.
+void ExpectStartedInTheVideosFolder(const TOpenDialogSeen& Seen, const std::filesystem::path& Folder) {
+  EXPECT_TRUE(Seen.Seen);
+  EXPECT_EQ(Seen.Folder, (Folder / "videos").string());
+  EXPECT_EQ(Seen.FileTypes, (std::vector<std::string>{"Theora (*.ogv)"}));
+  EXPECT_TRUE(Seen.Ticked) << "the render loop stopped while the dialog was up";
 }
 
-// Types a full path into the dialog's file name field and confirms it, as a user would.
-void TypeFileName(QFileDialog& dialog, const std::string& path) {
-  auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(fileName, nullptr);
-  fileName->setText(QString::fromStdString(path));
-  static_cast<QDialog&>(dialog).accept();
-}
-
-class DialogTest : public MainWindowTest {
-protected:
-  // Runs `answer` on the dialog once it is up, from inside its own loop.
-  void AnswerDialog(std::function<void(QFileDialog&)> answer) {
-    QtFileDialog(*Window->OpenDialog())->setOption(QFileDialog::DontUseNativeDialog);
-    DialogSeen = false;
-    QTimer::singleShot(0, QtWidget(*Window), [this, answer = std::move(answer)] {
-      QFileDialog* dialog = VisibleFileDialog();
-      if (dialog == nullptr) {
-        return;
-      }
-      DialogSeen = true;
-      answer(*dialog);
-    });
-  }
-
-  bool DialogSeen = false;
-};
-
-TEST_F(DialogTest, OpenThroughTheDialogOpensTheChosenFileWhileTheLoopKeepsTicking) {
+TEST_F(DialogTest, OpenThroughTheDialogOpensTheTypedFileWhileTheLoopKeepsTicking) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  const std::string path = WriteVideo("picked/clip.ogv", SlowSpec(160, 128, 3));
-  std::string folder;
-  bool ticked = false;
-  AnswerDialog([&](QFileDialog& dialog) {
-    folder = dialog.directory().absolutePath().toStdString();
-    const std::int64_t count = TimerSystem->LastCount();
-    ticked = QTest::qWaitFor([count] { return TimerSystem->LastCount() != count; });
-    TypeFileName(dialog, path);
-  });
-  window.Open1()->Click();
+  const std::string path =
+      WriteVideo((std::filesystem::path("picked") / "clip.ogv").string(), SlowSpec(160, 128, 3));
+  const TOpenDialogSeen seen = ChooseFileOpen(window, path);
 
-  EXPECT_TRUE(DialogSeen);
-  EXPECT_EQ(folder, (Folder / "videos").string());
-  EXPECT_TRUE(ticked);
+  ExpectStartedInTheVideosFolder(seen, Folder.Path());
+  EXPECT_TRUE(seen.Typed);
   ASSERT_NE(window.CurrentVideo(), nullptr);
   EXPECT_EQ(window.CurrentVideo()->FileName(), path);
   EXPECT_EQ(window.OpenDialog()->FileName(), path);
   EXPECT_EQ(window.ClientWidth(), 160);
+  EXPECT_EQ(PanelPixelSize(*window.OGLPanel()), (TVOK_Size{160, 128}));
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_TRUE(Reports.empty());
 }
@@ -96,23 +48,25 @@ TEST_F(DialogTest, CancellingTheDialogChangesNothing) {
   TFrmMain& window = ShowWindow();
   TVOK_TheoraVideo* shown = window.CurrentVideo();
   const std::string hint = window.Hint();
-  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  window.Open1()->Click();
+  const TOpenDialogSeen seen = ChooseFileOpen(window, "");
 
-  EXPECT_TRUE(DialogSeen);
+  EXPECT_TRUE(seen.Seen);
   EXPECT_EQ(window.CurrentVideo(), shown);
   EXPECT_EQ(window.Hint(), hint);
   EXPECT_TRUE(window.RenderTimer()->Enabled());
+  EXPECT_TRUE(Reports.empty());
 }
 
+// A typed name need not exist: the dialog takes it, and the opening reports it.
 TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestartsTheLoop) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
   const std::string missing = (Folder / "not here.ogv").string();
-  AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, missing); });
-  window.Open1()->Click();
+  const TOpenDialogSeen seen = ChooseFileOpen(window, missing);
 
-  EXPECT_TRUE(DialogSeen);
+  ExpectStartedInTheVideosFolder(seen, Folder.Path());
+  EXPECT_TRUE(seen.Typed);
+  EXPECT_EQ(window.OpenDialog()->FileName(), missing);
   ASSERT_EQ(Reports.size(), 1U);
   EXPECT_EQ(Reports[0].Caption, "Vistrel");
   EXPECT_EQ(Reports[0].Text, "Cannot open file " + missing + ".");
@@ -120,104 +74,11 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   EXPECT_FALSE(window.RenderTimer()->Enabled());
 
   const std::string good = WriteVideo("good.ogv", SlowSpec(64, 64, 2));
-  AnswerDialog([&](QFileDialog& dialog) { TypeFileName(dialog, good); });
-  window.Open1()->Click();
+  EXPECT_TRUE(ChooseFileOpen(window, good).Seen);
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);
 }
 
-// Enter on a typed name confirms it while the completion list is still up.
-TEST_F(DialogTest, CompletionListOfATypedNameGoesWithTheDialog) {
-  WriteSample(SlowSpec(64, 64, 3));
-  TFrmMain& window = ShowWindow();
-  const std::string path = WriteVideo("picked/clip.ogv", SlowSpec(96, 64, 2));
-  QWidget* list = nullptr;
-  bool listShown = false;
-  AnswerDialog([&](QFileDialog& dialog) {
-    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    auto* completer = fileName != nullptr ? fileName->completer() : nullptr;
-    if (completer == nullptr) {
-      return;
-    }
-    list = completer->popup();
-    fileName->setFocus();
-    QTest::keyClicks(fileName, QString::fromStdString((Folder / "picked" / "cl").string()));
-    listShown = QTest::qWaitFor([list] { return list->isVisible(); });
-    // The keys go the way the window system's go: to the list while it is up.
-    for (const char key : std::string("ip.ogv")) {
-      QTest::keyClick(dialog.windowHandle(), static_cast<Qt::Key>(QChar(key).toUpper().unicode()), Qt::NoModifier);
-    }
-    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
-    if (dialog.isVisible()) {
-      dialog.reject();
-    }
-  });
-  window.Open1()->Click();
-  QCoreApplication::processEvents();
-
-  EXPECT_TRUE(DialogSeen);
-  ASSERT_NE(list, nullptr);
-  EXPECT_TRUE(listShown);
-  EXPECT_FALSE(list->isVisible());
-  ASSERT_NE(window.CurrentVideo(), nullptr);
-  EXPECT_EQ(window.CurrentVideo()->FileName(), path);
-}
-
-TEST_F(DialogTest, ClickOnThePictureOpensTheDialog) {
-  WriteSample(SlowSpec(128, 128, 3));
-  TFrmMain& window = ShowWindow();
-  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  QTest::mouseClick(QtWindow(window.PanelDC()), Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
-  EXPECT_TRUE(DialogSeen);
-
-  // A right click is not a click.
-  AnswerDialog([](QFileDialog& dialog) { dialog.reject(); });
-  QTest::mouseClick(QtWindow(window.PanelDC()), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(DialogSeen);
-}
-
-// What a folder holds, all the way down, as paths relative to it.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    files.push_back(std::filesystem::relative(entry.path(), folder).string());
-  }
-  return files;
-}
-
-// The player keeps no settings: File > Open through the dialog, a typed name and the end
-// of the application object (where Qt's dialog saves its state) leave the user's folders
-// as they were. The dialog tests run in a child process of this program, which ends as
-// the player does, with its home and its configuration, data and cache folders empty
-// ones of its own.
-TEST(UserFolders, FileOpenAndTheApplicationsEndWriteNothingIntoThem) {
-  const TempFolder user("vistrel-user");
-  const std::vector<std::pair<QString, std::string>> folders = {
-      {QStringLiteral("HOME"), "home"},
-      {QStringLiteral("XDG_CONFIG_HOME"), "config"},
-      {QStringLiteral("XDG_DATA_HOME"), "data"},
-      {QStringLiteral("XDG_CACHE_HOME"), "cache"},
-  };
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const auto& [variable, name] : folders) {
-    std::filesystem::create_directories(user / name);
-    environment.insert(variable, QString::fromStdString((user / name).string()));
-  }
-  // Mesa's shader cache is the OpenGL driver's, shared by every program that draws with it.
-  environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
-  QProcess child;
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::ForwardedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=DialogTest.OpenThroughTheDialog*:DialogTest.CompletionList*")});
-  ASSERT_TRUE(child.waitForFinished(-1));
-  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
-  ASSERT_EQ(child.exitCode(), 0);
-  for (const auto& [variable, name] : folders) {
-    EXPECT_EQ(FilesIn(user / name), std::vector<std::string>()) << variable.toStdString();
-  }
-}
-
 }  // namespace
+}  // namespace VOK_Tests

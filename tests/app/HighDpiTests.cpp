@@ -5,24 +5,20 @@
 
 #include <GL/gl.h>
 
-#include "tests/app/AppTestSupport.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/qt/QtScreen.h"
 #include "video/VOK_TheoraVideo.h"
 
+namespace VOK_Tests {
 namespace {
-
-using apptest::MainWindowTest;
-using apptest::SlowSpec;
-using apptest::StillSpec;
 
 TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
-  ASSERT_EQ(apptest::MainWindowOf(window).devicePixelRatio(), 2);
+  ASSERT_EQ(MainWindowOf(window).devicePixelRatio(), 2);
   window.OpenVideo(WriteVideo("clip.ogv", StillSpec(128, 96, 3)));
 
   // The window fits the frame size in the window's own units, which Qt scales.
-  EXPECT_EQ(apptest::WidgetSize(*window.OGLPanel()), QSize(128, 96));
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(128, 96));
   EXPECT_EQ(window.OGLPanel()->PixelWidth(), 256);
   EXPECT_EQ(window.OGLPanel()->PixelHeight(), 192);
   EXPECT_EQ(window.QuadVertices()[2].X, 256.0F);
@@ -34,15 +30,7 @@ TEST_F(MainWindowTest, AtTwiceTheDensityTheViewportAndQuadUseDevicePixels) {
   EXPECT_EQ(viewport[3], 192);
 
   // Every texel covers two by two device pixels of the panel.
-  const QImage texels = apptest::ExpectedPanel(*window.CurrentVideo(), false);
-  QImage doubled(256, 192, QImage::Format_RGB888);
-  for (int y = 0; y < 192; ++y) {
-    for (int x = 0; x < 256; ++x) {
-      doubled.setPixel(x, y, texels.pixel(x / 2, y / 2));
-    }
-  }
-  std::string difference;
-  EXPECT_EQ(apptest::CountDifferences(apptest::GrabPanel(window), doubled, difference), 0) << difference;
+  EXPECT_TRUE(PanelShows(window, Enlarged(ExpectedPanel(*window.CurrentVideo(), false), 2)));
 }
 
 // On the small screen (1600 x 1200) at twice the density, 800 x 600 in the window's units:
@@ -53,7 +41,7 @@ class SmallScreenAtTwiceTheDensityTest : public MainWindowTest {};
 TEST_F(SmallScreenAtTwiceTheDensityTest, StartUpWithoutASampleKeepsTheCaptionOnTheScreen) {
   TFrmMain& window = ShowWindowAsIs();
   EXPECT_EQ(Reports.size(), 1U);
-  const QMainWindow& qtWindow = apptest::MainWindowOf(window);
+  const QMainWindow& qtWindow = MainWindowOf(window);
   const QRect area = qtWindow.screen()->availableGeometry();
   ASSERT_GT(qtWindow.frameGeometry().height(), area.height());
   EXPECT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry().topLeft() == area.topLeft(); }))
@@ -61,3 +49,4 @@ TEST_F(SmallScreenAtTwiceTheDensityTest, StartUpWithoutASampleKeepsTheCaptionOnT
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -9,7 +9,7 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
-namespace apptest {
+namespace VOK_Tests {
 
 namespace {
 
@@ -56,20 +56,52 @@ ogvmaker::OgvParams FullHDSpec() {
                                        << VideoWidth << "x" << VideoHeight;
 }
 
-std::vector<std::uint8_t> ExpectedPanelBytes(const TVOK_TheoraVideo& Video, bool Turned) {
+Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned) {
   const int width = Video.Width();
   const int height = Video.Height();
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 3);
+  Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
   const std::uint8_t* buffer = Video.RGBBuffer();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int row = Turned ? x : height - 1 - y;
       const int column = Turned ? y : x;
       const std::uint8_t* texel = buffer + (static_cast<std::size_t>(row) * width + column) * 3;
-      std::copy(texel, texel + 3, bytes.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3);
+      picture.Pixels[static_cast<std::size_t>(y) * width + x] =
+          (std::uint32_t{texel[0]} << 16) | (std::uint32_t{texel[1]} << 8) | std::uint32_t{texel[2]};
     }
   }
-  return bytes;
+  return picture;
+}
+
+Picture Enlarged(const Picture& Texels, int Scale) {
+  Picture enlarged{Texels.Width * Scale, Texels.Height * Scale, {}};
+  enlarged.Pixels.resize(static_cast<std::size_t>(enlarged.Width) * enlarged.Height);
+  for (int y = 0; y < enlarged.Height; ++y) {
+    for (int x = 0; x < enlarged.Width; ++x) {
+      enlarged.Pixels[static_cast<std::size_t>(y) * enlarged.Width + x] = Texels.At(x / Scale, y / Scale);
+    }
+  }
+  return enlarged;
+}
+
+int StretchedDifferences(const Picture& Panel, const Picture& Texels) {
+  const auto texel = [](int Pixel, int Pixels, int TexelCount, int& Index) {
+    const double position = (Pixel + 0.5) * TexelCount / Pixels;
+    Index = static_cast<int>(position);
+    return position - Index > 0.01 && position - Index < 0.99;
+  };
+  int differences = 0;
+  for (int y = 0; y < Panel.Height; ++y) {
+    for (int x = 0; x < Panel.Width; ++x) {
+      int tx = 0;
+      int ty = 0;
+      if (!texel(x, Panel.Width, Texels.Width, tx) || !texel(y, Panel.Height, Texels.Height, ty)) {
+        continue;
+      }
+      differences += Panel.At(x, y) != Texels.At(tx, ty) ? 1 : 0;
+    }
+  }
+  return differences;
 }
 
 void MainWindowFixture::SetUp() {
@@ -132,4 +164,4 @@ void MainWindowFixture::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Fr
   ASSERT_EQ(Video.CurrentFrame(), Frame);
 }
 
-}  // namespace apptest
+}  // namespace VOK_Tests

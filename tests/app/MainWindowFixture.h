@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "app/FormMain.h"
+#include "tests/app/ScreenPicture.h"
 #include "tests/support/TempFolder.h"
 #include "tools/ogvmaker/OgvMaker.h"
 
 class TVOK_TheoraVideo;
 
-namespace apptest {
+namespace VOK_Tests {
 
 struct Report {
   std::string Caption;
@@ -42,10 +43,17 @@ ogvmaker::OgvParams FullHDSpec();
 ::testing::AssertionResult KeepsTheAspectRatio(int PanelWidth, int PanelHeight, int VideoWidth, int VideoHeight);
 
 // The picture the panel must show for a video's RGB buffer (bottom row first), at the
-// video's size, as R, G, B bytes top row first: shown normally, buffer row r is panel row
-// H-1-r from the top; turned a quarter turn clockwise (square pictures only, so that every
-// texel lands on one pixel), panel pixel (x, y) from the top shows buffer row x, column y.
-std::vector<std::uint8_t> ExpectedPanelBytes(const TVOK_TheoraVideo& Video, bool Turned);
+// video's size: shown normally, buffer row r is panel row H-1-r from the top; turned a
+// quarter turn clockwise (square pictures only, so that every texel lands on one pixel),
+// panel pixel (x, y) from the top shows buffer row x, column y.
+Picture ExpectedPanel(const TVOK_TheoraVideo& Video, bool Turned);
+// The same picture with every pixel repeated Scale times in both directions, as a panel
+// Scale times the video's size shows it.
+Picture Enlarged(const Picture& Texels, int Scale);
+// The pixels of a panel that do not show the texel under their centre, the picture
+// stretched or shrunk over the whole panel with nearest sampling. Pixels whose centre
+// falls on a texel edge, where either neighbour is right, are passed over.
+int StretchedDifferences(const Picture& Panel, const Picture& Texels);
 
 // The main window opened on a videos folder of its own; errors are caught into Reports.
 class MainWindowFixture : public ::testing::Test {
@@ -77,4 +85,4 @@ protected:
   std::vector<Report> Reports;
 };
 
-}  // namespace apptest
+}  // namespace VOK_Tests

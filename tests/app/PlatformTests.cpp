@@ -14,6 +14,7 @@
 #include "platform/VOK_GLSurface.h"
 #include "platform/qt/VOK_Forms-qt.h"
 
+namespace VOK_Tests {
 namespace {
 
 TEST(ErrorReport, AppendsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
@@ -109,3 +110,4 @@ TEST(GLLoader, StartUpLeavesFloatingPointExceptionsMasked) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -16,6 +16,8 @@
 #include "platform/VOK_ByteStream.h"
 #include "tests/support/TempFolder.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 std::vector<std::uint8_t> CountingBytes(std::size_t size) {
@@ -142,3 +144,5 @@ TEST(EFOpenErrorTest, MessageIsTheFixedTextAndThePath) {
 }
 
 }  // namespace
+
+}  // namespace VOK_Tests

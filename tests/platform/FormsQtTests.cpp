@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The class library on Qt, below the two forms: labels that size themselves, the progress
-// bar's range, client sizes and resize events of hidden forms, handlers run through the
-// application's policy, the window timer held back while an error report is up, the
-// open dialog's filter, the OpenGL surface's pixel format and the shell's file address.
+// What only the class library's Qt sibling has, below the two forms: labels that show
+// their captions as plain text, the progress bar without its text, the main window's menu
+// bar and the tool window's fixed size, menu actions run through the application's
+// policy, the window timer held back while an error report is up and armed on a precise
+// Qt timer, the open dialog's filter, the OpenGL surface's pixel format and the shell's
+// file address. What every platform promises is tested in FormsTests.cpp.
 
 #include <gtest/gtest.h>
 
@@ -32,129 +34,40 @@
 #include "platform/VOK_GLSurface.h"
 #include "platform/VOK_Shell.h"
 #include "platform/qt/VOK_Forms-qt.h"
+#include "tests/platform/FormsFixture.h"
 
+namespace VOK_Tests {
 namespace {
 
-// The error reports made while it lives, in place of the message box.
-class ReportRecorder {
-public:
-  ReportRecorder()
-      : FBefore(Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
-          Reports.push_back(Caption + ": " + Text);
-        })) {}
-  ~ReportRecorder() { Application->SetErrorReporter(FBefore); }
-  ReportRecorder(const ReportRecorder&) = delete;
-  ReportRecorder& operator=(const ReportRecorder&) = delete;
-
-  std::vector<std::string> Reports;
-
-private:
-  TVOK_Application::TErrorReporter FBefore;
-};
+// The handler policy's tests, with the fixture's recorded reports.
+class QtHandlers : public FormsTest {};
 
 // ---------------------------------------------------------------------------------------
 // Labels
 
-TEST(QtLabel, AutoSizeKeepsTheLeftOrTheRightEdgeAsTheCaptionGrowsAndShrinks) {
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_Label left(form);
-  TVOK_Label right(form);
-  right.SetAlignment(TVOK_Alignment::RightJustify);
-  left.SetBounds(10, 20, 5, 5);
-  right.SetBounds(100, 20, 5, 5);
-  EXPECT_EQ(right.Left() + right.Width(), 105);
-
-  for (const char* caption : {"60 fps", "1234567 FPS with a longer text", "1 FPS"}) {
-    SCOPED_TRACE(caption);
-    left.SetCaption(caption);
-    right.SetCaption(caption);
-    EXPECT_EQ(QtLabel(left)->text().toStdString(), caption);
-    EXPECT_EQ(left.BoundsRect().Left, 10);
-    EXPECT_EQ(left.Width(), QtLabel(left)->sizeHint().width());
-    EXPECT_EQ(right.Left() + right.Width(), 105);
-    EXPECT_EQ(right.Width(), QtLabel(right)->sizeHint().width());
-    EXPECT_EQ(right.Top(), 20);
-  }
-}
-
-TEST(QtLabel, WithoutAutoSizeKeepsItsBoundsAndShowsMarkupAsText) {
+TEST(QtLabel, ShowsMarkupAsText) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_Label label(form);
   label.SetAutoSize(false);
   label.SetBounds(5, 6, 40, 90);
   label.SetCaption("<b>a long caption & more</b>");
-  EXPECT_EQ(label.BoundsRect(), (TVOK_Rect{5, 6, 40, 90}));
   EXPECT_EQ(QtLabel(label)->textFormat(), Qt::PlainText);
 }
 
 // ---------------------------------------------------------------------------------------
 // Progress bar
 
-TEST(QtProgressBar, ARangeWithoutRoomIsOneStepAndPositionsOutsideShowAtTheNearerEnd) {
-  struct Case {
-    std::int32_t Min, Max, Position;
-    std::int32_t ShownMin, ShownMax, ShownPosition;
-  };
-  const Case cases[] = {
-      {0, 100, 40, 0, 100, 40},
-      {0, 0, 0, 0, 1, 0},
-      {0, -1, 0, 0, 1, 0},
-      {5, 3, 9, 5, 6, 6},
-      {0, 9, -3, 0, 9, 0},
-      {0, 9, 12, 0, 9, 9},
-      {INT32_MAX, INT32_MAX, 0, INT32_MAX - 1, INT32_MAX, INT32_MAX - 1},
-      {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN},
-  };
+TEST(QtProgressBar, ShowsNoText) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_ProgressBar bar(form);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Min) + ".." + std::to_string(c.Max) + " at " + std::to_string(c.Position));
-    bar.SetRange(c.Min, c.Max);
-    bar.SetPosition(c.Position);
-    EXPECT_EQ(bar.Min(), c.ShownMin);
-    EXPECT_EQ(bar.Max(), c.ShownMax);
-    EXPECT_EQ(bar.Position(), c.ShownPosition);
-    const QProgressBar& shown = *QtProgressBar(bar);
-    EXPECT_EQ(shown.minimum(), c.ShownMin);
-    EXPECT_EQ(shown.maximum(), c.ShownMax);
-    EXPECT_LT(shown.minimum(), shown.maximum()) << "Qt's busy indicator";
-    EXPECT_FALSE(shown.isTextVisible());
+  for (const std::int32_t position : {0, 50, 100}) {
+    bar.SetPosition(position);
+    EXPECT_FALSE(QtProgressBar(bar)->isTextVisible());
   }
 }
 
 // ---------------------------------------------------------------------------------------
 // Forms
-
-struct HiddenResizeCase {
-  const char* Name;
-  TVOK_BorderStyle Style;
-};
-
-class HiddenFormTest : public ::testing::TestWithParam<HiddenResizeCase> {};
-
-// A hidden window defers its resize events to its showing; the form's handler must see
-// the new client size at once all the same.
-TEST_P(HiddenFormTest, ClientSizeSettersRunOnResizeBeforeTheyReturn) {
-  TVOK_Form form(GetParam().Style);
-  std::vector<TVOK_Size> seen;
-  form.OnResize = [&](TVOK_Object* Sender) {
-    EXPECT_EQ(Sender, &form);
-    seen.push_back({form.ClientWidth(), form.ClientHeight()});
-  };
-  form.SetClientWidth(321);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back().Width, 321);
-  form.SetClientHeight(123);
-  EXPECT_EQ(seen.back(), (TVOK_Size{321, 123}));
-  EXPECT_EQ(form.ClientWidth(), 321);
-  EXPECT_EQ(form.ClientHeight(), 123);
-  EXPECT_FALSE(form.Visible());
-}
-
-INSTANTIATE_TEST_SUITE_P(Styles, HiddenFormTest,
-                         ::testing::Values(HiddenResizeCase{"Sizeable", TVOK_BorderStyle::Sizeable},
-                                           HiddenResizeCase{"ToolWindow", TVOK_BorderStyle::ToolWindow}),
-                         [](const ::testing::TestParamInfo<HiddenResizeCase>& info) { return info.param.Name; });
 
 TEST(QtForm, AMainWindowsClientAreaIsBelowItsMenuBar) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
@@ -190,64 +103,24 @@ TEST(QtForm, AToolWindowHasAFixedSizeAndOnlyACloseBox) {
 // ---------------------------------------------------------------------------------------
 // Handlers
 
-// Every kind of event a component raises runs its handler through the application's
-// policy: what the handler throws is reported, and nothing leaves the event.
-TEST(QtHandlers, WhatAHandlerThrowsIsReportedForEveryKindOfEvent) {
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_MainMenu menu(form);
+// A menu item's action triggered by Qt, as the menu bar does, runs its handler through
+// the application's policy: what it throws is reported, and nothing leaves the event.
+TEST_F(QtHandlers, WhatAMenuActionsHandlerThrowsIsReported) {
+  TVOK_MainMenu menu(*FForm);
   TVOK_MenuItem file(menu, "File");
   TVOK_MenuItem open(file, "Open");
-  TVOK_Button button(form);
-  TVOK_Label label(form);
-  TVOK_WindowTimer timer(form);
-  timer.SetEnabled(false);
-  timer.SetInterval(1);
-  label.SetCaption("a link");
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidget(form)));
-
-  const auto throwing = [](TVOK_Object*) { throw std::runtime_error("Broken handler"); };
-  const auto unknown = [](TVOK_Object*) { throw 42; };
-  struct Case {
-    const char* Name;
-    std::function<void(const TVOK_NotifyEvent&)> Bind;
-    std::function<void()> Raise;
-  };
-  const std::vector<Case> cases = {
-      {"menu item", [&](const TVOK_NotifyEvent& Handler) { open.OnClick = Handler; }, [&] { open.Click(); }},
-      {"menu action", [&](const TVOK_NotifyEvent& Handler) { open.OnClick = Handler; },
-       [&] { QtAction(open)->trigger(); }},
-      {"button", [&](const TVOK_NotifyEvent& Handler) { button.OnClick = Handler; }, [&] { button.Click(); }},
-      {"label click", [&](const TVOK_NotifyEvent& Handler) { label.OnClick = Handler; },
-       [&] { QTest::mouseClick(QtWidget(label), Qt::LeftButton, {}, QPoint(2, 2)); }},
-      {"timer",
-       [&](const TVOK_NotifyEvent& Handler) {
-         timer.OnTimer = [&timer, Handler](TVOK_Object* Sender) {
-           timer.SetEnabled(false);
-           Handler(Sender);
-         };
-       },
-       [&] {
-         timer.SetEnabled(true);
-         EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.Enabled(); }));
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    ReportRecorder recorder;
-    c.Bind(throwing);
-    EXPECT_NO_THROW(c.Raise());
-    c.Bind(unknown);
-    EXPECT_NO_THROW(c.Raise());
-    EXPECT_EQ(recorder.Reports, (std::vector<std::string>{Application->Title() + ": Broken handler.",
-                                                          Application->Title() + ": An unknown error occurred."}));
-  }
+  open.OnClick = [](TVOK_Object*) { throw std::runtime_error("Broken handler"); };
+  EXPECT_NO_THROW(QtAction(open)->trigger());
+  open.OnClick = [](TVOK_Object*) { throw 42; };
+  EXPECT_NO_THROW(QtAction(open)->trigger());
+  EXPECT_EQ(FReports, (std::vector<std::string>{Application->Title() + ": Broken handler.",
+                                                Application->Title() + ": An unknown error occurred."}));
 }
 
 // A report's message box runs a message loop of its own. No window timer fires in it,
 // while a timer of Qt's own does: a handler failing on every tick would otherwise stack
 // one report on another.
-TEST(QtHandlers, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
+TEST_F(QtHandlers, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_WindowTimer failing(form);
   TVOK_WindowTimer other(form);
@@ -288,7 +161,9 @@ TEST(QtHandlers, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
 // ---------------------------------------------------------------------------------------
 // Menu, timer, dialog
 
-TEST(QtMenu, ADashIsASeparatorAndItemsAreInTheirDropDownInOrder) {
+// Each item is the action of its drop-down menu; its captions, its order and its Click
+// are every platform's (FormsTests.cpp).
+TEST(QtMenu, AnItemIsItsDropDownsAction) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_MainMenu menu(form);
   TVOK_MenuItem file(menu, "File");
@@ -299,16 +174,7 @@ TEST(QtMenu, ADashIsASeparatorAndItemsAreInTheirDropDownInOrder) {
   const QList<QAction*> actions = QtMenu(file)->actions();
   ASSERT_EQ(actions.size(), 3);
   EXPECT_EQ(actions[0], QtAction(open));
-  EXPECT_EQ(actions[0]->text(), QStringLiteral("Open"));
-  EXPECT_TRUE(actions[1]->isSeparator());
-  EXPECT_EQ(actions[2]->text(), QStringLiteral("Exit"));
-  int clicks = 0;
-  exit.OnClick = [&](TVOK_Object* Sender) {
-    EXPECT_EQ(Sender, &exit);
-    ++clicks;
-  };
-  exit.Click();
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(actions[2], QtAction(exit));
 }
 
 TEST(QtWindowTimer, RunsFromCreationOnAPreciseQtTimer) {
@@ -353,26 +219,6 @@ TEST(QtWindowTimer, IsArmedWithinTheSystemsLimitsAndKeepsTheIntervalSet) {
       EXPECT_EQ(QtTimer(timer)->interval(), c.Armed);
     }
   }
-}
-
-// An interval changed while the timer is off arms nothing until it is switched on, and an
-// interval of 0 keeps a timer switched on from running until it gets another.
-TEST(QtWindowTimer, RunsOnlyWhileEnabledWithAnIntervalAboveZero) {
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_WindowTimer timer(form);
-  timer.SetEnabled(false);
-  timer.SetInterval(1);
-  EXPECT_FALSE(QtTimer(timer)->isActive());
-  timer.SetEnabled(true);
-  EXPECT_TRUE(QtTimer(timer)->isActive());
-  EXPECT_EQ(QtTimer(timer)->interval(), 10);
-  timer.SetInterval(0);
-  timer.SetEnabled(true);
-  EXPECT_TRUE(timer.Enabled());
-  EXPECT_FALSE(QtTimer(timer)->isActive());
-  timer.SetInterval(20);
-  EXPECT_TRUE(QtTimer(timer)->isActive());
-  EXPECT_EQ(QtTimer(timer)->interval(), 20);
 }
 
 TEST(QtOpenDialog, TakesTheFilterPairsAsQtNameFilters) {
@@ -534,3 +380,4 @@ TEST(QtShell, AFileAddressIsAFileUrlOfThePath) {
 }
 
 }  // namespace
+}  // namespace VOK_Tests

@@ -7,6 +7,8 @@
 
 #include "platform/VOK_Numeric.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -32,3 +34,5 @@ TEST(TruncateToIntegerTest, DefinedForEveryDouble) {
 }
 
 }  // namespace
+
+}  // namespace VOK_Tests

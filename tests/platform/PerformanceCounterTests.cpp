@@ -6,6 +6,8 @@
 #include "platform/VOK_PerformanceCounter.h"
 #include "tests/support/SystemCounter.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 // The count never goes back, and it does move on: a bounded spin sees it step.
@@ -27,3 +29,5 @@ TEST(PerformanceCounter, CountsTheSystemsMonotonicClockAtItsFrequency) {
 }
 
 }  // namespace
+
+}  // namespace VOK_Tests

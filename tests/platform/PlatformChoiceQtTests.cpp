@@ -8,6 +8,8 @@
 
 #include "platform/qt/VOK_Application-qt.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 struct ChoiceCase {
@@ -46,3 +48,5 @@ INSTANTIATE_TEST_SUITE_P(Environments, PlatformChoiceTest,
                              ChoiceCase{"offscreen", "wayland-0", ":0", ""}));
 
 }  // namespace
+
+}  // namespace VOK_Tests

@@ -11,6 +11,8 @@
 
 #include "platform/VOK_ScreenFit.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 constexpr int kStrip = 41;
@@ -152,3 +154,5 @@ TEST(KeepInsideWorkArea, MovesAWindowTheLeastAndKeepsTheTopLeftOfOneTooLarge) {
 }
 
 }  // namespace
+
+}  // namespace VOK_Tests

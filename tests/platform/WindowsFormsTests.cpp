@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The Win32 sibling of the class library, through the real windows: geometry and
-// placement, the controls as the system holds them, tooltips, the menu, the window timer,
-// modal showing, the message loop, the error box, the About picture from the program's
-// resources and the OpenGL surface. Needs a display (tools/windows/test.sh gives one).
+// What only the class library's Win32 sibling has, through the real windows: geometry and
+// placement in device pixels, the controls' styles, fonts and colours as the system holds
+// them, the tooltip control, menu commands, the system's timers, the owner disabled by a
+// modal form, the message loop, the error box, the About picture from the program's
+// resources and the OpenGL surface. What every platform promises is tested in
+// FormsTests.cpp. Needs a display (tools/windows/test.sh gives one).
 
 #include <windows.h>
 
@@ -23,39 +25,13 @@
 #include "platform/VOK_GLSurface.h"
 #include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
+#include "tests/platform/FormsFixture.h"
+#include "tests/platform/FormsReadBack-win.h"
+#include "tests/platform/FormsReadBack.h"
 #include "tools/pictures/Motif.h"
 
+namespace VOK_Tests {
 namespace {
-
-constexpr DWORD kPatienceMilliseconds = 10000;
-
-// Handles the thread's messages until Condition holds or the patience runs out; whether
-// it held.
-bool PumpUntil(const std::function<bool()>& Condition) {
-  const DWORD start = GetTickCount();
-  while (!Condition()) {
-    if (GetTickCount() - start > kPatienceMilliseconds) {
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Application->ProcessMessages();
-  }
-  return true;
-}
-
-HWND HandleOf(const TVOK_Control& Control) { return VOK_WindowHandle(Control); }
-
-RECT ClientRect(HWND Window) {
-  RECT rect{};
-  GetClientRect(Window, &rect);
-  return rect;
-}
-
-RECT WindowRect(HWND Window) {
-  RECT rect{};
-  GetWindowRect(Window, &rect);
-  return rect;
-}
 
 int ClientToScreenLeft(HWND Window) {
   POINT origin{0, 0};
@@ -65,36 +41,12 @@ int ClientToScreenLeft(HWND Window) {
 
 LONG_PTR StyleOf(HWND Window) { return GetWindowLongPtrA(Window, GWL_STYLE); }
 
-std::string WindowText(HWND Window) {
-  char text[512] = {};
-  GetWindowTextA(Window, text, sizeof text);
-  return text;
-}
-
-// Records the error reports instead of showing them.
-class ErrorReportsTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    FBefore = Application->SetErrorReporter(
-        [this](const std::string& Caption, const std::string& Text) { FReports.push_back(Caption + "|" + Text); });
-  }
-  void TearDown() override { Application->SetErrorReporter(FBefore); }
-
-  std::vector<std::string> FReports;
-
-private:
-  TVOK_Application::TErrorReporter FBefore;
-};
-
-// A main form of its own for each test, so that every test starts from the first form.
-class FormTest : public ErrorReportsTest {
-protected:
-  std::unique_ptr<TVOK_Form> FForm = std::make_unique<TVOK_Form>(TVOK_BorderStyle::Sizeable);
-};
+// The fixture's main form for each test.
+class FormTest : public FormsTest {};
 
 // ----- Geometry
 
-class FormGeometryTest : public ErrorReportsTest, public ::testing::WithParamInterface<TVOK_BorderStyle> {};
+class FormGeometryTest : public FormsTest, public ::testing::WithParamInterface<TVOK_BorderStyle> {};
 
 TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar) {
   TVOK_Form form(GetParam());
@@ -104,17 +56,17 @@ TEST_P(FormGeometryTest, TheClientSizeIsTheAreaInsideTheFrameAndBelowTheMenuBar)
   form.SetClientWidth(640);
   form.SetClientHeight(521);
   const UINT dpi = VOK_WindowDpi(HandleOf(form));
-  const RECT client = ClientRect(HandleOf(form));
-  EXPECT_EQ(client.right, VOK_ScaleToDevice(640, dpi));
-  EXPECT_EQ(client.bottom, VOK_ScaleToDevice(521, dpi));
+  const SIZE client = ClientSize(HandleOf(form));
+  EXPECT_EQ(client.cx, VOK_ScaleToDevice(640, dpi));
+  EXPECT_EQ(client.cy, VOK_ScaleToDevice(521, dpi));
   EXPECT_EQ(form.ClientWidth(), 640);
   EXPECT_EQ(form.ClientHeight(), 521);
-  const RECT outer = WindowRect(HandleOf(form));
+  const RECT outer = OuterRect(HandleOf(form));
   EXPECT_EQ(form.BoundsRect(), (TVOK_Rect{VOK_ScaleToLayout(outer.left, dpi), VOK_ScaleToLayout(outer.top, dpi),
                                           VOK_ScaleToLayout(outer.right - outer.left, dpi),
                                           VOK_ScaleToLayout(outer.bottom - outer.top, dpi)}));
   // The frame and the menu bar lie outside the client area.
-  EXPECT_GT(outer.bottom - outer.top, client.bottom + GetSystemMetrics(SM_CYMENU) / 2);
+  EXPECT_GT(outer.bottom - outer.top, client.cy + GetSystemMetrics(SM_CYMENU) / 2);
 }
 
 TEST_P(FormGeometryTest, MovingKeepsTheOuterSize) {
@@ -140,18 +92,6 @@ TEST_F(FormTest, BorderStylesAreAResizableMainWindowAndAFixedToolWindow) {
   EXPECT_NE(GetWindowLongPtrA(HandleOf(tool), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
 }
 
-TEST_F(FormTest, OnResizeRunsInsideTheSizeChangeWhileTheFormIsHidden) {
-  std::vector<int> widthsSeen;
-  FForm->OnResize = [&](TVOK_Object* Sender) {
-    EXPECT_EQ(Sender, FForm.get());
-    widthsSeen.push_back(FForm->ClientWidth());
-  };
-  ASSERT_FALSE(IsWindowVisible(HandleOf(*FForm)));
-  FForm->SetClientWidth(480);
-  ASSERT_FALSE(widthsSeen.empty());
-  EXPECT_EQ(widthsSeen.back(), 480);
-}
-
 // The system tells of the window's DPI here, which is the one it has: the form takes the
 // rectangle it is offered and lays its controls out again at the same scale, unmoved.
 TEST_F(FormTest, ADpiChangeTakesTheRectangleTheSystemOffersAndKeepsTheLayoutAtItsScale) {
@@ -164,20 +104,14 @@ TEST_F(FormTest, ADpiChangeTakesTheRectangleTheSystemOffersAndKeepsTheLayoutAtIt
   const UINT dpi = VOK_WindowDpi(HandleOf(*FForm));
   RECT suggested{40, 30, 40 + VOK_ScaleToDevice(500, dpi), 30 + VOK_ScaleToDevice(400, dpi)};
   SendMessageA(HandleOf(*FForm), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-  const RECT outer = WindowRect(HandleOf(*FForm));
+  const RECT outer = OuterRect(HandleOf(*FForm));
   EXPECT_EQ(outer.left, suggested.left);
   EXPECT_EQ(outer.top, suggested.top);
   EXPECT_EQ(outer.right, suggested.right);
   EXPECT_EQ(outer.bottom, suggested.bottom);
   EXPECT_GT(resizes, 0);
   EXPECT_EQ(label.BoundsRect(), labelBefore);
-  EXPECT_EQ(WindowRect(HandleOf(label)).left - ClientToScreenLeft(HandleOf(*FForm)), VOK_ScaleToDevice(8, dpi));
-}
-
-TEST_F(FormTest, CaptionIsTheWindowText) {
-  FForm->SetCaption(" Vistrel");
-  EXPECT_EQ(WindowText(HandleOf(*FForm)), " Vistrel");
-  EXPECT_EQ(FForm->Caption(), " Vistrel");
+  EXPECT_EQ(OuterRect(HandleOf(label)).left - ClientToScreenLeft(HandleOf(*FForm)), VOK_ScaleToDevice(8, dpi));
 }
 
 // ----- Placement
@@ -199,7 +133,7 @@ TEST_F(FormTest, ANormalFormTakesItsNormalPlacementAtOnce) {
 TEST_F(FormTest, AMaximisedFormStaysMaximisedAndTakesItsNormalPlacementWhenRestored) {
   FForm->Show();
   FForm->SetWindowState(TVOK_WindowState::Maximized);
-  ASSERT_TRUE(PumpUntil([&] { return FForm->WindowState() == TVOK_WindowState::Maximized; }));
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return FForm->WindowState() == TVOK_WindowState::Maximized; }));
   const TVOK_Rect maximised = FForm->BoundsRect();
   FForm->SetNormalPlacement(110, 90, 420, 310);
   EXPECT_EQ(FForm->WindowState(), TVOK_WindowState::Maximized);
@@ -210,7 +144,7 @@ TEST_F(FormTest, AMaximisedFormStaysMaximisedAndTakesItsNormalPlacementWhenResto
   EXPECT_EQ(FForm->NormalBounds().Top, 90);
   EXPECT_EQ(FForm->NormalClientSize(), (TVOK_Size{420, 310}));
   FForm->SetWindowState(TVOK_WindowState::Normal);
-  ASSERT_TRUE(PumpUntil([&] { return FForm->WindowState() == TVOK_WindowState::Normal; }));
+  ASSERT_TRUE(ProcessMessagesUntil([&] { return FForm->WindowState() == TVOK_WindowState::Normal; }));
   EXPECT_EQ(FForm->Left(), 110);
   EXPECT_EQ(FForm->Top(), 90);
   EXPECT_EQ(FForm->ClientWidth(), 420);
@@ -222,7 +156,7 @@ TEST_F(FormTest, AHiddenFormTakesTheStateItIsGivenWhenShown) {
   EXPECT_EQ(FForm->WindowState(), TVOK_WindowState::Maximized);
   EXPECT_FALSE(IsWindowVisible(HandleOf(*FForm)));
   FForm->Show();
-  EXPECT_TRUE(PumpUntil([&] { return IsZoomed(HandleOf(*FForm)) != FALSE; }));
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return IsZoomed(HandleOf(*FForm)) != FALSE; }));
 }
 
 TEST_F(FormTest, ACentredFormIsCentredOnItsMonitorByItsOuterSizeWhenFirstShown) {
@@ -234,39 +168,30 @@ TEST_F(FormTest, ACentredFormIsCentredOnItsMonitorByItsOuterSizeWhenFirstShown) 
   monitor.cbSize = sizeof monitor;
   ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(HandleOf(*FForm), MONITOR_DEFAULTTOPRIMARY), &monitor));
   const RECT& screen = monitor.rcMonitor;
-  const RECT outer = WindowRect(HandleOf(*FForm));
+  const RECT outer = OuterRect(HandleOf(*FForm));
   EXPECT_EQ(outer.left, screen.left + (screen.right - screen.left - (outer.right - outer.left)) / 2);
   EXPECT_EQ(outer.top, screen.top + (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2);
 }
 
 // ----- Controls
 
-TEST_F(FormTest, AnAutoSizedLabelTakesItsCaptionsSizeAndARightJustifiedOneKeepsItsRightEdge) {
-  TVOK_Label left(*FForm);
+// The label's window holds its whole caption at the screen's scale, and no more than a
+// pixel beside it: its size in the layout's units is rounded up (FormsTests.cpp).
+TEST_F(FormTest, AnAutoSizedLabelsWindowIsItsCaptionsExtentInDevicePixels) {
   TVOK_Label right(*FForm);
   right.SetAlignment(TVOK_Alignment::RightJustify);
-  left.SetBounds(8, 26, 10, 10);
   right.SetBounds(1000, 26, 40, 10);
   for (const std::string caption : {"60 fps", "1000 FPS", "9 FPS"}) {
-    left.SetCaption(caption);
     right.SetCaption(caption);
-    HDC dc = GetDC(HandleOf(left));
+    HDC dc = GetDC(HandleOf(right));
     const HGDIOBJ before =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(left), WM_GETFONT, 0, 0)));
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(HandleOf(right), WM_GETFONT, 0, 0)));
     SIZE extent{};
     GetTextExtentPoint32A(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
     SelectObject(dc, before);
-    ReleaseDC(HandleOf(left), dc);
-    // In the layout's units, rounded up so that the whole text fits at the screen's scale.
-    const int dpi = static_cast<int>(VOK_WindowDpi(HandleOf(left)));
-    const int width = (extent.cx * 96 + dpi - 1) / dpi;
-    EXPECT_EQ(left.Width(), width) << caption;
-    EXPECT_EQ(left.Left(), 8) << caption;
-    EXPECT_EQ(right.Width(), width) << caption;
-    EXPECT_EQ(right.Left() + right.Width(), 1040) << caption;
-    EXPECT_GE(ClientRect(HandleOf(right)).right, extent.cx) << caption;
-    EXPECT_LE(ClientRect(HandleOf(right)).right, extent.cx + 1) << caption;
-    EXPECT_EQ(WindowText(HandleOf(right)), caption);
+    ReleaseDC(HandleOf(right), dc);
+    EXPECT_GE(ClientSize(HandleOf(right)).cx, extent.cx) << caption;
+    EXPECT_LE(ClientSize(HandleOf(right)).cx, extent.cx + 1) << caption;
   }
 }
 
@@ -327,36 +252,10 @@ TEST_F(FormTest, AHandPointCursorShowsOverTheLabelThatAsksForIt) {
             FALSE);
 }
 
-struct ProgressCase {
-  std::int32_t Min, Max, Position;
-  std::int32_t ExpectedMin, ExpectedMax, ExpectedPosition;
-};
-
-class ProgressBarTest : public FormTest, public ::testing::WithParamInterface<ProgressCase> {};
-
-TEST_P(ProgressBarTest, TheRangeIsNeverEmptyAndThePositionStaysInIt) {
-  const ProgressCase& c = GetParam();
+TEST_F(FormTest, AProgressBarIsASmoothOne) {
   TVOK_ProgressBar bar(*FForm);
   EXPECT_NE(StyleOf(HandleOf(bar)) & PBS_SMOOTH, 0);
-  bar.SetRange(c.Min, c.Max);
-  bar.SetPosition(c.Position);
-  EXPECT_EQ(bar.Min(), c.ExpectedMin);
-  EXPECT_EQ(bar.Max(), c.ExpectedMax);
-  EXPECT_EQ(bar.Position(), c.ExpectedPosition);
-  EXPECT_EQ(SendMessageA(HandleOf(bar), PBM_GETPOS, 0, 0), c.ExpectedPosition);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarTest,
-                         ::testing::Values(ProgressCase{0, 100, 50, 0, 100, 50},
-                                           ProgressCase{0, 299, 299, 0, 299, 299},
-                                           ProgressCase{0, 100, 150, 0, 100, 100},
-                                           ProgressCase{10, 20, 5, 10, 20, 10}, ProgressCase{0, -1, 0, 0, 1, 0},
-                                           ProgressCase{5, 5, 9, 5, 6, 6}, ProgressCase{7, 3, 0, 7, 8, 7}));
-
-// No Min + 1 above the largest integer: the range reaches down to it instead.
-INSTANTIATE_TEST_SUITE_P(TopOfTheRange, ProgressBarTest,
-                         ::testing::Values(ProgressCase{INT32_MAX, INT32_MAX, 0, INT32_MAX - 1, INT32_MAX,
-                                                        INT32_MAX - 1}));
 
 TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
   TVOK_Bevel bevel(*FForm);
@@ -366,16 +265,6 @@ TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
   EXPECT_EQ(StyleOf(HandleOf(button)) & BS_TYPEMASK, BS_PUSHBUTTON);
   EXPECT_NE(StyleOf(HandleOf(button)) & WS_TABSTOP, 0);
   EXPECT_EQ(WindowText(HandleOf(button)), "Close");
-}
-
-TEST_F(FormTest, AButtonRunsOnClickWhenClickedByTheSystemOrByTheProgram) {
-  TVOK_Button button(*FForm);
-  button.SetBounds(265, 203, 72, 25);
-  std::vector<TVOK_Object*> senders;
-  button.OnClick = [&](TVOK_Object* Sender) { senders.push_back(Sender); };
-  SendMessageA(HandleOf(button), BM_CLICK, 0, 0);
-  button.Click();
-  EXPECT_EQ(senders, (std::vector<TVOK_Object*>{&button, &button}));
 }
 
 struct ClickCase {
@@ -413,65 +302,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelClickTest,
                                            ClickCase{"ReleaseWithoutPress", false, {50, 40}, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(FormTest, ALabelClickRunsItsOnClick) {
-  TVOK_Panel panel(*FForm);
-  TVOK_Label label(panel);
-  label.SetCaption("Vistrel contributors");
-  TVOK_Object* sender = nullptr;
-  label.OnClick = [&](TVOK_Object* Sender) { sender = Sender; };
-  SendMessageA(HandleOf(label), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  SendMessageA(HandleOf(label), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  EXPECT_EQ(sender, &label);
-}
-
 TEST_F(FormTest, TheOpenGLPanelsPixelSizeIsItsClientArea) {
   TVOK_OpenGLPanel panel(*FForm);
   panel.SetBounds(0, 0, 480, 360);
-  const RECT client = ClientRect(HandleOf(panel));
-  EXPECT_EQ(panel.PixelWidth(), client.right);
-  EXPECT_EQ(panel.PixelHeight(), client.bottom);
-  EXPECT_EQ(client.right, MulDiv(480, static_cast<int>(VOK_WindowDpi(HandleOf(panel))), 96));
+  const SIZE client = ClientSize(HandleOf(panel));
+  EXPECT_EQ(panel.PixelWidth(), client.cx);
+  EXPECT_EQ(panel.PixelHeight(), client.cy);
+  EXPECT_EQ(client.cx, MulDiv(480, static_cast<int>(VOK_WindowDpi(HandleOf(panel))), 96));
   EXPECT_NE(GetClassLongPtrA(HandleOf(panel), GCL_STYLE) & CS_OWNDC, 0);
 }
 
 // ----- Tooltips
 
-std::string ToolText(HWND ToolTip, HWND Owner, HWND Tool) {
-  char text[1024] = {};
-  TTTOOLINFOA info{};
-  info.cbSize = sizeof info;
-  info.hwnd = Owner;
-  info.uId = reinterpret_cast<UINT_PTR>(Tool);
-  info.lpszText = text;
-  if (!SendMessageA(ToolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) {
-    return "<no tool>";
-  }
-  SendMessageA(ToolTip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-  return text;
-}
-
-TEST_F(FormTest, TheFormsHintShowsOverEveryControlWithoutAHintOfItsOwn) {
+// The form's one tooltip control holds a tool for each control that shows a hint, and
+// breaks lines where the hint breaks them, not at its width; what the tools show is
+// every platform's (FormsTests.cpp).
+TEST_F(FormTest, TheFormsTooltipHoldsAToolForEachControlShowingAHint) {
   TVOK_OpenGLPanel picture(*FForm);
-  TVOK_Panel strip(*FForm);
-  TVOK_Label time(strip);
   TVOK_Label link(*FForm);
   link.SetHint("the credit's web address");
-  FForm->SetHint("Filename: clip.ogv\rSize: 640x480\rDuration: 00:09:976");
+  FForm->SetHint("Filename: clip.ogv\rSize: 640x480");
   const HWND toolTip = VOK_FormToolTip(*FForm);
   ASSERT_NE(toolTip, nullptr);
-  const std::string lines = "Filename: clip.ogv\r\nSize: 640x480\r\nDuration: 00:09:976";
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(*FForm)), lines);
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), lines);
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(strip)), lines);
-  EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), lines);
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "the credit's web address");
-  // Lines break where the hint breaks them, not at the tooltip's width.
+  EXPECT_EQ(SendMessageA(toolTip, TTM_GETTOOLCOUNT, 0, 0), 3);
   EXPECT_GT(SendMessageA(toolTip, TTM_GETMAXTIPWIDTH, 0, 0), 0);
-
   FForm->SetHint("");
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(picture)), "<no tool>");
-  EXPECT_EQ(ToolText(toolTip, HandleOf(strip), HandleOf(time)), "<no tool>");
-  EXPECT_EQ(ToolText(toolTip, HandleOf(*FForm), HandleOf(link)), "the credit's web address");
   EXPECT_EQ(SendMessageA(toolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
@@ -490,7 +345,7 @@ struct ToolTipTextCase {
 
 class ToolTipTextTest : public ::testing::TestWithParam<ToolTipTextCase> {};
 
-TEST_P(ToolTipTextTest, CarriageReturnsAloneBecomeLineEnds) {
+TEST_P(ToolTipTextTest, EveryLineBreakBecomesCarriageReturnAndLineFeed) {
   EXPECT_EQ(VOK_ToolTipText(GetParam().Hint), GetParam().Text);
 }
 
@@ -510,7 +365,7 @@ TEST_F(FormTest, TheOpenDialogsFilterIsTheChoicesEndedByNulsAndOneMore) {
   const struct {
     const char* Filter;
     std::string Expected;
-  } cases[] = {
+  } kCases[] = {
       {"", ""s},
       {"Theora (*.ogv)|*.ogv", "Theora (*.ogv)\0*.ogv\0\0"s},
       {"Ogg (*.ogv;*.ogg)|*.ogv;*.ogg|All files|*.*", "Ogg (*.ogv;*.ogg)\0*.ogv;*.ogg\0All files\0*.*\0\0"s},
@@ -519,7 +374,7 @@ TEST_F(FormTest, TheOpenDialogsFilterIsTheChoicesEndedByNulsAndOneMore) {
       {"Only a description", ""s},
   };
   TVOK_OpenDialog dialog(*FForm);
-  for (const auto& c : cases) {
+  for (const auto& c : kCases) {
     SCOPED_TRACE(c.Filter);
     dialog.SetFilter(c.Filter);
     EXPECT_EQ(VOK_DialogFilter(dialog), c.Expected);
@@ -527,29 +382,6 @@ TEST_F(FormTest, TheOpenDialogsFilterIsTheChoicesEndedByNulsAndOneMore) {
 }
 
 // ----- Menu and the handler policy
-
-TEST_F(FormTest, TheMainMenuIsTheFormsMenuBarWithItsItemsInOrder) {
-  TVOK_MainMenu menu(*FForm);
-  TVOK_MenuItem file(menu, "File");
-  TVOK_MenuItem open(file, "Open");
-  TVOK_MenuItem separator(file, "-");
-  TVOK_MenuItem exit(file, "Exit");
-  TVOK_MenuItem help(menu, "Help");
-  TVOK_MenuItem about(help, "About");
-  HMENU bar = GetMenu(HandleOf(*FForm));
-  ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(GetMenuItemCount(bar), 2);
-  char text[64] = {};
-  GetMenuStringA(bar, 0, text, sizeof text, MF_BYPOSITION);
-  EXPECT_STREQ(text, "File");
-  GetMenuStringA(bar, 1, text, sizeof text, MF_BYPOSITION);
-  EXPECT_STREQ(text, "Help");
-  HMENU fileMenu = GetSubMenu(bar, 0);
-  ASSERT_EQ(GetMenuItemCount(fileMenu), 3);
-  EXPECT_NE(GetMenuState(fileMenu, 1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
-  GetMenuStringA(fileMenu, 2, text, sizeof text, MF_BYPOSITION);
-  EXPECT_STREQ(text, "Exit");
-}
 
 TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
   TVOK_MainMenu menu(*FForm);
@@ -572,35 +404,11 @@ TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
   open.Click();
   EXPECT_EQ(senders, (std::vector<TVOK_Object*>{&open, &exit, &open}));
   ASSERT_EQ(FReports.size(), 3u);
-  EXPECT_EQ(FReports[0], "Vistrel|Cannot open file C:\\videos\\Vistrel.ogv.");
-  EXPECT_EQ(FReports[1], "Vistrel|An unknown error occurred.");
+  EXPECT_EQ(FReports[0], "Vistrel: Cannot open file C:\\videos\\Vistrel.ogv.");
+  EXPECT_EQ(FReports[1], "Vistrel: An unknown error occurred.");
 }
 
 // ----- Window timer
-
-TEST_F(FormTest, TheTimerFiresThroughTheMessageLoopAtItsInterval) {
-  TVOK_WindowTimer timer(*FForm);
-  EXPECT_TRUE(timer.Enabled());
-  timer.SetInterval(1);
-  EXPECT_EQ(timer.Interval(), 1u);
-  int firings = 0;
-  timer.OnTimer = [&](TVOK_Object* Sender) {
-    EXPECT_EQ(Sender, &timer);
-    ++firings;
-  };
-  EXPECT_TRUE(PumpUntil([&] { return firings >= 3; }));
-}
-
-TEST_F(FormTest, ADisabledTimerIsNoLongerSetAndAnEnabledOneIs) {
-  TVOK_WindowTimer timer(*FForm);
-  const HWND owner = HandleOf(*FForm);
-  const UINT_PTR id = VOK_TimerId(timer);
-  timer.SetEnabled(false);
-  EXPECT_FALSE(timer.Enabled());
-  EXPECT_FALSE(KillTimer(owner, id));  // nothing to kill
-  timer.SetEnabled(true);
-  EXPECT_TRUE(KillTimer(owner, id));
-}
 
 // The limits the class library arms its timers within on every platform are the system's.
 TEST(WindowTimerLimits, AreTheSystemsOwn) {
@@ -608,60 +416,10 @@ TEST(WindowTimerLimits, AreTheSystemsOwn) {
   EXPECT_EQ(kWindowTimerMaximumInterval, static_cast<unsigned>(USER_TIMER_MAXIMUM));
 }
 
-// SetTimer would raise 0 to the minimum; a window timer set to 0 is not set at all, and
-// stays enabled to run once it gets an interval.
-TEST_F(FormTest, ATimerSetToZeroIsNotSetTillItGetsAnInterval) {
-  TVOK_WindowTimer timer(*FForm);
-  const HWND owner = HandleOf(*FForm);
-  const UINT_PTR id = VOK_TimerId(timer);
-  timer.SetInterval(0);
-  EXPECT_TRUE(timer.Enabled());
-  EXPECT_EQ(timer.Interval(), 0u);
-  EXPECT_FALSE(KillTimer(owner, id));  // nothing to kill
-  timer.SetInterval(1);
-  EXPECT_EQ(timer.Interval(), 1u);
-  EXPECT_TRUE(KillTimer(owner, id));
-}
-
-TEST_F(FormTest, ErrorsOfATimerHandlerAreReportedAndTheTimerGoesOn) {
-  TVOK_WindowTimer timer(*FForm);
-  timer.SetInterval(1);
-  int firings = 0;
-  timer.OnTimer = [&](TVOK_Object*) {
-    ++firings;
-    throw std::runtime_error("tick");
-  };
-  EXPECT_TRUE(PumpUntil([&] { return firings >= 2; }));
-  ASSERT_GE(FReports.size(), 2u);
-  EXPECT_EQ(FReports[0].substr(FReports[0].find('|')), "|tick.");
-}
-
 // ----- Modal showing and the message loop
 
-// The main form, its timer driving the steps of a test while a tool window is modal.
-class ModalTest : public FormTest {
-protected:
-  TVOK_Form FBox{TVOK_BorderStyle::ToolWindow};
-  TVOK_Button FButton{FBox};
-  TVOK_WindowTimer FTimer{*FForm};
-  std::vector<std::function<void()>> FSteps;
-
-  void SetUp() override {
-    FormTest::SetUp();
-    FForm->Show();
-    FButton.SetBounds(265, 203, 72, 25);
-    FButton.SetCaption("Close");
-    FButton.OnClick = [this](TVOK_Object*) { FBox.Close(); };
-    FTimer.SetInterval(1);
-    FTimer.OnTimer = [this](TVOK_Object*) {
-      if (!FSteps.empty()) {
-        const auto step = FSteps.front();
-        FSteps.erase(FSteps.begin());
-        step();
-      }
-    };
-  }
-};
+// The fixture's main form and the tool window shown modally over it.
+class ModalTest : public ModalFormTest {};
 
 TEST_F(ModalTest, ShowModalDisablesTheOtherFormsAndEndsWhenTheFormCloses) {
   bool ownerEnabledDuring = true;
@@ -698,19 +456,6 @@ TEST_F(ModalTest, EscapeDoesNothingAndEnterPressesTheFocusedButton) {
   EXPECT_EQ(FBox.ShowModal(), TVOK_ModalResult::Cancel);
   EXPECT_TRUE(visibleAfterEscape);
   EXPECT_EQ(clicks, 1);
-}
-
-TEST_F(ModalTest, TheMainFormsTimerKeepsFiringInTheModalLoopAndASecondShowingIsLikeTheFirst) {
-  for (int showing = 0; showing < 2; ++showing) {
-    int ticks = 0;
-    for (int i = 0; i < 5; ++i) {
-      FSteps.push_back([&] { ++ticks; });
-    }
-    FSteps.push_back([&] { FBox.SetModalResult(TVOK_ModalResult::Cancel); });
-    EXPECT_EQ(FBox.ShowModal(), TVOK_ModalResult::Cancel);
-    EXPECT_EQ(ticks, 5);
-    EXPECT_FALSE(IsWindowVisible(HandleOf(FBox)));
-  }
 }
 
 TEST_F(FormTest, RunEndsWhenTheMainFormClosesAndTheFormIsKept) {
@@ -808,8 +553,7 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   const pictures::Canvas expected = pictures::DrawAboutPicture();
   const int width = expected.Width();
   const int height = expected.Height();
-  ASSERT_EQ(ClientRect(HandleOf(image)).right,
-            MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
+  ASSERT_EQ(ClientSize(HandleOf(image)).cx, MulDiv(width, static_cast<int>(VOK_WindowDpi(HandleOf(image))), 96));
   if (VOK_WindowDpi(HandleOf(image)) != 96) {
     GTEST_SKIP() << "the pixel comparison is made at 96 dots per inch";
   }
@@ -915,6 +659,7 @@ TEST_F(FormTest, ThePanelsSurfaceTakesThePixelFormatAContextAndEveryEntryPoint) 
 }
 
 }  // namespace
+}  // namespace VOK_Tests
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -26,6 +26,8 @@
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
 
+namespace VOK_Tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -300,3 +302,5 @@ TEST(WindowsFloatingPoint, LongDoubleIsExtendedAtFullPrecision) {
 }
 
 }  // namespace
+
+}  // namespace VOK_Tests

@@ -11,6 +11,3 @@ namespace VOK_Tests {
 std::int64_t SystemCounterFrequency();
 
 }  // namespace VOK_Tests
-
-// Kept while tests/app moves over: its files name this from outside VOK_Tests.
-using VOK_Tests::SystemCounterFrequency;

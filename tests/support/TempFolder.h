@@ -35,7 +35,3 @@ void WriteBytes(const std::filesystem::path& Path, const std::vector<std::uint8_
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& Path);
 
 }  // namespace VOK_Tests
-
-// Kept while tests/app moves over: its files name these from outside VOK_Tests.
-using VOK_Tests::TempFolder;
-using VOK_Tests::WriteBytes;

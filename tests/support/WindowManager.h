@@ -59,6 +59,3 @@ inline bool PlaceOuter(QWidget& window, const QRect& outer) {
 inline bool PlaceOuter(TVOK_Form& form, const QRect& outer) { return PlaceOuter(*QtWidget(form), outer); }
 
 }  // namespace VOK_Tests
-
-// Kept while tests/app moves over: its files name these helpers guitest::.
-namespace guitest = VOK_Tests;

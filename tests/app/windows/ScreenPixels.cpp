@@ -3,10 +3,9 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstdlib>
 
-namespace wintest {
+namespace VOK_Tests {
 
 Picture GrabScreen(const RECT& Area) {
   Picture picture;
@@ -89,31 +88,4 @@ std::string GLChildScreenUnreadable() {
   return std::string("A child window's OpenGL frame is not read from the screen here: ") + reason;
 }
 
-int CountDifferences(const Picture& Actual, const Picture& Expected, std::string& FirstDifference) {
-  if (Actual.Width != Expected.Width || Actual.Height != Expected.Height) {
-    FirstDifference = "sizes differ: " + std::to_string(Actual.Width) + "x" + std::to_string(Actual.Height) +
-                      " against " + std::to_string(Expected.Width) + "x" + std::to_string(Expected.Height);
-    return Expected.Width * Expected.Height;
-  }
-  int count = 0;
-  for (int y = 0; y < Actual.Height; ++y) {
-    for (int x = 0; x < Actual.Width; ++x) {
-      if (Actual.At(x, y) != Expected.At(x, y)) {
-        if (count == 0) {
-          FirstDifference = "at (" + std::to_string(x) + ", " + std::to_string(y) +
-                            "): " + ColourText(Actual.At(x, y)) + " instead of " + ColourText(Expected.At(x, y));
-        }
-        ++count;
-      }
-    }
-  }
-  return count;
-}
-
-std::string ColourText(std::uint32_t Colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(Colour & 0xFFFFFFU));
-  return text;
-}
-
-}  // namespace wintest
+}  // namespace VOK_Tests

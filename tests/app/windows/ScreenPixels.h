@@ -5,19 +5,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-namespace wintest {
+#include "tests/app/ScreenPicture.h"
 
-// An RGB picture, top row first; each pixel 0xRRGGBB.
-struct Picture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint32_t> Pixels;
-  std::uint32_t At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y) * Width + X]; }
-};
+namespace VOK_Tests {
 
 // The screen's pixels in Area (screen coordinates), through the desktop's device
 // context; an empty picture when GDI cannot copy them.
@@ -34,11 +26,4 @@ Picture ReadGLBuffer(unsigned Buffer, int Width, int Height);
 // frame; the tests that read it from the screen are then skipped.
 std::string GLChildScreenUnreadable();
 
-// Number of pixels where two pictures differ (their sizes must agree); the first
-// difference is described in FirstDifference.
-int CountDifferences(const Picture& Actual, const Picture& Expected, std::string& FirstDifference);
-
-// "#RRGGBB", for messages.
-std::string ColourText(std::uint32_t Colour);
-
-}  // namespace wintest
+}  // namespace VOK_Tests

@@ -19,9 +19,8 @@
 
 #include "tests/app/windows/ScreenPixels.h"
 
+namespace VOK_Tests {
 namespace {
-
-using wintest::Picture;
 
 constexpr char kFrameClass[] = "VistrelSurfaceTestFrame";
 constexpr char kPanelClass[] = "VistrelSurfaceTestPanel";
@@ -209,16 +208,16 @@ TEST_P(SurfaceTest, ThePlayersPixelFormatIsADoubleBufferedRGBAWindowFormatWithAS
 // the drawing from one of its copy onto the screen.
 TEST_P(SurfaceTest, TheSwappedFrameStaysInTheBackBuffer) {
   PresentTestFrame();
-  const Picture back = wintest::ReadGLBuffer(GL_BACK, kWidth, kHeight);
+  const Picture back = ReadGLBuffer(GL_BACK, kWidth, kHeight);
   std::string difference;
-  EXPECT_EQ(wintest::CountDifferences(back, ExpectedFrame(kWidth, kHeight), difference), 0) << difference;
+  EXPECT_EQ(CountDifferences(back, ExpectedFrame(kWidth, kHeight), difference), 0) << difference;
 }
 
 // What the user sees: GDI's copy of the screen under the surface's client area, the frame
 // and then the next one.
 TEST_P(SurfaceTest, TheSwappedFrameIsOnTheScreen) {
   if (GetParam()) {
-    if (const std::string why = wintest::GLChildScreenUnreadable(); !why.empty()) {
+    if (const std::string why = GLChildScreenUnreadable(); !why.empty()) {
       GTEST_SKIP() << why;
     }
   }
@@ -229,9 +228,9 @@ TEST_P(SurfaceTest, TheSwappedFrameIsOnTheScreen) {
     const Picture expected = ExpectedFrame(client.right, client.bottom, colour);
     std::string difference;
     // The X server shows the frame once Wine has handed it over: poll for it.
-    const bool shown = PumpUntil(
-        [&] { return wintest::CountDifferences(wintest::GrabClientArea(FSurface), expected, difference) == 0; });
-    EXPECT_TRUE(shown) << "frame cleared " << wintest::ColourText(colour) << ": " << difference;
+    const bool shown =
+        PumpUntil([&] { return CountDifferences(GrabClientArea(FSurface), expected, difference) == 0; });
+    EXPECT_TRUE(shown) << "frame cleared " << ColourText(colour) << ": " << difference;
   }
 }
 
@@ -241,3 +240,4 @@ INSTANTIATE_TEST_SUITE_P(Window, SurfaceTest, ::testing::Values(false, true),
                          });
 
 }  // namespace
+}  // namespace VOK_Tests

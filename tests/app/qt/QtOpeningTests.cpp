@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: BSD-3-Clause
+// What only the Qt main window's openings have: the fit where the compositor places the
+// window, the strip's widgets anchored, the maximised window's fit, a file name with
+// markup in the tooltip, the still bar of a short video, failed and refused openings,
+// opening the same file again, and the turned names.
+
+#include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/VOK_ByteStream.h"
+#include "platform/qt/VOK_Forms-qt.h"
+#include "tests/app/qt/QtScreen.h"
+#include "tests/support/WindowManager.h"
+#include "video/VOK_TheoraVideo.h"
+
+namespace VOK_Tests {
+namespace {
+
+QRect QtRect(const TVOK_Rect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
+
+constexpr int kInfo = TFrmMain::kInfoPanelHeight;
+
+// The fit where the window system may not honour placement (on Wayland no client places
+// its windows): the panel takes the frame size on screen, nothing waits for a move, and the
+// picture shows whole at that size.
+TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformPutsTheWindow) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", StillSpec(208, 112, 2)));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.ClientWidth(), 208);
+  EXPECT_EQ(window.ClientHeight(), 112 + kInfo);
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), QSize(208, 112));
+  EXPECT_EQ(QtWindow(window.PanelDC())->size(), QSize(208, 112));
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    EXPECT_FALSE(PlacementWaitsForFrame(window)) << "waits for a move the compositor drops";
+  }
+
+  Tick(2);
+  ASSERT_EQ(window.LastFrame(), 0);
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
+}
+
+TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
+  WriteSample(SlowSpec(320, 240, 2));
+  TFrmMain& window = ShowWindow();
+  const QWidget& fps = *QtWidget(*window.FPSLabel());
+  const QWidget& time = *QtWidget(*window.TimeLabel());
+  const QRect fpsBefore = fps.geometry();
+  const QRect timeBefore = time.geometry();
+  window.SetClientWidth(451);
+  EXPECT_EQ(QtWidget(*window.Progress())->geometry(), QRect(8, 8, 451 - 18, 17));
+  EXPECT_EQ(time.geometry(), timeBefore);
+  EXPECT_EQ(fps.geometry(), fpsBefore.translated(451 - 320, 0));
+  EXPECT_EQ(fps.geometry().right() + 1, 451 - 8);
+  EXPECT_EQ(time.pos(), QPoint(8, 26));
+  EXPECT_EQ(QtRect(window.FPSLabel()->BoundsRect()), fps.geometry());
+}
+
+void ExpectStretchedOverThePanel(TFrmMain& Window) {
+  const Picture panel = GrabPanel(Window);
+  ASSERT_EQ(QSize(panel.Width, panel.Height), WidgetSize(*Window.OGLPanel()));
+  EXPECT_EQ(StretchedDifferences(panel, ExpectedPanel(*Window.CurrentVideo(), false)), 0);
+}
+
+// The window stays maximised with the picture stretched over the maximised panel; the fit
+// is made on the placement it had before, which it takes when it is restored.
+TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsRestoredPlacement) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  QMainWindow& qtWindow = MainWindowOf(window);
+  const QRect restored = qtWindow.geometry();
+  const int clientWidth = window.ClientWidth();
+  const int panelHeight = window.ClientHeight() - kInfo;
+  window.SetWindowState(TVOK_WindowState::Maximized);
+  const QRect desktop = qtWindow.screen()->availableGeometry();
+  if (UnderWindowManager()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry() == desktop; }));
+  }
+  const QRect maximised = qtWindow.geometry();
+  const QSize maximisedPanel = WidgetSize(*window.OGLPanel());
+
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 2)));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(qtWindow.isMaximized());
+  EXPECT_EQ(window.WindowState(), TVOK_WindowState::Maximized);
+  EXPECT_EQ(qtWindow.geometry(), maximised);
+  EXPECT_EQ(WidgetSize(*window.OGLPanel()), maximisedPanel);
+  EXPECT_EQ(QtWidget(*window.InfoPanel())->geometry(),
+            QRect(0, maximisedPanel.height(), maximisedPanel.width(), kInfo));
+  EXPECT_EQ(window.QuadVertices()[2].X, static_cast<float>(maximisedPanel.width()));
+  EXPECT_EQ(window.QuadVertices()[2].Y, static_cast<float>(maximisedPanel.height()));
+  Tick();
+  ExpectStretchedOverThePanel(window);
+
+  window.SetWindowState(TVOK_WindowState::Normal);
+  const QPoint fitted = restored.topLeft() + QPoint(-(160 - clientWidth) / 2, -(128 - panelHeight) / 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qtWindow.geometry().topLeft() == fitted; }))
+      << qtWindow.geometry().x() << "," << qtWindow.geometry().y() << " instead of " << fitted.x() << ","
+      << fitted.y();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetSize(*window.OGLPanel()) == QSize(160, 128); }));
+  EXPECT_EQ(window.ClientWidth(), 160);
+  EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
+  EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
+}
+
+// On the small screen: the picture of a video larger than the screen shows stretched over
+// the panel scaled down to fit (OpeningTests.cpp checks the fit on both platforms).
+class SmallScreenQtTest : public MainWindowTest {};
+
+TEST_F(SmallScreenQtTest, AVideoLargerThanTheScreenShowsWholeOverTheScaledDownPanel) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", FullHDSpec()));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_LT(WidgetSize(*window.OGLPanel()).width(), kFullHDWidth);
+  Tick();
+  ExpectStretchedOverThePanel(window);
+}
+
+std::string ToolTipLines() {
+  QTextDocument document;
+  document.setHtml(QToolTip::text());
+  return document.toPlainText().toStdString();
+}
+
+void WaitUntilNoToolTip() {
+  QToolTip::hideText();
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+}
+
+// Qt's tooltip comes up for the help event a resting pointer raises over each widget,
+// the form's hint over every part of the window (OpeningTests.cpp reads the lines).
+TEST_F(MainWindowTest, HintComesUpInQtsTooltipOverEveryWidgetOfTheWindow) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(160, 128, 30)));
+  std::string lines = window.Hint();
+  std::replace(lines.begin(), lines.end(), '\r', '\n');
+  for (QWidget* widget :
+       {QtWidget(*window.OGLPanel()), QtWidget(*window.InfoPanel()), QtWidget(*window.TimeLabel()),
+        QtWidget(*window.FPSLabel()), QtWidget(*window.Progress())}) {
+    WaitUntilNoToolTip();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &help);
+    EXPECT_TRUE(QToolTip::isVisible()) << widget->metaObject()->className();
+    EXPECT_EQ(ToolTipLines(), lines) << widget->metaObject()->className();
+  }
+  WaitUntilNoToolTip();
+}
+
+TEST_F(MainWindowTest, HintShowsAFileNameWithMarkupCharactersAsTheyStand) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("<i>x&amp;<i>.ogv", SlowSpec(64, 64, 2)));
+  WaitUntilNoToolTip();
+  QWidget* strip = QtWidget(*window.InfoPanel());
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), strip->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(strip, &help);
+  EXPECT_TRUE(ToolTipLines().starts_with("Filename: <i>x&amp;<i>.ogv\n")) << ToolTipLines();
+  WaitUntilNoToolTip();
+}
+
+struct ShortVideoCase {
+  const char* Name;
+  int Frames;
+  bool HeadersOnly;
+  std::int64_t FrameCount;
+};
+
+void PrintTo(const ShortVideoCase& test, std::ostream* out) { *out << test.Name; }
+
+class ShortVideoProgressTest : public MainWindowTest, public ::testing::WithParamInterface<ShortVideoCase> {};
+
+// A range of 0..0 would be the busy indicator, a moving striped bar: a video with one
+// frame or none shows an empty, still bar instead.
+TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
+  const ShortVideoCase& param = GetParam();
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  ogvmaker::OgvParams spec = SlowSpec(160, 128, param.Frames);
+  spec.HeadersOnly = param.HeadersOnly;
+  window.OpenVideo(WriteVideo("short.ogv", spec));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_EQ(window.CurrentVideo()->FrameCount(), param.FrameCount);
+  EXPECT_NE(window.Hint().find("\rFrame Count: " + std::to_string(param.FrameCount) + "\r"), std::string::npos);
+  Tick(2);
+  EXPECT_TRUE(Reports.empty());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  const QProgressBar& bar = *QtProgressBar(*window.Progress());
+  EXPECT_EQ(bar.minimum(), 0);
+  EXPECT_EQ(bar.maximum(), 1);
+  EXPECT_EQ(bar.value(), 0);
+
+  // It looks like any bar at its start.
+  const Picture shown = ControlPixels(*window.Progress());
+  window.Progress()->SetRange(0, 100);
+  window.Progress()->SetPosition(0);
+  const Picture empty = ControlPixels(*window.Progress());
+  EXPECT_TRUE(shown.Width == empty.Width && shown.Height == empty.Height && shown.Pixels == empty.Pixels)
+      << "the bar is not drawn as an empty one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, ShortVideoProgressTest,
+                         ::testing::Values(ShortVideoCase{"OneFrame", 1, false, 0},
+                                           ShortVideoCase{"HeadersOnly", 1, true, -1}),
+                         [](const ::testing::TestParamInfo<ShortVideoCase>& info) { return info.param.Name; });
+
+struct BrokenCase {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+};
+
+std::vector<BrokenCase> BrokenFiles() {
+  std::vector<std::uint8_t> noise(20000);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : noise) {
+    state = state * 1103515245U + 12345U;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  ogvmaker::OgvParams cut = SlowSpec(64, 64, 3);
+  cut.CutAfter = 120;
+  return {{"noise", noise}, {"empty", {}}, {"headers cut", ogvmaker::MakeOgv(cut)}};
+}
+
+void PrintTo(const BrokenCase& test, std::ostream* out) { *out << test.Name; }
+
+class FailedOpeningTest : public MainWindowTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("vistrel.ogv", SlowSpec(128, 96, 6)));
+  AdvanceTo(*window.CurrentVideo(), 3);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 3);
+  const std::string label = ShownText(*window.TimeLabel());
+  const TVOK_Rect bounds = window.BoundsRect();
+  const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
+
+  window.OpenVideo(WriteBytes(std::string(GetParam().Name) + ".ogv", GetParam().Bytes));
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.Hint().empty());
+  EXPECT_TRUE(QtClientArea(window)->toolTip().isEmpty());
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  EXPECT_EQ(ShownText(*window.TimeLabel()), label);
+  EXPECT_EQ(QtProgressBar(*window.Progress())->value(), 3);
+  EXPECT_EQ(QtProgressBar(*window.Progress())->maximum(), 5);
+  EXPECT_EQ(window.BoundsRect(), bounds);
+  EXPECT_FALSE(window.FirstUpload());
+  EXPECT_EQ(window.LastFrame(), 3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(window.QuadTexCoords()[i].S, texCoords[i].S);
+    EXPECT_EQ(window.QuadTexCoords()[i].T, texCoords[i].T);
+  }
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  EXPECT_TRUE(Reports.empty());
+
+  Tick();
+  EXPECT_TRUE(PanelShowsBlack(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpeningTest, ::testing::ValuesIn(BrokenFiles()),
+                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
+                           std::string name = info.param.Name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST_F(MainWindowTest, FileThatCannotBeOpenedRaisesAndLeavesTheTimerStopped) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string missing = (Folder / "missing.ogv").string();
+  EXPECT_THROW(window.OpenVideo(missing), EFOpenError);
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  EXPECT_FALSE(window.RenderTimer()->Enabled());
+
+  window.OpenVideo(WriteVideo("clip.ogv", SlowSpec(64, 64, 2)));
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+}
+
+TEST_F(MainWindowTest, OpeningTheShownFileAgainStartsItFromItsFirstFrame) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const std::string path = WriteVideo("clip.ogv", SlowSpec(128, 96, 8));
+  window.OpenVideo(path);
+  AdvanceTo(*window.CurrentVideo(), 4);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 4);
+
+  window.OpenVideo(path);
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  EXPECT_EQ(window.CurrentVideo()->RefCount(), 1);
+  EXPECT_EQ(VideoManager->Videos().size(), 1U);
+  EXPECT_EQ(window.CurrentVideo()->CurrentFrame(), 0);
+  EXPECT_EQ(window.CurrentVideo()->FrameCount(), 7);
+  EXPECT_TRUE(window.FirstUpload());
+  Tick();
+  EXPECT_EQ(window.LastFrame(), 0);
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:07:000");
+  EXPECT_EQ(window.Progress()->Position(), 0);
+}
+
+TEST(TurnedVideoFile, IsTheNameVistrelOgvWithOnlyAToZLowered) {
+  const struct {
+    const char* File;
+    bool Turned;
+  } cases[] = {
+      {"Vistrel.ogv", true},
+      {"VISTREL.OGV", true},
+      {"/any/folder/vIsTrEl.OgV", true},
+      {"/videos/vistrel.ogv", true},
+      {"vistrel2.ogv", false},
+      {"vistrel.ogv.bak", false},
+      {"/vistrel.ogv/clip.ogv", false},
+      {"vistrel.ogv ", false},
+      {"VISTREL.OGV\xC3\x9F", false},
+      {"", false},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(IsTurnedVideoFile(test.File), test.Turned) << test.File;
+  }
+}
+
+}  // namespace
+}  // namespace VOK_Tests
