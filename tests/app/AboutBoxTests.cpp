@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The About box as the user meets it: its layout, fonts and picture, where it comes up
-// over the main window, its keys, and its link labels, driven modally under X.
+// The About box as Qt shows it: its window's flags, its labels' sizes, fonts and picture,
+// its keys, and its link labels, driven modally under X.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,47 +83,16 @@ TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_FALSE(Box()->isVisible());
 }
 
-TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
-  struct Place {
-    const char* Name;
-    const QWidget* Widget;
-    QRect Geometry;  // an empty size: only the position is fixed, the label fits its text
-  };
+// Qt's side of the layout (AboutTests.cpp checks the places): the labels take the size
+// Qt's hint gives their text, the picture and the title sit in the header band, and the
+// bevels are sunken lines.
+TEST_F(AboutBoxTest, LabelsTakeQtsSizeHintAndTheBevelsAreSunkenLines) {
   const TFrmAbout& box = *FBox;
-  // The link column stays at 168 unless the platform's bold font needs more room (below).
-  const int links = box.Label3.Left();
-  const std::vector<Place> places = {
-      {"Panel1", QtWidget(box.Panel1), QRect(0, 0, 345, 90)},
-      {"Image1", QtWidget(box.Image1), QRect(0, 0, 120, 90)},
-      {"Label1", QtWidget(box.Label1), QRect(130, 0, 215, 90)},
-      {"Bevel1", QtWidget(box.Bevel1), QRect(0, 90, 345, 3)},
-      {"Bevel2", QtWidget(box.Bevel2), QRect(8, 195, 329, 3)},
-      {"CloseButton", QtWidget(box.CloseButton), QRect(265, 203, 72, 25)},
-      {"Label2", QtWidget(box.Label2), QRect(16, 120, 0, 0)},
-      {"Label3", QtWidget(box.Label3), QRect(links, 120, 0, 0)},
-      {"Label4", QtWidget(box.Label4), QRect(16, 136, 0, 0)},
-      {"Label5", QtWidget(box.Label5), QRect(links, 136, 0, 0)},
-      {"Label6", QtWidget(box.Label6), QRect(16, 152, 0, 0)},
-      {"Label7", QtWidget(box.Label7), QRect(links, 152, 0, 0)},
-  };
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.Name);
-    EXPECT_EQ(place.Widget->pos(), place.Geometry.topLeft());
-    if (!place.Geometry.size().isEmpty()) {
-      EXPECT_EQ(place.Widget->size(), place.Geometry.size());
-    } else {
-      // Sized to its text, on one row, clear of the link column.
-      EXPECT_EQ(place.Widget->size(), place.Widget->sizeHint());
-      EXPECT_LT(place.Widget->height(), 16 + 4);
-    }
+  for (const TVOK_Label* label : {&box.Label2, &box.Label3, &box.Label4, &box.Label5, &box.Label6, &box.Label7}) {
+    EXPECT_EQ(QtWidget(*label)->size(), QtWidget(*label)->sizeHint()) << label->Caption();
   }
   EXPECT_EQ(QtWidget(box.Image1)->parentWidget(), QtWidget(box.Panel1));
   EXPECT_EQ(QtWidget(box.Label1)->parentWidget(), QtWidget(box.Panel1));
-  const int widestRoleEnd = 16 + std::max({box.Label2.Width(), box.Label4.Width(), box.Label6.Width()});
-  EXPECT_EQ(links, std::max(168, widestRoleEnd + 8)) << "a role label runs into its link";
-  for (const TVOK_Label* link : {&box.Label3, &box.Label5, &box.Label7}) {
-    EXPECT_LE(QtWidget(*link)->geometry().right(), 345 - 8) << link->Caption() << " leaves the box";
-  }
   for (const TVOK_Bevel* bevel : {&box.Bevel1, &box.Bevel2}) {
     const auto* frame = qobject_cast<const QFrame*>(QtWidget(*bevel));
     ASSERT_NE(frame, nullptr);
@@ -276,38 +244,6 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   });
   EXPECT_EQ(focused, button);
   EXPECT_TRUE(buttonFocused);
-}
-
-// Under a window manager the first showing learns the box's frame and settles centred;
-// later showings come up centred at once, with the frame seen before.
-TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
-  AboutPlacement first;
-  const TVOK_ModalResult result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, *FOwner); });
-  EXPECT_EQ(result, TVOK_ModalResult::Cancel);
-  EXPECT_FALSE(FBox->Visible());
-  EXPECT_TRUE(first.Visible);
-  EXPECT_EQ(first.Settled, first.Expected);
-  if (!UnderWindowManager()) {
-    // No window manager: no frames, so the box's outer size is its client size.
-    EXPECT_EQ(first.Settled, QPoint(100 + 571 - 172, 50 + 328 - 116));
-  }
-
-  // The main window moved and grew: the next showing follows it and looks the same.
-  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
-  AboutPlacement second;
-  QWidget* focused = nullptr;
-  QSize size;
-  ShowModally([&] {
-    second = MeasureAboutPlacement(*FBox, *FOwner);
-    focused = Box()->focusWidget();
-    size = Box()->size();
-  });
-  EXPECT_EQ(second.Settled, second.Expected);
-  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
-  EXPECT_NE(second.Settled, first.Settled);
-  EXPECT_EQ(focused, QtButton(FBox->CloseButton));
-  EXPECT_EQ(size, QSize(345, 233));
 }
 
 TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {

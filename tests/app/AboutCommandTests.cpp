@@ -16,6 +16,7 @@
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
 #include "platform/qt/VOK_Forms-qt.h"
+#include "tests/app/AboutFixture.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -70,7 +71,7 @@ TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
   EXPECT_EQ(first.Settled, first.Expected);
   if (!UnderWindowManager()) {
     // Without a window manager the outer sizes are the client sizes.
-    EXPECT_EQ(first.Settled, QPoint(100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2));
+    EXPECT_EQ(first.Settled, (TVOK_Point{100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2}));
   }
 
   ASSERT_TRUE(PlaceOuter(*FMain, QRect(400, 200, 900, 700)));

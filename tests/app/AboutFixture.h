@@ -13,6 +13,19 @@
 
 namespace VOK_Tests {
 
+// Where a showing of the About box put it, in device pixels: the outer position it came
+// up at, the one it settled at once the window manager (if any) had framed it, and the
+// centre over the owner that the framed size gives.
+struct AboutPlacement {
+  bool Visible = false;
+  TVOK_Point Requested;
+  TVOK_Point Settled;
+  TVOK_Point Expected;
+};
+
+// Measures the showing under way; called inside the box's modal loop.
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
+
 // A stand-in main window, and the box shown modally over it as Help > About does, with
 // the owner's timer running a step inside the modal loop.
 class AboutTest : public ::testing::Test {

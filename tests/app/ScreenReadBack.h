@@ -61,6 +61,9 @@ bool WindowsAreFramed();
 bool HasFrame(const TVOK_Form& Form);
 // Waits until a shown form is placed by its outer size once it is framed.
 bool WaitUntilPlaced(const TVOK_Form& Form);
+// Gives a shown form this outer frame on the desktop and waits until the window system
+// has it; whether it did.
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer);
 
 // Chooses Item of the drop-down menu Menu of the form's menu bar as the user does, once
 // the message loop runs.

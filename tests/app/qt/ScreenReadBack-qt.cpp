@@ -174,6 +174,10 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form& Form) { return WaitUntilCentred(Form); }
 
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
+  return PlaceOuter(Form, QRect(Outer.Left, Outer.Top, Outer.Width, Outer.Height));
+}
+
 void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const std::string& Item) {
   QAction* chosen = nullptr;
   for (QAction* top : QtMainWindow(Form)->menuBar()->actions()) {

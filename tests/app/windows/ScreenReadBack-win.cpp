@@ -285,6 +285,12 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form&) { return true; }
 
+// The form's bounds are its outer frame, in device pixels at the tests' 96 DPI.
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
+  Form.SetBounds(Outer.Left, Outer.Top, Outer.Width, Outer.Height);
+  return ProcessMessagesUntil([&] { return OuterPixelRect(Form) == Outer; });
+}
+
 void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const std::string& Item) {
   PostMenuCommand(HandleOf(Form), Menu, Item);
 }
