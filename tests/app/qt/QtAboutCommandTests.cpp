@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"

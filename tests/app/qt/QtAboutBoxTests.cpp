@@ -24,10 +24,10 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AboutFixture.h"
+#include "tests/app/qt/UrlRecorder.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 
