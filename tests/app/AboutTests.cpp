@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The About box on every platform, read back from the system: its size and caption, where
 // its components sit, its texts and the links' addresses shown as their hints, its modal
-// showing ended by the Close button, and where it comes up over its owner. Qt's own tests
-// of it (qt/QtAboutBoxTests.cpp) add its fonts, colours, keys and link clicks.
+// showing ended by the Close button or its keys, where it comes up over its owner, and its
+// links' clicks handed to the shell. Qt's own tests of it (qt/QtAboutBoxTests.cpp) add its
+// window's flags, fonts, colours and tooltips.
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,80 @@ TEST_F(AboutTest, ComesUpCentredOverTheMainWindowEachTime) {
   EXPECT_NE(second.Settled, first.Settled);
   EXPECT_TRUE(buttonFocused);
   EXPECT_EQ(size, (TVOK_Size{345, 233}));
+}
+
+// A key that presses the Close button ends the showing: Qt hides the box at once, Win32
+// once its modal loop sees the result, so the press is counted at the button.
+TEST_F(AboutTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
+  int clicks = 0;
+  const TVOK_NotifyEvent close = FBox->CloseButton.OnClick;
+  FBox->CloseButton.OnClick = [&](TVOK_Object* Sender) {
+    ++clicks;
+    close(Sender);
+  };
+  struct Case {
+    const char* Name;
+    TUserKey Key;
+  };
+  for (const Case c :
+       {Case{"Enter", TUserKey::Enter}, Case{"Return", TUserKey::Return}, Case{"Space", TUserKey::Space}}) {
+    SCOPED_TRACE(c.Name);
+    bool openAfterEsc = false, closedByKey = false;
+    const TVOK_ModalResult result = ShowModally([&] {
+      clicks = 0;
+      PressKeyAsTheUser(FBox->CloseButton, TUserKey::Escape);
+      openAfterEsc = FBox->Visible() && clicks == 0;
+      PressKeyAsTheUser(FBox->CloseButton, c.Key);
+      closedByKey = clicks == 1;
+    });
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_TRUE(closedByKey);
+    EXPECT_EQ(result, TVOK_ModalResult::Cancel);
+    EXPECT_FALSE(FBox->Visible());
+  }
+}
+
+TEST_F(AboutTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
+  ShellOpenRecorder recorder;
+  struct Click {
+    const char* Name;
+    const TVOK_Control* Control;
+    std::string Address;  // empty: a click there does nothing
+  };
+  const TFrmAbout& box = *FBox;
+  const Click clicks[] = {
+      {"Label3", &box.Label3, TFrmAbout::ReadmeAddress()},
+      {"Label5", &box.Label5, "https://www.mesa3d.org/"},
+      {"Label7", &box.Label7, "https://xiph.org/"},
+      {"Label2", &box.Label2, {}},
+      {"Label1", &box.Label1, {}},
+      {"Image1", &box.Image1, {}},
+      {"Panel1", &box.Panel1, {}},
+  };
+  std::vector<bool> openAfter;
+  std::vector<std::vector<std::string>> opened;
+  std::vector<std::vector<std::string>> hints;
+  ShowModally([&] {
+    for (const Click& click : clicks) {
+      recorder.Clear();
+      ClickAsTheUser(*click.Control);
+      opened.push_back(recorder.Addresses());
+      openAfter.push_back(box.Visible());
+      hints.push_back(ShownHintLines(*click.Control));
+    }
+  });
+  ASSERT_EQ(opened.size(), std::size(clicks));
+  for (std::size_t i = 0; i < std::size(clicks); ++i) {
+    SCOPED_TRACE(clicks[i].Name);
+    EXPECT_TRUE(openAfter[i]);
+    if (clicks[i].Address.empty()) {
+      EXPECT_TRUE(opened[i].empty());
+      EXPECT_TRUE(hints[i].empty());
+    } else {
+      EXPECT_EQ(opened[i], (std::vector<std::string>{clicks[i].Address}));
+      EXPECT_EQ(hints[i], (std::vector<std::string>{clicks[i].Address}));
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,30 @@ void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const s
 // Runs the application's message loop until it ends, or, if nothing ends it, until a guard
 // ends it after thirty seconds; its exit code, and whether the guard ended it.
 int RunMessageLoop(bool& EndedByGuard);
+
+// Catches the addresses the program hands to the shell to open while it lives, in place of
+// the user's browser; the shell is given back when it goes.
+class ShellOpenRecorder {
+public:
+  ShellOpenRecorder();
+  ~ShellOpenRecorder();
+  ShellOpenRecorder(const ShellOpenRecorder&) = delete;
+  ShellOpenRecorder& operator=(const ShellOpenRecorder&) = delete;
+
+  // The addresses asked for since it was made or last cleared, oldest first.
+  std::vector<std::string> Addresses() const;
+  void Clear();
+
+private:
+  struct TCatch;
+  std::unique_ptr<TCatch> FCatch;
+};
+
+// The keys the tests press.
+enum class TUserKey { Enter, Return, Space, Escape };
+// Presses and releases Key as the user does while Control has the focus, and handles what
+// that sets off before it returns.
+void PressKeyAsTheUser(const TVOK_Control& Control, TUserKey Key);
 
 // What File > Open's dialog showed, answered from inside its own loop: a full path typed
 // into its file name field and confirmed, or, for none, cancelled.

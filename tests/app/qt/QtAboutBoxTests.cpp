@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The About box as Qt shows it: its window's flags, its labels' sizes, fonts and picture,
-// its keys, and its link labels, driven modally under X.
+// its links' tooltips and a click that ends off a link, driven modally under X.
 
 #include <gtest/gtest.h>
 
@@ -246,27 +246,6 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   EXPECT_TRUE(buttonFocused);
 }
 
-TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
-  struct Case {
-    const char* Name;
-    Qt::Key Key;
-  };
-  for (const Case c :
-       {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
-    SCOPED_TRACE(c.Name);
-    bool openAfterEsc = false, closedByKey = false;
-    const TVOK_ModalResult result = ShowModally([&] {
-      QTest::keyClick(Box()->windowHandle(), Qt::Key_Escape);
-      openAfterEsc = FBox->Visible();
-      QTest::keyClick(Box()->windowHandle(), c.Key);
-      closedByKey = !FBox->Visible();
-    });
-    EXPECT_TRUE(openAfterEsc);
-    EXPECT_TRUE(closedByKey);
-    EXPECT_EQ(result, TVOK_ModalResult::Cancel);
-  }
-}
-
 TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
   bool closed = false;
   const TVOK_ModalResult result = ShowModally([&] {
@@ -277,15 +256,16 @@ TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
   EXPECT_EQ(result, TVOK_ModalResult::Cancel);
 }
 
-TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
-  UrlRecorder recorder;
-  struct Click {
+// Resting the mouse shows a widget's tooltip in Qt's tooltip: the address, for a link, and
+// none elsewhere (AboutTests.cpp clicks the same widgets).
+TEST_F(AboutBoxTest, ARestingPointerShowsALinksAddressInQtsTooltip) {
+  struct Rest {
     const char* Name;
     QWidget* Widget;
-    QString Address;  // empty: a click there does nothing
+    QString Address;  // empty: no tooltip
   };
   TFrmAbout& box = *FBox;
-  const std::vector<Click> clicks = {
+  const std::vector<Rest> rests = {
       {"Label3", QtWidget(box.Label3), QString::fromStdString(TFrmAbout::ReadmeAddress())},
       {"Label5", QtWidget(box.Label5), QStringLiteral("https://www.mesa3d.org/")},
       {"Label7", QtWidget(box.Label7), QStringLiteral("https://xiph.org/")},
@@ -294,34 +274,21 @@ TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
       {"Image1", QtWidget(box.Image1), {}},
       {"Panel1", QtWidget(box.Panel1), {}},
   };
-  std::vector<bool> openAfter;
-  std::vector<std::vector<QUrl>> opened;
   std::vector<QString> tips;
   ShowModally([&] {
-    for (const Click& click : clicks) {
-      recorder.Clear();
-      QTest::mouseClick(click.Widget, Qt::LeftButton, {}, QPoint(2, 2));
-      opened.push_back(recorder.Urls());
-      openAfter.push_back(box.Visible());
-      // Resting the mouse shows the widget's tooltip: the address, for a link.
-      QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), click.Widget->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(click.Widget, &rest);
+    for (const Rest& rest : rests) {
+      QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), rest.Widget->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(rest.Widget, &help);
       tips.push_back(QToolTip::isVisible() ? PlainText(QToolTip::text()) : QString());
       QToolTip::hideText();
+      // Hidden, the tooltip fades out: the next widget's is read once it has gone.
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     }
   });
-  ASSERT_EQ(opened.size(), clicks.size());
-  for (std::size_t i = 0; i < clicks.size(); ++i) {
-    SCOPED_TRACE(clicks[i].Name);
-    EXPECT_TRUE(openAfter[i]);
-    if (clicks[i].Address.isEmpty()) {
-      EXPECT_TRUE(opened[i].empty());
-      EXPECT_TRUE(tips[i].isEmpty());
-    } else {
-      ASSERT_EQ(opened[i].size(), 1u);
-      EXPECT_EQ(opened[i].front(), QUrl(clicks[i].Address));
-      EXPECT_EQ(tips[i], clicks[i].Address);
-    }
+  ASSERT_EQ(tips.size(), rests.size());
+  for (std::size_t i = 0; i < rests.size(); ++i) {
+    SCOPED_TRACE(rests[i].Name);
+    EXPECT_EQ(tips[i], rests[i].Address);
   }
 }
 

@@ -194,6 +194,23 @@ void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const s
   QTimer::singleShot(0, chosen, [chosen] { chosen->trigger(); });
 }
 
+void PressKeyAsTheUser(const TVOK_Control& Control, TUserKey Key) {
+  const auto qtKey = [Key] {
+    switch (Key) {
+      case TUserKey::Enter:
+        return Qt::Key_Enter;
+      case TUserKey::Return:
+        return Qt::Key_Return;
+      case TUserKey::Space:
+        return Qt::Key_Space;
+      case TUserKey::Escape:
+        break;
+    }
+    return Qt::Key_Escape;
+  };
+  QTest::keyClick(QtWidget(Control)->window()->windowHandle(), qtKey());
+}
+
 int RunMessageLoop(bool& EndedByGuard) {
   EndedByGuard = false;
   QTimer guard;
