@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/app/AboutFixture.h"
 
-#include "tests/app/ScreenReadBack.h"
-
 namespace VOK_Tests {
 
 namespace {
@@ -16,6 +14,20 @@ TVOK_Point CentredOver(const TVOK_Form& Box, const TVOK_Form& Owner) {
 }
 
 }  // namespace
+
+void HelpAboutTest::SetUp() {
+  MainWindowTest::SetUp();
+  WriteSample(SlowSpec(160, 128, 3));
+  ShowWindow();
+  FAbout = std::make_unique<TFrmAbout>();
+  FrmAbout = FAbout.get();
+}
+
+void HelpAboutTest::TearDown() {
+  FrmAbout = nullptr;
+  FAbout.reset();
+  MainWindowTest::TearDown();
+}
 
 AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {
   AboutPlacement placement;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/FormAbout.h"
 #include "platform/VOK_Forms.h"
+#include "tests/app/ScreenReadBack.h"
 #include "tests/platform/FormsReadBack.h"
 
 namespace VOK_Tests {
@@ -25,6 +27,15 @@ struct AboutPlacement {
 
 // Measures the showing under way; called inside the box's modal loop.
 AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
+
+// The main window on a small sample with an About box of its own, as Help > About shows.
+class HelpAboutTest : public MainWindowTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<TFrmAbout> FAbout;
+};
 
 // A stand-in main window, and the box shown modally over it as Help > About does, with
 // the owner's timer running a step inside the modal loop.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The About box on every platform, read back from the system: its size and caption, where
-// its components sit, its texts and the links' addresses shown as their hints, its modal
-// showing ended by the Close button or its keys, where it comes up over its owner, and its
-// links' clicks handed to the shell. Qt's own tests of it (qt/QtAboutBoxTests.cpp) add its
-// window's flags, fonts, colours and tooltips.
+// The About box on every platform: the rule that centres it, and, read back from the
+// system, its size and caption, where its components sit, its texts and the links'
+// addresses shown as their hints, its modal showing ended by the Close button or its keys,
+// where it comes up over its owner, and its links' clicks handed to the shell. Qt's own
+// tests of it (qt/QtAboutBoxTests.cpp) add its window's flags, fonts, colours and tooltips.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,24 @@
 
 namespace VOK_Tests {
 namespace {
+
+TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
+  struct Case {
+    TVOK_Rect Owner;
+    TVOK_Size Box;
+    TVOK_Point Expected;
+  };
+  const std::vector<Case> cases = {
+      // 100 + 1143 div 2 - 351 div 2, 50 + 657 div 2 - 261 div 2
+      {{100, 50, 1143, 657}, {351, 261}, {496, 248}},
+      {{0, 0, 1000, 600}, {345, 233}, {328, 184}},
+      // A main window partly off the left of the screen.
+      {{-300, -20, 641, 301}, {351, 261}, {-155, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.Left << "," << c.Owner.Top;
+  }
+}
 
 TEST_F(AboutTest, IsABoxOfTheLayoutsSizeCaptionedWithASpaceAndMadeHidden) {
   EXPECT_EQ(FBox->ClientWidth(), 345);

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/FormAbout.h"
 #include "tests/app/AboutFixture.h"
 #include "tests/app/ScreenReadBack.h"
 #include "video/VOK_TheoraVideo.h"
@@ -86,22 +84,8 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
 
 // Help > About over the main window, placed by its outer frame: the test runs again under a
 // window manager.
-class AboutPlacementTest : public MainWindowTest {
+class AboutPlacementTest : public HelpAboutTest {
 protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    WriteSample(SlowSpec(160, 128, 3));
-    ShowWindow();
-    FAbout = std::make_unique<TFrmAbout>();
-    FrmAbout = FAbout.get();
-  }
-
-  void TearDown() override {
-    FrmAbout = nullptr;
-    FAbout.reset();
-    MainWindowTest::TearDown();
-  }
-
   // Help > About as the user chooses it; a timer of the main window measures the showing
   // from inside the box's modal loop, then closes the box with its Close button.
   AboutPlacement ChooseHelpAbout() {
@@ -120,8 +104,6 @@ protected:
     EXPECT_TRUE(ProcessMessagesUntil([&] { return showing && !IsShown(*FAbout); }));
     return showing.value_or(AboutPlacement{});
   }
-
-  std::unique_ptr<TFrmAbout> FAbout;
 };
 
 TEST_F(AboutPlacementTest, HelpAboutComesUpCentredOverTheMainWindowAndFollowsIt) {

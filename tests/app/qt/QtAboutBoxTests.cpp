@@ -47,24 +47,6 @@ protected:
   QDialog* Box() const { return QtDialog(*FBox); }
 };
 
-TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
-  struct Case {
-    TVOK_Rect Owner;
-    TVOK_Size Box;
-    TVOK_Point Expected;
-  };
-  const std::vector<Case> cases = {
-      // 100 + 1143 div 2 - 351 div 2, 50 + 657 div 2 - 261 div 2
-      {{100, 50, 1143, 657}, {351, 261}, {496, 248}},
-      {{0, 0, 1000, 600}, {345, 233}, {328, 184}},
-      // A main window partly off the left of the screen.
-      {{-300, -20, 641, 301}, {351, 261}, {-155, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.Left << "," << c.Owner.Top;
-  }
-}
-
 TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_EQ(Box()->size(), QSize(345, 233));
   EXPECT_EQ(FBox->ClientWidth(), 345);
