@@ -5,13 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/FormAbout.h"
 #include "platform/VOK_Forms.h"
+#include "tests/app/ScreenReadBack.h"
 #include "tests/platform/FormsReadBack.h"
 
 namespace VOK_Tests {
+
+// Where a showing of the About box put it, in device pixels: the outer position it came
+// up at, the one it settled at once the window manager (if any) had framed it, and the
+// centre over the owner that the framed size gives.
+struct AboutPlacement {
+  bool Visible = false;
+  TVOK_Point Requested;
+  TVOK_Point Settled;
+  TVOK_Point Expected;
+};
+
+// Measures the showing under way; called inside the box's modal loop.
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
+
+// The main window on a small sample with an About box of its own, as Help > About shows.
+class HelpAboutTest : public MainWindowTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<TFrmAbout> FAbout;
+};
 
 // A stand-in main window, and the box shown modally over it as Help > About does, with
 // the owner's timer running a step inside the modal loop.

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // File > Open through the platform's own dialog, answered from inside its loop: a typed
 // full path opens whether or not the file is there, the render loop runs on while the
-// dialog is up, and Cancel changes nothing.
+// dialog is up, and Cancel changes nothing; Help > About centred over the window.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/app/AboutFixture.h"
 #include "tests/app/ScreenReadBack.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -78,6 +80,50 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);
+}
+
+// Help > About over the main window, placed by its outer frame: the test runs again under a
+// window manager.
+class AboutPlacementTest : public HelpAboutTest {
+protected:
+  // Help > About as the user chooses it; a timer of the main window measures the showing
+  // from inside the box's modal loop, then closes the box with its Close button.
+  AboutPlacement ChooseHelpAbout() {
+    std::optional<AboutPlacement> showing;
+    TVOK_WindowTimer measure(*Window);
+    measure.SetInterval(1);
+    // The measuring handles messages itself, so the timer's later ticks come inside it.
+    measure.OnTimer = [&](TVOK_Object*) {
+      if (measure.Enabled() && IsShown(*FAbout)) {
+        measure.SetEnabled(false);
+        showing = MeasureAboutPlacement(*FAbout, *Window);
+        ClickAsTheUser(FAbout->CloseButton);
+      }
+    };
+    ChooseMenuItemLater(*Window, "Help", "About");
+    EXPECT_TRUE(ProcessMessagesUntil([&] { return showing && !IsShown(*FAbout); }));
+    return showing.value_or(AboutPlacement{});
+  }
+};
+
+TEST_F(AboutPlacementTest, HelpAboutComesUpCentredOverTheMainWindowAndFollowsIt) {
+  ASSERT_TRUE(PlaceOuterPixels(*Window, {100, 50, 1143, 657}));
+  const AboutPlacement first = ChooseHelpAbout();
+  EXPECT_TRUE(first.Visible);
+  EXPECT_FALSE(FAbout->Visible()) << "Close hides the box";
+  EXPECT_EQ(first.Settled, first.Expected);
+  if (!WindowsAreFramed()) {
+    // Without a window manager the outer sizes are the client sizes.
+    EXPECT_EQ(first.Settled, (TVOK_Point{100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2}));
+  }
+
+  ASSERT_TRUE(PlaceOuterPixels(*Window, {400, 200, 900, 700}));
+  const AboutPlacement second = ChooseHelpAbout();
+  EXPECT_TRUE(second.Visible);
+  EXPECT_EQ(second.Settled, second.Expected);
+  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
+  EXPECT_NE(second.Settled, first.Settled);
+  EXPECT_TRUE(Reports.empty());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Opening videos: the window fit with its truncated halves, videos larger than the screen,
-// the hint over every part of the window, and the labels and the progress bar over the
-// frames.
+// the strip's controls anchored, the hint over every part of the window, the labels and
+// the progress bar over the frames, the still bar of a short video, and failed openings.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -134,6 +136,30 @@ TEST_F(SmallScreenTest, StartUpWithASampleLargerThanTheScreenComesUpInsideTheWor
   ExpectFittedInside(window);
 }
 
+// A control's place in the info strip, from the two places in the client area.
+TVOK_Rect PlaceInStrip(TFrmMain& Window, const TVOK_Control& Control) {
+  const TVOK_Rect strip = ClientPixelRect(*Window.InfoPanel());
+  const TVOK_Rect place = ClientPixelRect(Control);
+  return {place.Left - strip.Left, place.Top - strip.Top, place.Width, place.Height};
+}
+
+TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
+  WriteSample(SlowSpec(320, 240, 2));
+  TFrmMain& window = ShowWindow();
+  const TVOK_Rect fpsBefore = PlaceInStrip(window, *window.FPSLabel());
+  const TVOK_Rect timeBefore = PlaceInStrip(window, *window.TimeLabel());
+  window.SetClientWidth(451);
+  EXPECT_EQ(PlaceInStrip(window, *window.Progress()), (TVOK_Rect{8, 8, 451 - 18, 17}));
+  const TVOK_Rect time = PlaceInStrip(window, *window.TimeLabel());
+  const TVOK_Rect fps = PlaceInStrip(window, *window.FPSLabel());
+  EXPECT_EQ(time, timeBefore);
+  EXPECT_EQ(fps, (TVOK_Rect{fpsBefore.Left + 451 - 320, fpsBefore.Top, fpsBefore.Width, fpsBefore.Height}));
+  EXPECT_EQ(fps.Left + fps.Width, 451 - 8);
+  EXPECT_EQ(time.Left, 8);
+  EXPECT_EQ(time.Top, 26);
+  EXPECT_EQ(window.FPSLabel()->BoundsRect(), fps);
+}
+
 TEST_F(MainWindowTest, HintHasFiveLinesAndShowsOverThePictureAndEveryPartOfTheStrip) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
@@ -225,6 +251,114 @@ TEST_F(MainWindowTest, LabelsAndProgressFollowTheFramesToTheLastAndBackToTheFirs
   EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:09:000");
   EXPECT_EQ(ShownProgressPosition(*window.Progress()), 0);
 }
+
+struct ShortVideoCase {
+  const char* Name;
+  int Frames;
+  bool HeadersOnly;
+  std::int64_t FrameCount;
+};
+
+void PrintTo(const ShortVideoCase& Test, std::ostream* Out) { *Out << Test.Name; }
+
+class ShortVideoProgressTest : public MainWindowTest, public ::testing::WithParamInterface<ShortVideoCase> {};
+
+// A range of 0..0 would be the busy indicator, a moving striped bar: a video with one
+// frame or none shows an empty, still bar instead.
+TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
+  const ShortVideoCase& param = GetParam();
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  ogvmaker::OgvParams spec = SlowSpec(160, 128, param.Frames);
+  spec.HeadersOnly = param.HeadersOnly;
+  window.OpenVideo(WriteVideo("short.ogv", spec));
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_EQ(window.CurrentVideo()->FrameCount(), param.FrameCount);
+  EXPECT_NE(window.Hint().find("\rFrame Count: " + std::to_string(param.FrameCount) + "\r"), std::string::npos);
+  Tick(2);
+  EXPECT_TRUE(Reports.empty());
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  EXPECT_EQ(ShownProgressRange(*window.Progress()), (TVOK_ProgressRange{0, 1}));
+  EXPECT_EQ(ShownProgressPosition(*window.Progress()), 0);
+
+  // It looks like any bar at its start.
+  const Picture shown = ControlPixels(*window.Progress());
+  window.Progress()->SetRange(0, 100);
+  window.Progress()->SetPosition(0);
+  const Picture empty = ControlPixels(*window.Progress());
+  EXPECT_TRUE(shown.Width == empty.Width && shown.Height == empty.Height && shown.Pixels == empty.Pixels)
+      << "the bar is not drawn as an empty one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, ShortVideoProgressTest,
+                         ::testing::Values(ShortVideoCase{"OneFrame", 1, false, 0},
+                                           ShortVideoCase{"HeadersOnly", 1, true, -1}),
+                         [](const ::testing::TestParamInfo<ShortVideoCase>& Info) { return Info.param.Name; });
+
+struct BrokenCase {
+  const char* Name;
+  std::vector<std::uint8_t> Bytes;
+};
+
+std::vector<BrokenCase> BrokenFiles() {
+  std::vector<std::uint8_t> noise(20000);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : noise) {
+    state = state * 1103515245U + 12345U;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  ogvmaker::OgvParams cut = SlowSpec(64, 64, 3);
+  cut.CutAfter = 120;
+  return {{"noise", noise}, {"empty", {}}, {"headers cut", ogvmaker::MakeOgv(cut)}};
+}
+
+void PrintTo(const BrokenCase& Test, std::ostream* Out) { *Out << Test.Name; }
+
+class FailedOpeningTest : public MainWindowTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  window.OpenVideo(WriteVideo("vistrel.ogv", SlowSpec(128, 96, 6)));
+  AdvanceTo(*window.CurrentVideo(), 3);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 3);
+  const std::string label = ShownText(*window.TimeLabel());
+  const TVOK_Rect bounds = window.BoundsRect();
+  const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
+
+  window.OpenVideo(WriteBytes(std::string(GetParam().Name) + ".ogv", GetParam().Bytes));
+  EXPECT_EQ(window.CurrentVideo(), nullptr);
+  EXPECT_TRUE(window.Hint().empty());
+  // No tooltip is left over any part of the window.
+  for (const TVOK_Control* control : std::initializer_list<const TVOK_Control*>{
+           window.OGLPanel(), window.InfoPanel(), window.TimeLabel(), window.FPSLabel(), window.Progress()}) {
+    EXPECT_TRUE(ShownHintLines(*control).empty());
+  }
+  EXPECT_TRUE(VideoManager->Videos().empty());
+  EXPECT_EQ(ShownText(*window.TimeLabel()), label);
+  EXPECT_EQ(ShownProgressPosition(*window.Progress()), 3);
+  EXPECT_EQ(ShownProgressRange(*window.Progress()).Max, 5);
+  EXPECT_EQ(window.BoundsRect(), bounds);
+  EXPECT_FALSE(window.FirstUpload());
+  EXPECT_EQ(window.LastFrame(), 3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(window.QuadTexCoords()[i].S, texCoords[i].S);
+    EXPECT_EQ(window.QuadTexCoords()[i].T, texCoords[i].T);
+  }
+  EXPECT_TRUE(window.RenderTimer()->Enabled());
+  EXPECT_TRUE(Reports.empty());
+
+  Tick();
+  EXPECT_TRUE(PanelShowsBlack(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpeningTest, ::testing::ValuesIn(BrokenFiles()),
+                         [](const ::testing::TestParamInfo<BrokenCase>& Info) {
+                           std::string name = Info.param.Name;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace VOK_Tests

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ bool WindowsAreFramed();
 bool HasFrame(const TVOK_Form& Form);
 // Waits until a shown form is placed by its outer size once it is framed.
 bool WaitUntilPlaced(const TVOK_Form& Form);
+// Gives a shown form this outer frame on the desktop and waits until the window system
+// has it; whether it did.
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer);
 
 // Chooses Item of the drop-down menu Menu of the form's menu bar as the user does, once
 // the message loop runs.
@@ -68,6 +72,30 @@ void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const s
 // Runs the application's message loop until it ends, or, if nothing ends it, until a guard
 // ends it after thirty seconds; its exit code, and whether the guard ended it.
 int RunMessageLoop(bool& EndedByGuard);
+
+// Catches the addresses the program hands to the shell to open while it lives, in place of
+// the user's browser; the shell is given back when it goes.
+class ShellOpenRecorder {
+public:
+  ShellOpenRecorder();
+  ~ShellOpenRecorder();
+  ShellOpenRecorder(const ShellOpenRecorder&) = delete;
+  ShellOpenRecorder& operator=(const ShellOpenRecorder&) = delete;
+
+  // The addresses asked for since it was made or last cleared, oldest first.
+  std::vector<std::string> Addresses() const;
+  void Clear();
+
+private:
+  struct TCatch;
+  std::unique_ptr<TCatch> FCatch;
+};
+
+// The keys the tests press.
+enum class TUserKey { Enter, Return, Space, Escape };
+// Presses and releases Key as the user does while Control has the focus, and handles what
+// that sets off before it returns.
+void PressKeyAsTheUser(const TVOK_Control& Control, TUserKey Key);
 
 // What File > Open's dialog showed, answered from inside its own loop: a full path typed
 // into its file name field and confirmed, or, for none, cancelled.

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // What only the Qt main window's openings have: the fit where the compositor places the
-// window, the strip's widgets anchored, the maximised window's fit, a file name with
-// markup in the tooltip, the still bar of a short video, failed and refused openings,
-// opening the same file again, and the turned names.
+// window, the maximised window's fit, a file name with markup in the tooltip, a file that
+// cannot be opened, opening the same file again, and the turned names.
 
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
@@ -28,8 +26,6 @@
 
 namespace VOK_Tests {
 namespace {
-
-QRect QtRect(const TVOK_Rect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 constexpr int kInfo = TFrmMain::kInfoPanelHeight;
 
@@ -52,22 +48,6 @@ TEST_F(MainWindowTest, OpeningFitsThePanelToTheFrameOnScreenWhereverThePlatformP
   Tick(2);
   ASSERT_EQ(window.LastFrame(), 0);
   EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
-}
-
-TEST_F(MainWindowTest, InfoStripKeepsItsControlsAnchoredWhenTheWindowResizes) {
-  WriteSample(SlowSpec(320, 240, 2));
-  TFrmMain& window = ShowWindow();
-  const QWidget& fps = *QtWidget(*window.FPSLabel());
-  const QWidget& time = *QtWidget(*window.TimeLabel());
-  const QRect fpsBefore = fps.geometry();
-  const QRect timeBefore = time.geometry();
-  window.SetClientWidth(451);
-  EXPECT_EQ(QtWidget(*window.Progress())->geometry(), QRect(8, 8, 451 - 18, 17));
-  EXPECT_EQ(time.geometry(), timeBefore);
-  EXPECT_EQ(fps.geometry(), fpsBefore.translated(451 - 320, 0));
-  EXPECT_EQ(fps.geometry().right() + 1, 451 - 8);
-  EXPECT_EQ(time.pos(), QPoint(8, 26));
-  EXPECT_EQ(QtRect(window.FPSLabel()->BoundsRect()), fps.geometry());
 }
 
 void ExpectStretchedOverThePanel(TFrmMain& Window) {
@@ -174,112 +154,6 @@ TEST_F(MainWindowTest, HintShowsAFileNameWithMarkupCharactersAsTheyStand) {
   EXPECT_TRUE(ToolTipLines().starts_with("Filename: <i>x&amp;<i>.ogv\n")) << ToolTipLines();
   WaitUntilNoToolTip();
 }
-
-struct ShortVideoCase {
-  const char* Name;
-  int Frames;
-  bool HeadersOnly;
-  std::int64_t FrameCount;
-};
-
-void PrintTo(const ShortVideoCase& test, std::ostream* out) { *out << test.Name; }
-
-class ShortVideoProgressTest : public MainWindowTest, public ::testing::WithParamInterface<ShortVideoCase> {};
-
-// A range of 0..0 would be the busy indicator, a moving striped bar: a video with one
-// frame or none shows an empty, still bar instead.
-TEST_P(ShortVideoProgressTest, ShowsAnEmptyStillBar) {
-  const ShortVideoCase& param = GetParam();
-  WriteSample(SlowSpec(64, 64, 3));
-  TFrmMain& window = ShowWindow();
-  ogvmaker::OgvParams spec = SlowSpec(160, 128, param.Frames);
-  spec.HeadersOnly = param.HeadersOnly;
-  window.OpenVideo(WriteVideo("short.ogv", spec));
-  ASSERT_NE(window.CurrentVideo(), nullptr);
-  ASSERT_EQ(window.CurrentVideo()->FrameCount(), param.FrameCount);
-  EXPECT_NE(window.Hint().find("\rFrame Count: " + std::to_string(param.FrameCount) + "\r"), std::string::npos);
-  Tick(2);
-  EXPECT_TRUE(Reports.empty());
-  EXPECT_TRUE(window.RenderTimer()->Enabled());
-  const QProgressBar& bar = *QtProgressBar(*window.Progress());
-  EXPECT_EQ(bar.minimum(), 0);
-  EXPECT_EQ(bar.maximum(), 1);
-  EXPECT_EQ(bar.value(), 0);
-
-  // It looks like any bar at its start.
-  const Picture shown = ControlPixels(*window.Progress());
-  window.Progress()->SetRange(0, 100);
-  window.Progress()->SetPosition(0);
-  const Picture empty = ControlPixels(*window.Progress());
-  EXPECT_TRUE(shown.Width == empty.Width && shown.Height == empty.Height && shown.Pixels == empty.Pixels)
-      << "the bar is not drawn as an empty one";
-}
-
-INSTANTIATE_TEST_SUITE_P(Videos, ShortVideoProgressTest,
-                         ::testing::Values(ShortVideoCase{"OneFrame", 1, false, 0},
-                                           ShortVideoCase{"HeadersOnly", 1, true, -1}),
-                         [](const ::testing::TestParamInfo<ShortVideoCase>& info) { return info.param.Name; });
-
-struct BrokenCase {
-  const char* Name;
-  std::vector<std::uint8_t> Bytes;
-};
-
-std::vector<BrokenCase> BrokenFiles() {
-  std::vector<std::uint8_t> noise(20000);
-  std::uint32_t state = 12345;
-  for (std::uint8_t& byte : noise) {
-    state = state * 1103515245U + 12345U;
-    byte = static_cast<std::uint8_t>(state >> 24);
-  }
-  ogvmaker::OgvParams cut = SlowSpec(64, 64, 3);
-  cut.CutAfter = 120;
-  return {{"noise", noise}, {"empty", {}}, {"headers cut", ogvmaker::MakeOgv(cut)}};
-}
-
-void PrintTo(const BrokenCase& test, std::ostream* out) { *out << test.Name; }
-
-class FailedOpeningTest : public MainWindowTest, public ::testing::WithParamInterface<BrokenCase> {};
-
-TEST_P(FailedOpeningTest, EmptiesTheHintAndKeepsLabelsProgressWindowAndTexCoords) {
-  WriteSample(SlowSpec(64, 64, 3));
-  TFrmMain& window = ShowWindow();
-  window.OpenVideo(WriteVideo("vistrel.ogv", SlowSpec(128, 96, 6)));
-  AdvanceTo(*window.CurrentVideo(), 3);
-  Tick();
-  ASSERT_EQ(window.LastFrame(), 3);
-  const std::string label = ShownText(*window.TimeLabel());
-  const TVOK_Rect bounds = window.BoundsRect();
-  const TVOK_QuadTexCoords texCoords = window.QuadTexCoords();
-
-  window.OpenVideo(WriteBytes(std::string(GetParam().Name) + ".ogv", GetParam().Bytes));
-  EXPECT_EQ(window.CurrentVideo(), nullptr);
-  EXPECT_TRUE(window.Hint().empty());
-  EXPECT_TRUE(QtClientArea(window)->toolTip().isEmpty());
-  EXPECT_TRUE(VideoManager->Videos().empty());
-  EXPECT_EQ(ShownText(*window.TimeLabel()), label);
-  EXPECT_EQ(QtProgressBar(*window.Progress())->value(), 3);
-  EXPECT_EQ(QtProgressBar(*window.Progress())->maximum(), 5);
-  EXPECT_EQ(window.BoundsRect(), bounds);
-  EXPECT_FALSE(window.FirstUpload());
-  EXPECT_EQ(window.LastFrame(), 3);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(window.QuadTexCoords()[i].S, texCoords[i].S);
-    EXPECT_EQ(window.QuadTexCoords()[i].T, texCoords[i].T);
-  }
-  EXPECT_TRUE(window.RenderTimer()->Enabled());
-  EXPECT_TRUE(Reports.empty());
-
-  Tick();
-  EXPECT_TRUE(PanelShowsBlack(window));
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, FailedOpeningTest, ::testing::ValuesIn(BrokenFiles()),
-                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
-                           std::string name = info.param.Name;
-                           std::replace(name.begin(), name.end(), ' ', '_');
-                           return name;
-                         });
 
 TEST_F(MainWindowTest, FileThatCannotBeOpenedRaisesAndLeavesTheTimerStopped) {
   WriteSample(SlowSpec(64, 64, 3));

@@ -174,6 +174,10 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form& Form) { return WaitUntilCentred(Form); }
 
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
+  return PlaceOuter(Form, QRect(Outer.Left, Outer.Top, Outer.Width, Outer.Height));
+}
+
 void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const std::string& Item) {
   QAction* chosen = nullptr;
   for (QAction* top : QtMainWindow(Form)->menuBar()->actions()) {
@@ -188,6 +192,23 @@ void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const s
   }
   ASSERT_NE(chosen, nullptr) << Menu << " > " << Item << " is not in the menu bar";
   QTimer::singleShot(0, chosen, [chosen] { chosen->trigger(); });
+}
+
+void PressKeyAsTheUser(const TVOK_Control& Control, TUserKey Key) {
+  const auto qtKey = [Key] {
+    switch (Key) {
+      case TUserKey::Enter:
+        return Qt::Key_Enter;
+      case TUserKey::Return:
+        return Qt::Key_Return;
+      case TUserKey::Space:
+        return Qt::Key_Space;
+      case TUserKey::Escape:
+        break;
+    }
+    return Qt::Key_Escape;
+  };
+  QTest::keyClick(QtWidget(Control)->window()->windowHandle(), qtKey());
 }
 
 int RunMessageLoop(bool& EndedByGuard) {

@@ -9,6 +9,7 @@
 #include "app/FormAbout.h"
 #include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Forms-win.h"
+#include "tests/app/AboutFixture.h"
 #include "tests/app/windows/WindowsScreen.h"
 
 namespace VOK_Tests {
@@ -22,22 +23,8 @@ struct AboutSeen {
   bool MainEnabled = true;
 };
 
-class AboutCommandTest : public MainWindowTest {
+class AboutCommandTest : public HelpAboutTest {
 protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    WriteSample(SlowSpec(160, 128, 3));
-    ShowWindow();
-    FAbout = std::make_unique<TFrmAbout>();
-    FrmAbout = FAbout.get();
-  }
-
-  void TearDown() override {
-    FrmAbout = nullptr;
-    FAbout.reset();
-    MainWindowTest::TearDown();
-  }
-
   HWND BoxHandle() const { return VOK_WindowHandle(*FAbout); }
 
   // Help > About as the menu runs it; the box is looked at from inside its modal loop,
@@ -59,8 +46,6 @@ protected:
     EXPECT_EQ(seen.size(), 1U);
     return seen.empty() ? AboutSeen{} : seen.front();
   }
-
-  std::unique_ptr<TFrmAbout> FAbout;
 };
 
 // Centred by the outer frames: each size halved with the remainder dropped.

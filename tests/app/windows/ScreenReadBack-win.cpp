@@ -285,11 +285,39 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form&) { return true; }
 
+// The form's bounds are its outer frame, in device pixels at the tests' 96 DPI.
+bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
+  Form.SetBounds(Outer.Left, Outer.Top, Outer.Width, Outer.Height);
+  return ProcessMessagesUntil([&] { return OuterPixelRect(Form) == Outer; });
+}
+
 void ChooseMenuItemLater(const TVOK_Form& Form, const std::string& Menu, const std::string& Item) {
   PostMenuCommand(HandleOf(Form), Menu, Item);
 }
 
 // The guard is a thread timer that ends the loop with an exit code of its own.
+// The key's messages come through the queue, as the system posts them, and the
+// application's loop hands them on; the keypad's Enter is Return with the extended bit.
+void PressKeyAsTheUser(const TVOK_Control& Control, TUserKey Key) {
+  const auto virtualKey = [Key]() -> WPARAM {
+    switch (Key) {
+      case TUserKey::Enter:
+      case TUserKey::Return:
+        return VK_RETURN;
+      case TUserKey::Space:
+        return VK_SPACE;
+      case TUserKey::Escape:
+        break;
+    }
+    return VK_ESCAPE;
+  };
+  const LPARAM extended = Key == TUserKey::Enter ? 0x01000000 : 0;
+  const HWND window = HandleOf(Control);
+  PostMessageA(window, WM_KEYDOWN, virtualKey(), 0x00000001 | extended);
+  PostMessageA(window, WM_KEYUP, virtualKey(), 0xC0000001 | extended);
+  Application->ProcessMessages();
+}
+
 int RunMessageLoop(bool& EndedByGuard) {
   constexpr int kEndedByGuard = 77;
   const UINT_PTR guard =

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The About box as the user meets it: its layout, fonts and picture, where it comes up
-// over the main window, its keys, and its link labels, driven modally under X.
+// The About box as Qt shows it: its window's flags, its labels' sizes, fonts and picture,
+// its links' tooltips and a click that ends off a link, driven modally under X.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,10 +24,10 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AboutFixture.h"
+#include "tests/app/qt/UrlRecorder.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
 
@@ -48,24 +47,6 @@ protected:
   QDialog* Box() const { return QtDialog(*FBox); }
 };
 
-TEST(AboutBoxPosition, CentresOuterFramesDroppingHalfPixels) {
-  struct Case {
-    TVOK_Rect Owner;
-    TVOK_Size Box;
-    TVOK_Point Expected;
-  };
-  const std::vector<Case> cases = {
-      // 100 + 1143 div 2 - 351 div 2, 50 + 657 div 2 - 261 div 2
-      {{100, 50, 1143, 657}, {351, 261}, {496, 248}},
-      {{0, 0, 1000, 600}, {345, 233}, {328, 184}},
-      // A main window partly off the left of the screen.
-      {{-300, -20, 641, 301}, {351, 261}, {-155, 0}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(AboutBoxPosition(c.Owner, c.Box), c.Expected) << c.Owner.Left << "," << c.Owner.Top;
-  }
-}
-
 TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_EQ(Box()->size(), QSize(345, 233));
   EXPECT_EQ(FBox->ClientWidth(), 345);
@@ -84,47 +65,16 @@ TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_FALSE(Box()->isVisible());
 }
 
-TEST_F(AboutBoxTest, ComponentsSitWhereTheLayoutPutsThem) {
-  struct Place {
-    const char* Name;
-    const QWidget* Widget;
-    QRect Geometry;  // an empty size: only the position is fixed, the label fits its text
-  };
+// Qt's side of the layout (AboutTests.cpp checks the places): the labels take the size
+// Qt's hint gives their text, the picture and the title sit in the header band, and the
+// bevels are sunken lines.
+TEST_F(AboutBoxTest, LabelsTakeQtsSizeHintAndTheBevelsAreSunkenLines) {
   const TFrmAbout& box = *FBox;
-  // The link column stays at 168 unless the platform's bold font needs more room (below).
-  const int links = box.Label3.Left();
-  const std::vector<Place> places = {
-      {"Panel1", QtWidget(box.Panel1), QRect(0, 0, 345, 90)},
-      {"Image1", QtWidget(box.Image1), QRect(0, 0, 120, 90)},
-      {"Label1", QtWidget(box.Label1), QRect(130, 0, 215, 90)},
-      {"Bevel1", QtWidget(box.Bevel1), QRect(0, 90, 345, 3)},
-      {"Bevel2", QtWidget(box.Bevel2), QRect(8, 195, 329, 3)},
-      {"CloseButton", QtWidget(box.CloseButton), QRect(265, 203, 72, 25)},
-      {"Label2", QtWidget(box.Label2), QRect(16, 120, 0, 0)},
-      {"Label3", QtWidget(box.Label3), QRect(links, 120, 0, 0)},
-      {"Label4", QtWidget(box.Label4), QRect(16, 136, 0, 0)},
-      {"Label5", QtWidget(box.Label5), QRect(links, 136, 0, 0)},
-      {"Label6", QtWidget(box.Label6), QRect(16, 152, 0, 0)},
-      {"Label7", QtWidget(box.Label7), QRect(links, 152, 0, 0)},
-  };
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.Name);
-    EXPECT_EQ(place.Widget->pos(), place.Geometry.topLeft());
-    if (!place.Geometry.size().isEmpty()) {
-      EXPECT_EQ(place.Widget->size(), place.Geometry.size());
-    } else {
-      // Sized to its text, on one row, clear of the link column.
-      EXPECT_EQ(place.Widget->size(), place.Widget->sizeHint());
-      EXPECT_LT(place.Widget->height(), 16 + 4);
-    }
+  for (const TVOK_Label* label : {&box.Label2, &box.Label3, &box.Label4, &box.Label5, &box.Label6, &box.Label7}) {
+    EXPECT_EQ(QtWidget(*label)->size(), QtWidget(*label)->sizeHint()) << label->Caption();
   }
   EXPECT_EQ(QtWidget(box.Image1)->parentWidget(), QtWidget(box.Panel1));
   EXPECT_EQ(QtWidget(box.Label1)->parentWidget(), QtWidget(box.Panel1));
-  const int widestRoleEnd = 16 + std::max({box.Label2.Width(), box.Label4.Width(), box.Label6.Width()});
-  EXPECT_EQ(links, std::max(168, widestRoleEnd + 8)) << "a role label runs into its link";
-  for (const TVOK_Label* link : {&box.Label3, &box.Label5, &box.Label7}) {
-    EXPECT_LE(QtWidget(*link)->geometry().right(), 345 - 8) << link->Caption() << " leaves the box";
-  }
   for (const TVOK_Bevel* bevel : {&box.Bevel1, &box.Bevel2}) {
     const auto* frame = qobject_cast<const QFrame*>(QtWidget(*bevel));
     ASSERT_NE(frame, nullptr);
@@ -278,59 +228,6 @@ TEST_F(AboutBoxTest, OnlyTheCloseButtonTakesTheFocus) {
   EXPECT_TRUE(buttonFocused);
 }
 
-// Under a window manager the first showing learns the box's frame and settles centred;
-// later showings come up centred at once, with the frame seen before.
-TEST_F(AboutBoxTest, ComesUpCentredOverTheMainWindowEachTime) {
-  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(100, 50, 1143, 657)));
-  AboutPlacement first;
-  const TVOK_ModalResult result = ShowModally([&] { first = MeasureAboutPlacement(*FBox, *FOwner); });
-  EXPECT_EQ(result, TVOK_ModalResult::Cancel);
-  EXPECT_FALSE(FBox->Visible());
-  EXPECT_TRUE(first.Visible);
-  EXPECT_EQ(first.Settled, first.Expected);
-  if (!UnderWindowManager()) {
-    // No window manager: no frames, so the box's outer size is its client size.
-    EXPECT_EQ(first.Settled, QPoint(100 + 571 - 172, 50 + 328 - 116));
-  }
-
-  // The main window moved and grew: the next showing follows it and looks the same.
-  ASSERT_TRUE(PlaceOuter(*FOwner, QRect(300, 120, 800, 500)));
-  AboutPlacement second;
-  QWidget* focused = nullptr;
-  QSize size;
-  ShowModally([&] {
-    second = MeasureAboutPlacement(*FBox, *FOwner);
-    focused = Box()->focusWidget();
-    size = Box()->size();
-  });
-  EXPECT_EQ(second.Settled, second.Expected);
-  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
-  EXPECT_NE(second.Settled, first.Settled);
-  EXPECT_EQ(focused, QtButton(FBox->CloseButton));
-  EXPECT_EQ(size, QSize(345, 233));
-}
-
-TEST_F(AboutBoxTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
-  struct Case {
-    const char* Name;
-    Qt::Key Key;
-  };
-  for (const Case c :
-       {Case{"Enter", Qt::Key_Enter}, Case{"Return", Qt::Key_Return}, Case{"Space", Qt::Key_Space}}) {
-    SCOPED_TRACE(c.Name);
-    bool openAfterEsc = false, closedByKey = false;
-    const TVOK_ModalResult result = ShowModally([&] {
-      QTest::keyClick(Box()->windowHandle(), Qt::Key_Escape);
-      openAfterEsc = FBox->Visible();
-      QTest::keyClick(Box()->windowHandle(), c.Key);
-      closedByKey = !FBox->Visible();
-    });
-    EXPECT_TRUE(openAfterEsc);
-    EXPECT_TRUE(closedByKey);
-    EXPECT_EQ(result, TVOK_ModalResult::Cancel);
-  }
-}
-
 TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
   bool closed = false;
   const TVOK_ModalResult result = ShowModally([&] {
@@ -341,15 +238,16 @@ TEST_F(AboutBoxTest, TheCaptionsCloseBoxClosesItToo) {
   EXPECT_EQ(result, TVOK_ModalResult::Cancel);
 }
 
-TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
-  UrlRecorder recorder;
-  struct Click {
+// Resting the mouse shows a widget's tooltip in Qt's tooltip: the address, for a link, and
+// none elsewhere (AboutTests.cpp clicks the same widgets).
+TEST_F(AboutBoxTest, ARestingPointerShowsALinksAddressInQtsTooltip) {
+  struct Rest {
     const char* Name;
     QWidget* Widget;
-    QString Address;  // empty: a click there does nothing
+    QString Address;  // empty: no tooltip
   };
   TFrmAbout& box = *FBox;
-  const std::vector<Click> clicks = {
+  const std::vector<Rest> rests = {
       {"Label3", QtWidget(box.Label3), QString::fromStdString(TFrmAbout::ReadmeAddress())},
       {"Label5", QtWidget(box.Label5), QStringLiteral("https://www.mesa3d.org/")},
       {"Label7", QtWidget(box.Label7), QStringLiteral("https://xiph.org/")},
@@ -358,34 +256,21 @@ TEST_F(AboutBoxTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
       {"Image1", QtWidget(box.Image1), {}},
       {"Panel1", QtWidget(box.Panel1), {}},
   };
-  std::vector<bool> openAfter;
-  std::vector<std::vector<QUrl>> opened;
   std::vector<QString> tips;
   ShowModally([&] {
-    for (const Click& click : clicks) {
-      recorder.Clear();
-      QTest::mouseClick(click.Widget, Qt::LeftButton, {}, QPoint(2, 2));
-      opened.push_back(recorder.Urls());
-      openAfter.push_back(box.Visible());
-      // Resting the mouse shows the widget's tooltip: the address, for a link.
-      QHelpEvent rest(QEvent::ToolTip, QPoint(2, 2), click.Widget->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(click.Widget, &rest);
+    for (const Rest& rest : rests) {
+      QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), rest.Widget->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(rest.Widget, &help);
       tips.push_back(QToolTip::isVisible() ? PlainText(QToolTip::text()) : QString());
       QToolTip::hideText();
+      // Hidden, the tooltip fades out: the next widget's is read once it has gone.
+      EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     }
   });
-  ASSERT_EQ(opened.size(), clicks.size());
-  for (std::size_t i = 0; i < clicks.size(); ++i) {
-    SCOPED_TRACE(clicks[i].Name);
-    EXPECT_TRUE(openAfter[i]);
-    if (clicks[i].Address.isEmpty()) {
-      EXPECT_TRUE(opened[i].empty());
-      EXPECT_TRUE(tips[i].isEmpty());
-    } else {
-      ASSERT_EQ(opened[i].size(), 1u);
-      EXPECT_EQ(opened[i].front(), QUrl(clicks[i].Address));
-      EXPECT_EQ(tips[i], clicks[i].Address);
-    }
+  ASSERT_EQ(tips.size(), rests.size());
+  for (std::size_t i = 0; i < rests.size(); ++i) {
+    SCOPED_TRACE(rests[i].Name);
+    EXPECT_EQ(tips[i], rests[i].Address);
   }
 }
 

@@ -6,11 +6,7 @@
 #include <vector>
 
 #include <QObject>
-#include <QPoint>
 #include <QUrl>
-
-class TFrmAbout;
-class TVOK_Form;
 
 namespace VOK_Tests {
 
@@ -29,18 +25,5 @@ public slots:
 private:
   std::vector<QUrl> FUrls;
 };
-
-// Where a showing of the About box put it: the outer position it came up at, the one it
-// settled at once the window manager (if any) had framed it, and the centre over the
-// owner that the framed size gives.
-struct AboutPlacement {
-  bool Visible = false;
-  QPoint Requested;
-  QPoint Settled;
-  QPoint Expected;
-};
-
-// Measures the showing under way; called inside the box's modal loop.
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
 
 }  // namespace VOK_Tests

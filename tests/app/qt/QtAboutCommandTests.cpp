@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Help > About on the real main window: where the box comes up, again after the main
-// window moved, and the video playing on behind the modal box.
+// Help > About on the real main window as Qt shows it: the box transient for the window,
+// and the video playing on behind the modal box (CommandTests.cpp checks where it comes up).
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "AboutTestSupport.h"
 #include "app/FormAbout.h"
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
@@ -45,41 +44,11 @@ protected:
     EXPECT_TRUE(FReports.empty()) << FReports.front();
   }
 
-  // Help > About, as the menu runs it; records where the box came up, then closes it.
-  AboutPlacement ChooseHelpAbout() {
-    AboutPlacement showing;
-    QTimer::singleShot(0, QtWidget(*FAbout), [&] {
-      showing = MeasureAboutPlacement(*FAbout, *FMain);
-      FAbout->CloseButton.Click();
-    });
-    FMain->About1()->Click();
-    return showing;
-  }
-
   std::unique_ptr<TFrmMain> FMain;
   std::unique_ptr<TFrmAbout> FAbout;
   std::vector<std::string> FReports;
   TVOK_Application::TErrorReporter FPreviousReporter;
 };
-
-TEST_F(AboutCommandTest, ComesUpCentredOverTheMainWindowAndFollowsIt) {
-  ASSERT_TRUE(PlaceOuter(*FMain, QRect(100, 50, 1143, 657)));
-  const AboutPlacement first = ChooseHelpAbout();
-  EXPECT_TRUE(first.Visible);
-  EXPECT_FALSE(FAbout->Visible()) << "Close hides the box";
-  EXPECT_EQ(first.Settled, first.Expected);
-  if (!UnderWindowManager()) {
-    // Without a window manager the outer sizes are the client sizes.
-    EXPECT_EQ(first.Settled, QPoint(100 + 1143 / 2 - 345 / 2, 50 + 657 / 2 - 233 / 2));
-  }
-
-  ASSERT_TRUE(PlaceOuter(*FMain, QRect(400, 200, 900, 700)));
-  const AboutPlacement second = ChooseHelpAbout();
-  EXPECT_TRUE(second.Visible);
-  EXPECT_EQ(second.Settled, second.Expected);
-  EXPECT_EQ(second.Requested, second.Expected) << "placed by a frame other than the one seen before";
-  EXPECT_NE(second.Settled, first.Settled);
-}
 
 // The window system keeps the box over the main window and, on Wayland, where no client
 // places its windows, the compositor puts it there.

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "tests/app/AboutFixture.h"
+
+namespace VOK_Tests {
+
+namespace {
+
+TVOK_Point TopLeft(const TVOK_Rect& Rect) { return {Rect.Left, Rect.Top}; }
+
+// The box's outer position centred over the owner by the two frames as they are now.
+TVOK_Point CentredOver(const TVOK_Form& Box, const TVOK_Form& Owner) {
+  const TVOK_Rect box = OuterPixelRect(Box);
+  return AboutBoxPosition(OuterPixelRect(Owner), {box.Width, box.Height});
+}
+
+}  // namespace
+
+void HelpAboutTest::SetUp() {
+  MainWindowTest::SetUp();
+  WriteSample(SlowSpec(160, 128, 3));
+  ShowWindow();
+  FAbout = std::make_unique<TFrmAbout>();
+  FrmAbout = FAbout.get();
+}
+
+void HelpAboutTest::TearDown() {
+  FrmAbout = nullptr;
+  FAbout.reset();
+  MainWindowTest::TearDown();
+}
+
+AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {
+  AboutPlacement placement;
+  placement.Visible = IsShown(Box);
+  placement.Requested = TopLeft(OuterPixelRect(Box));
+  // Under a window manager the box settles once it is framed.
+  if (!WindowsAreFramed() || ProcessMessagesUntil([&] { return HasFrame(Box); })) {
+    (void)ProcessMessagesUntil([&] { return TopLeft(OuterPixelRect(Box)) == CentredOver(Box, Owner); });
+  }
+  placement.Settled = TopLeft(OuterPixelRect(Box));
+  placement.Expected = CentredOver(Box, Owner);
+  return placement;
+}
+
+}  // namespace VOK_Tests
