@@ -162,7 +162,7 @@ TEST_F(AboutTest, ComesUpCentredOverTheMainWindowEachTime) {
 }
 
 // A key that presses the Close button ends the showing: Qt hides the box at once, Win32
-// once its modal loop sees the result, so the press is counted at the button.
+// once its modal loop sees the result, so the press is counted at the button too.
 TEST_F(AboutTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
   int clicks = 0;
   const TVOK_NotifyEvent close = FBox->CloseButton.OnClick;
@@ -183,7 +183,7 @@ TEST_F(AboutTest, EscDoesNothingWhileEnterReturnAndSpacePressClose) {
       PressKeyAsTheUser(FBox->CloseButton, TUserKey::Escape);
       openAfterEsc = FBox->Visible() && clicks == 0;
       PressKeyAsTheUser(FBox->CloseButton, c.Key);
-      closedByKey = clicks == 1;
+      closedByKey = clicks == 1 && (!kModalResultHidesAtOnce || !FBox->Visible());
     });
     EXPECT_TRUE(openAfterEsc);
     EXPECT_TRUE(closedByKey);

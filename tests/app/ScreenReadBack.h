@@ -126,4 +126,8 @@ Picture ControlPixels(const TVOK_Control& Control);
 // makes no sizeable window narrower than its minimum tracking width.
 extern const int kSmallestSquareVideo;
 
+// Whether a modal form is hidden as soon as its result is set (Qt), or only once its modal
+// loop sees the result (Win32).
+extern const bool kModalResultHidesAtOnce;
+
 }  // namespace VOK_Tests

@@ -156,6 +156,7 @@ std::vector<std::string> TooltipWherePointerRests(const TVOK_Control& Control) {
 }
 
 const int kSmallestSquareVideo = 96;
+const bool kModalResultHidesAtOnce = true;
 
 TVOK_Rect DesktopPixelRect(const TVOK_Form& Form) {
   const QWidget& window = *QtWidget(Form);

@@ -267,6 +267,7 @@ std::vector<std::string> TooltipWherePointerRests(const TVOK_Control& Control) {
 // A sizeable window is never narrower than the system's minimum tracking width: the client
 // area of a smaller square video comes out wider than the video.
 const int kSmallestSquareVideo = 160;
+const bool kModalResultHidesAtOnce = false;
 
 TVOK_Rect DesktopPixelRect(const TVOK_Form& Form) {
   MONITORINFO monitor{};
