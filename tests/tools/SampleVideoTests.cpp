@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The committed sample video: its format, the player's view of its length, every decoded
 // frame against the drawing it was made from (which also tells which frame a picture is),
-// the seamless loop, and that the tool reproduces it byte for byte.
+// the seamless loop, and the tool, which makes those pictures with any release's encoder and
+// the committed bytes with the encoder that made them.
 
 #include <gtest/gtest.h>
 
@@ -284,16 +285,55 @@ TEST(SampleDrawing, LoopsWithoutAJump) {
   EXPECT_GT(jumps(next), 0) << "frame 1 should differ from frame 0: the scene moves";
 }
 
-TEST(SampleDrawing, ExhaustiveToolReproducesTheCommittedFile) {
+// The tool's file as this build makes it, made once for the tests below.
+const Bytes& MadeSample() {
+  static const Bytes made = sample::MakeSampleVideo();
+  return made;
+}
+
+// Whatever the encoder's release, the tool makes the committed file's format and pictures.
+TEST(SampleTool, ExhaustiveMakesTheCommittedFormatAndTheDrawingsWithinTheEncodersError) {
+  const DecodedSample made(MadeSample());
+  const DecodedSample committed(ReadBytes(kSamplePath));
+  ASSERT_TRUE(made.HeadersDecoded());
+  ASSERT_TRUE(committed.HeadersDecoded());
+  const auto format = [](const th_info& Info) {
+    return std::vector<std::uint32_t>{Info.frame_width,
+                                      Info.frame_height,
+                                      Info.pic_width,
+                                      Info.pic_height,
+                                      Info.fps_numerator,
+                                      Info.fps_denominator,
+                                      Info.pic_x,
+                                      Info.pic_y,
+                                      static_cast<std::uint32_t>(Info.pixel_fmt),
+                                      static_cast<std::uint32_t>(Info.keyframe_granule_shift)};
+  };
+  EXPECT_EQ(format(made.Info()), format(committed.Info()));
+  ASSERT_EQ(made.DataPackets(), committed.DataPackets());
+  Drawings drawn;
+  made.DecodeFrames(0, 299,
+                    [&](int Frame, const th_ycbcr_buffer& Planes) { ExpectShowsFrame(Frame, Planes, drawn); });
+}
+
+// The encoder names itself in the comment header's vendor field, so the committed file
+// records which encoder made it; only that encoder is held to its bytes.
+TEST(SampleTool, ExhaustiveReproducesTheCommittedFileWithTheEncoderThatMadeIt) {
 #ifdef _WIN32
-  // The sample is made on Linux; the Windows build of the tool makes a file of another
-  // size (the test-file maker's files, by contrast, come out byte for byte the same).
+  // The Windows build of the tool makes a file of another size with the same encoder
+  // version (the test-file maker's files, by contrast, come out byte for byte the same).
   GTEST_SKIP() << "the committed sample is reproduced by the Linux build";
 #endif
   const Bytes committed = ReadBytes(kSamplePath);
-  const Bytes made = sample::MakeSampleVideo();
-  EXPECT_EQ(made.size(), committed.size());
-  EXPECT_TRUE(made == committed) << "run vistrel-mksample to remake videos/Vistrel.ogv";
+  const std::string madeBy = DecodedSample(committed).Vendor();
+  const std::string encoder = DecodedSample(MadeSample()).Vendor();
+  ASSERT_FALSE(madeBy.empty());
+  if (encoder != madeBy) {
+    GTEST_SKIP() << "the committed sample was made by \"" << madeBy << "\", this build's encoder is \"" << encoder
+                 << "\": its pictures are compared instead";
+  }
+  EXPECT_EQ(MadeSample().size(), committed.size());
+  EXPECT_TRUE(MadeSample() == committed) << "run vistrel-mksample to remake videos/Vistrel.ogv";
 }
 
 }  // namespace
