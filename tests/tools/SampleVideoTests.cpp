@@ -320,9 +320,11 @@ TEST(SampleTool, ExhaustiveMakesTheCommittedFormatAndTheDrawingsWithinTheEncoder
 // records which encoder made it; only that encoder is held to its bytes.
 TEST(SampleTool, ExhaustiveReproducesTheCommittedFileWithTheEncoderThatMadeIt) {
 #ifdef _WIN32
-  // The Windows build of the tool makes a file of another size with the same encoder
-  // version (the test-file maker's files, by contrast, come out byte for byte the same).
-  GTEST_SKIP() << "the committed sample is reproduced by the Linux build";
+  // The encoder built for Windows from the same libtheora source names itself the same
+  // but makes other bytes of the same drawings (1,161,363 against 1,163,432); the
+  // test-file maker's files, by contrast, come out byte for byte the same.
+  GTEST_SKIP() << "the committed sample's bytes come from the Linux build of its encoder: its pictures are "
+                  "compared instead";
 #endif
   const Bytes committed = ReadBytes(kSamplePath);
   const std::string madeBy = DecodedSample(committed).Vendor();
