@@ -58,8 +58,8 @@ void DrawBackground(Canvas& canvas, double t) {
     sandTop[static_cast<std::size_t>(x)] = SandTop(x);
   }
 
-  for (int y = kStripCell; y < kSide; ++y) {
-    const double depth = (y - kStripCell) / double(kSide - kStripCell);
+  for (int y = 0; y < kSide; ++y) {
+    const double depth = y / double(kSide);
     for (int x = 0; x < kSide; ++x) {
       const double top = sandTop[static_cast<std::size_t>(x)];
       if (y >= top) {
@@ -185,25 +185,6 @@ void DrawFrameCounter(Painter& painter, int frame) {
   const TextStyle style{20.0, 3.6, 0.14};
   DrawText(painter, "Frame " + std::to_string(frame), {16.0, 450.0}, style, Opaque(72, 48, 24));
 }
-
-void DrawFrameNumberStrip(Canvas& canvas, int frame) {
-  for (int y = 0; y < kStripCell; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const int cell = x / kStripCell;
-      Rgba colour = Opaque(128, 128, 128);
-      if (cell < kStripBits) {
-        const bool one = ((frame >> (kStripBits - 1 - cell)) & 1) != 0;
-        colour = one ? Opaque(255, 255, 255) : Opaque(0, 0, 0);
-      }
-      canvas.At(x, y) = colour;
-    }
-  }
-}
-
-// BT.601 studio range; chroma is the rounded mean of each 2 x 2 block.
-struct Planes {
-  std::vector<std::uint8_t> Y, Cb, Cr;
-};
 
 Planes ToYCbCr420(const Canvas& canvas) {
   const int w = canvas.Width(), h = canvas.Height();
@@ -357,7 +338,6 @@ Canvas DrawUprightFrame(int frame) {
   }
   DrawTitle(painter, t);
   DrawFrameCounter(painter, frame);
-  DrawFrameNumberStrip(canvas, frame);
   return canvas;
 }
 
@@ -373,11 +353,13 @@ Canvas TurnCounterClockwise(const Canvas& upright) {
   return turned;
 }
 
+Planes EncoderInput(int frame) { return ToYCbCr420(TurnCounterClockwise(DrawUprightFrame(frame))); }
+
 std::vector<std::uint8_t> MakeSampleVideo() {
   Encoder encoder;
   encoder.WriteHeaders();
   for (int frame = 0; frame < kFrames; ++frame) {
-    encoder.WriteFrame(ToYCbCr420(TurnCounterClockwise(DrawUprightFrame(frame))), frame == kFrames - 1);
+    encoder.WriteFrame(EncoderInput(frame), frame == kFrames - 1);
   }
   return encoder.TakeBytes();
 }

@@ -5,9 +5,9 @@
 // every file of this name turned a quarter turn clockwise, so each frame is stored turned
 // a quarter turn counter-clockwise and comes out upright on screen.
 //
-// Along the top edge of the upright picture the frame number is drawn in binary as
-// kStripBits squares of kStripCell pixels, most significant bit at the left, white for 1
-// and black for 0, so that a screenshot tells which frame is showing.
+// No mark in the picture tells a program which frame it is: every frame is drawn anew and
+// the scene moves from each frame to the next, so a decoded frame is told by the drawing it
+// is nearest to (EncoderInput).
 
 #include <cstdint>
 #include <string>
@@ -21,8 +21,6 @@ inline constexpr int kSide = 480;
 inline constexpr int kFrames = 300;
 inline constexpr std::uint32_t kFpsNumerator = 30000;
 inline constexpr std::uint32_t kFpsDenominator = 1001;
-inline constexpr int kStripCell = 16;
-inline constexpr int kStripBits = 16;
 inline constexpr int kQuality = 32;  // libtheora's 0..63
 inline constexpr int kKeyframeInterval = 150;
 inline constexpr int kSerialNumber = 0x56495354;
@@ -33,6 +31,13 @@ pictures::Canvas DrawUprightFrame(int frame);
 // The picture turned a quarter turn counter-clockwise: the upright top row becomes the
 // stored left column, read from the bottom up.
 pictures::Canvas TurnCounterClockwise(const pictures::Canvas& upright);
+
+// A frame as the encoder takes it: turned, in BT.601 studio range, with chroma halved
+// both ways (the rounded mean of each 2 x 2 block).
+struct Planes {
+  std::vector<std::uint8_t> Y, Cb, Cr;
+};
+Planes EncoderInput(int frame);
 
 // The whole file. Deterministic: the same bytes on every run.
 std::vector<std::uint8_t> MakeSampleVideo();
