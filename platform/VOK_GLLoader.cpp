@@ -12,7 +12,6 @@ namespace {
 
 TVOK_GLEntryPoints Entries;
 std::string VersionText;
-std::string ExtensionsText;
 
 template <typename TEntry>
 void Resolve(const TVOK_GLResolver& Resolver, TEntry& Entry, const char* Name) {
@@ -28,37 +27,9 @@ void Resolve(const TVOK_GLResolver& Resolver, TEntry& Entry, const char* Name) {
 void ResolveGLEntryPoints(const TVOK_GLResolver& Resolver) {
   TVOK_GLEntryPoints resolved;
   resolved.gluPerspective = Entries.gluPerspective;
-#define VOK_RESOLVE(name) Resolve(Resolver, resolved.name, #name)
-  VOK_RESOLVE(glEnable);
-  VOK_RESOLVE(glDisable);
-  VOK_RESOLVE(glShadeModel);
-  VOK_RESOLVE(glClearDepth);
-  VOK_RESOLVE(glDepthFunc);
-  VOK_RESOLVE(glBlendFunc);
-  VOK_RESOLVE(glColor4f);
-  VOK_RESOLVE(glClearColor);
-  VOK_RESOLVE(glClear);
-  VOK_RESOLVE(glLoadIdentity);
-  VOK_RESOLVE(glMatrixMode);
-  VOK_RESOLVE(glViewport);
-  VOK_RESOLVE(glOrtho);
-  VOK_RESOLVE(glPushAttrib);
-  VOK_RESOLVE(glPopAttrib);
-  VOK_RESOLVE(glPushMatrix);
-  VOK_RESOLVE(glPopMatrix);
-  VOK_RESOLVE(glPixelStorei);
-  VOK_RESOLVE(glGenTextures);
-  VOK_RESOLVE(glBindTexture);
-  VOK_RESOLVE(glTexParameteri);
-  VOK_RESOLVE(glTexImage2D);
-  VOK_RESOLVE(glTexSubImage2D);
-  VOK_RESOLVE(glEnableClientState);
-  VOK_RESOLVE(glDisableClientState);
-  VOK_RESOLVE(glVertexPointer);
-  VOK_RESOLVE(glTexCoordPointer);
-  VOK_RESOLVE(glDrawArrays);
-  VOK_RESOLVE(glGetIntegerv);
-#undef VOK_RESOLVE
+#define VOK_GL_FUNCTION(name) Resolve(Resolver, resolved.name, #name);
+#include "platform/VOK_GLFunctions.h"
+#undef VOK_GL_FUNCTION
   Entries = resolved;
 }
 
@@ -72,7 +43,6 @@ void ReadGLContextTexts(const TVOK_GLResolver& Resolver) {
     return chars != nullptr ? std::string(reinterpret_cast<const char*>(chars)) : std::string();
   };
   VersionText = text(GL_VERSION);
-  ExtensionsText = text(GL_EXTENSIONS);
 }
 
 void VOK_GLLoader_Initialization() { MaskFloatingPointExceptions(); }

@@ -12,35 +12,9 @@
 
 // The entry points, under their own names.
 struct TVOK_GLEntryPoints {
-  decltype(&::glEnable) glEnable = nullptr;
-  decltype(&::glDisable) glDisable = nullptr;
-  decltype(&::glShadeModel) glShadeModel = nullptr;
-  decltype(&::glClearDepth) glClearDepth = nullptr;
-  decltype(&::glDepthFunc) glDepthFunc = nullptr;
-  decltype(&::glBlendFunc) glBlendFunc = nullptr;
-  decltype(&::glColor4f) glColor4f = nullptr;
-  decltype(&::glClearColor) glClearColor = nullptr;
-  decltype(&::glClear) glClear = nullptr;
-  decltype(&::glLoadIdentity) glLoadIdentity = nullptr;
-  decltype(&::glMatrixMode) glMatrixMode = nullptr;
-  decltype(&::glViewport) glViewport = nullptr;
-  decltype(&::glOrtho) glOrtho = nullptr;
-  decltype(&::glPushAttrib) glPushAttrib = nullptr;
-  decltype(&::glPopAttrib) glPopAttrib = nullptr;
-  decltype(&::glPushMatrix) glPushMatrix = nullptr;
-  decltype(&::glPopMatrix) glPopMatrix = nullptr;
-  decltype(&::glPixelStorei) glPixelStorei = nullptr;
-  decltype(&::glGenTextures) glGenTextures = nullptr;
-  decltype(&::glBindTexture) glBindTexture = nullptr;
-  decltype(&::glTexParameteri) glTexParameteri = nullptr;
-  decltype(&::glTexImage2D) glTexImage2D = nullptr;
-  decltype(&::glTexSubImage2D) glTexSubImage2D = nullptr;
-  decltype(&::glEnableClientState) glEnableClientState = nullptr;
-  decltype(&::glDisableClientState) glDisableClientState = nullptr;
-  decltype(&::glVertexPointer) glVertexPointer = nullptr;
-  decltype(&::glTexCoordPointer) glTexCoordPointer = nullptr;
-  decltype(&::glDrawArrays) glDrawArrays = nullptr;
-  decltype(&::glGetIntegerv) glGetIntegerv = nullptr;
+#define VOK_GL_FUNCTION(name) decltype(&::name) name = nullptr;
+#include "platform/VOK_GLFunctions.h"
+#undef VOK_GL_FUNCTION
   // From GLU.
   decltype(&::gluPerspective) gluPerspective = nullptr;
 };

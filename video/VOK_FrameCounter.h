@@ -18,10 +18,3 @@
 // leave it there. SerialNo is the logical stream's serial number as libogg holds it.
 std::int64_t FastCountFrames(TVOK_ByteStream& Stream, std::int32_t SerialNo);
 std::int64_t ReferenceCountFrames(TVOK_ByteStream& Stream, std::int32_t SerialNo);
-
-// The Ogg checksum (CRC-32, polynomial 0x04C11DB7, most significant bit first, no final
-// inversion) of Count bytes, continuing from the checksum Crc of the bytes before them
-// (0 for none). OggChecksum takes the fastest way the processor has;
-// OggChecksumPortable is the table-driven one every processor runs.
-std::uint32_t OggChecksum(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count);
-std::uint32_t OggChecksumPortable(std::uint32_t Crc, const std::uint8_t* Bytes, std::size_t Count);
