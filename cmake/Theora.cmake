@@ -65,4 +65,5 @@ target_include_directories(vistrel_theoradec SYSTEM INTERFACE ${vistrel_theora_p
 target_link_libraries(vistrel_theoradec INTERFACE ${vistrel_theora_prefix}/lib/libtheoradec.a PkgConfig::OGG)
 add_library(vistrel_theoraenc INTERFACE)
 target_include_directories(vistrel_theoraenc SYSTEM INTERFACE ${vistrel_theora_prefix}/include)
-target_link_libraries(vistrel_theoraenc INTERFACE ${vistrel_theora_prefix}/lib/libtheoraenc.a PkgConfig::OGG)
+# The encoder's archive takes the comment and info functions from the decoder's.
+target_link_libraries(vistrel_theoraenc INTERFACE ${vistrel_theora_prefix}/lib/libtheoraenc.a vistrel_theoradec)
