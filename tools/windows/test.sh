@@ -135,7 +135,7 @@ if [ -s "$windows/gui-tests.txt" ]; then
     status=0
     why=$(tools/windows/wine-x11-driver.sh "$windows" 2>&1 >/dev/null) || status=$?
     if ((status == 3)); then
-      echo "wine (GUI): the installed X11 driver, there being none to mend ($why); every panel is read from the screen"
+      echo "wine (GUI): the installed X11 driver, every panel read from the screen; no mended one: $why"
     elif ((status != 0)); then
       echo "$why"
       failed+=("mended X11 driver")
