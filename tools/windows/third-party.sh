@@ -14,8 +14,10 @@
 # it refuses twice (th_decode_headerin's error path, lib/huffdec.c), and its SSE2 inline
 # assembly (lib/x86/sse2idct.c) writes xmm6 and xmm7 without declaring them, which the Win64
 # calling convention keeps for the caller: built from it, the Windows programs compute
-# wrong results. 1.1.1 has neither. A pin is changed by its version and the SHA-256 of its
-# .dsc and of every file the .dsc lists (its Checksums-Sha256).
+# wrong results. 1.1.1 has neither: its decoder's inline assembly is MMX only, and its one
+# SSE2 routine (lib/x86/sse2fdct.c, the encoder's) is compiled but never selected. A pin is
+# changed by its version and the SHA-256 of its .dsc and of every file the .dsc lists (its
+# Checksums-Sha256).
 vistrel_libogg_version=1.3.5-3
 vistrel_libogg_files=(
   dd0bac7c6961f95290250f82940aba93582edc3924372afc8fd310af5db995a0 libogg_1.3.5-3.dsc
