@@ -36,14 +36,13 @@ if [ ! -f "$linux/build.ninja" ]; then
 fi
 cmake --build "$linux" -j "${VISTREL_JOBS:-$(vistrel_jobs)}" --target vistrel-probe vistrel-mkogv >/dev/null
 
-# Why a test may be skipped here without failing its program: what the Windows build or
-# the machine does not have, not a check left out. A skip for any other reason fails.
+# Why a test may be skipped here without failing its program: what the Windows build, the
+# run or the machine does not have, not a check left out: the committed sample comes from
+# Linux's encoder, a colour path from the processor, one picture comparison from the 96-DPI
+# run. A skip for any other reason fails.
 accepted_skips=(
   "the committed sample is reproduced by the Linux build"
-  "extended-precision arithmetic is emulated in double precision here"
   "is not supported by this processor"
-  "is not built in this tree"
-  "permissions do not deny reading to root"
   "the pixel comparison is made at 96 dots per inch"
 )
 
