@@ -112,7 +112,8 @@ TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheWindowUpWithTheLoopSto
   EXPECT_EQ(ClientPixelSize(window), (TVOK_Size{TFrmMain::kDesignClientWidth, TFrmMain::kDesignClientHeight}));
   EXPECT_EQ(ShownText(*window.FPSLabel()), "60 fps");
   Tick();
-  if (PanelUnreadable().empty()) {
+  const std::string unreadable = PanelUnreadable();
+  if (unreadable.empty()) {
     EXPECT_TRUE(PanelShowsBlack(window));
   }
 
@@ -121,6 +122,9 @@ TEST_F(MainWindowTest, MissingSampleIsReportedAndLeavesTheWindowUpWithTheLoopSto
   EXPECT_NE(window.CurrentVideo(), nullptr);
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(Reports.size(), 1U);
+  if (!unreadable.empty()) {
+    GTEST_SKIP() << "the black panel is not read: " << unreadable;
+  }
 }
 
 TEST_F(MainWindowTest, TickWithoutAVideoPresentsBlackAndStillAdvancesOpenVideos) {
@@ -134,12 +138,16 @@ TEST_F(MainWindowTest, TickWithoutAVideoPresentsBlackAndStillAdvancesOpenVideos)
   ASSERT_TRUE(other->Loaded());
   const double before = other->PlayTime();
   Tick();
-  if (PanelUnreadable().empty()) {
+  const std::string unreadable = PanelUnreadable();
+  if (unreadable.empty()) {
     EXPECT_TRUE(PanelShowsBlack(window));
   }
   EXPECT_GT(TimerSystem->DeltaTime(), 0.0L);
   EXPECT_DOUBLE_EQ(other->PlayTime(), before + static_cast<double>(TimerSystem->DeltaTime()));
   other->Release();
+  if (!unreadable.empty()) {
+    GTEST_SKIP() << "the black panel is not read: " << unreadable;
+  }
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheMessageLoop) {

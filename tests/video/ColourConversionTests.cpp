@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(PathsAndFormats, WholeFrameTest,
 TEST_P(WholeFrameTest, MatchesExactArithmeticAndWritesOnlyTheCoveredRegion) {
   const auto& [path, frame] = GetParam();
   if (!ConversionPathSupported(path)) {
-    GTEST_SKIP();
+    GTEST_SKIP() << ConversionPathName(path) << " is not supported by this processor";
   }
   TestPlanes planes({frame.Width, frame.Height, frame.Padding, frame.BottomUp},
                     {frame.ChromaWidth, frame.ChromaHeight, frame.Padding / 2, frame.BottomUp}, RandomSamples(7));

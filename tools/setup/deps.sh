@@ -26,9 +26,10 @@ vistrel_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the player and its tools and starting the player take (./run).
+# What building the player and its tools and starting the player take (./run); dpkg-dev
+# unpacks the pinned libtheora where the system's is faulty (cmake/Theora.cmake).
 VISTREL_BUILD_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   libogg-dev libtheora-dev zlib1g-dev
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri

@@ -7,10 +7,11 @@
 # in a prefix of their own); Wine's own messages are off, and the Mono and Gecko
 # installers are disabled, so that nothing can open a dialog and wait for an answer.
 # With a display, the program runs on the Wine of the Windows tree holding the prefix whose
-# X11 driver is mended (tools/windows/wine-x11-driver.sh), where it is built for the installed
-# Wine and VISTREL_WINE_X11_DRIVER is not "system": the installed driver never shows an
-# OpenGL child window's frame on the screen. On the installed Wine, VISTREL_GL_CHILD_OFF_SCREEN
-# tells the GUI tests why they cannot read such a frame from the screen.
+# X11 driver is mended (tools/windows/wine-x11-driver.sh), where one is built for the
+# installed Wine (Debian 12's, whose driver never shows an OpenGL child window's frame on the
+# screen), and on the installed Wine otherwise. VISTREL_WINE_X11_DRIVER=system asks for the
+# installed Wine whatever it is; VISTREL_GL_CHILD_OFF_SCREEN then tells the GUI tests why
+# they do not read such a frame from the screen.
 set -euo pipefail
 if [ $# -lt 2 ]; then
   echo "usage: $0 PREFIX PROGRAM.exe [ARGUMENTS...]" >&2
@@ -29,11 +30,6 @@ if [ -n "${VISTREL_WINE_DISPLAY:-}" ]; then
     export VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests, as VISTREL_WINE_X11_DRIVER=system asks"
   elif [ -f "$mended/.built" ] && [ "$(cat "$mended/.built")" = "$(dpkg-query -W -f='${Version}' libwine)" ]; then
     wine=$mended/wine/lib/wine/wine64
-  elif [ -f "$mended/.unavailable" ]; then
-    VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests, not mended: $(tail -n +2 "$mended/.unavailable")"
-    export VISTREL_GL_CHILD_OFF_SCREEN
-  else
-    export VISTREL_GL_CHILD_OFF_SCREEN="the installed Wine's X11 driver runs the GUI tests: no mended one is built for it in $mended"
   fi
 fi
 # VISTREL_WINE_DLL_OVERRIDES adds overrides of its own (tools/windows/test-dll-search.sh).
