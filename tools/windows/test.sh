@@ -41,7 +41,7 @@ cmake --build "$linux" -j "${VISTREL_JOBS:-$(vistrel_jobs)}" --target vistrel-pr
 # Linux's encoder, a colour path from the processor, one picture comparison from the 96-DPI
 # run. A skip for any other reason fails.
 accepted_skips=(
-  "the committed sample is reproduced by the Linux build"
+  "the committed sample's bytes come from the Linux build of its encoder"
   "is not supported by this processor"
   "the pixel comparison is made at 96 dots per inch"
 )
