@@ -74,7 +74,8 @@ bool TVOK_TheoraVideo::Open() {
   FFrameDuration = 1.0 / FFrameRate;
   if (CountFramesOnOpen) {
     FFrameCount = CountFrames();
-    FDuration = static_cast<double>(FFrameCount) / FFrameRate;
+    // A stream without frames (-1) lasts no time at all, not minus one frame.
+    FDuration = static_cast<double>(std::max<std::int64_t>(FFrameCount, 0)) / FFrameRate;
   } else {
     FFrameCount = -1;
     FDuration = 0.0;

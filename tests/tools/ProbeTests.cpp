@@ -540,6 +540,26 @@ TEST_F(ProbeTest, InfoJsonDescribesTheTheoraStreamThatPlays) {
   }
 }
 
+// A stream cut after its headers has no frame (-1) and lasts no time: nothing negative in
+// the lines or the JSON, and no bit rate over no time.
+TEST_F(ProbeTest, AStreamWithoutFramesLastsNoTime) {
+  for (const std::uint32_t fps : {15u, 30u}) {
+    Make("cut.ogv", {.FpsNumerator = fps, .Frames = 1, .HeadersOnly = true});
+    const ProbeResult info = Probe("info cut.ogv");
+    ASSERT_EQ(info.Status, 0) << info.Err;
+    EXPECT_EQ(InfoValue(info.Out, "Frame Count"), "-1");
+    EXPECT_EQ(InfoValue(info.Out, "Duration"), "00:00:000");
+    const ProbeResult result = Probe("info --json cut.ogv");
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const std::vector<JsonValue> files = JsonFiles(result);
+    ASSERT_EQ(files.size(), 1u);
+    const JsonValue& theora = files[0]["theora"];
+    EXPECT_EQ(theora["frame_count"].Number, -1);
+    EXPECT_EQ(theora["duration"].Text, "0");
+    EXPECT_EQ(theora["mean_bit_rate"].Type, JsonValue::Kind::Null);
+  }
+}
+
 // The colour space and the aspect ratio as the identification header holds them, written
 // into the maker's header in place (bytes 30 to 36 of the packet: the aspect ratio's two
 // 24-bit parts, then the colour space).
