@@ -75,6 +75,38 @@ INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
                                            PictureCase{"vistrel2.ogv", "vistrel2.ogv", kSmallestSquareVideo,
                                                        kSmallestSquareVideo, false}));
 
+// A file cut after its headers (a download that stopped) has no frame to show: the panel
+// is black, as for a file that does not open, and the labels say that the video is at its
+// start and lasts no time. Once the file grows its frames (the download goes on), they play.
+TEST_F(PanelScreenTest, AVideoWithoutFramesShowsBlackUntilItsFileGrowsFrames) {
+  WriteSample(SlowSpec(64, 64, 3));
+  TFrmMain& window = ShowWindow();
+  const ogvmaker::OgvParams whole = SlowSpec(96, 80, 3);
+  ogvmaker::OgvParams cut = whole;
+  cut.HeadersOnly = true;
+  const std::string path = WriteVideo("growing.ogv", cut);
+  window.OpenVideo(path);
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_EQ(window.CurrentVideo()->CurrentFrame(), -1);
+  EXPECT_EQ(PanelPixelSize(*window.OGLPanel()), (TVOK_Size{96, 80}));
+  EXPECT_NE(window.Hint().find("\rFrame Count: -1\rFPS: 1\rDuration: 00:00:000"), std::string::npos)
+      << window.Hint();
+  Tick(2);
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:00:000");
+  EXPECT_EQ(ShownProgressPosition(*window.Progress()), 0);
+  EXPECT_TRUE(PanelShowsBlack(window));
+
+  WriteVideo("growing.ogv", whole);
+  Tick(2);
+  ASSERT_EQ(window.LastFrame(), 0);
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
+  AdvanceTo(*window.CurrentVideo(), 1);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 1);
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
+  EXPECT_TRUE(Reports.empty());
+}
+
 TEST_F(PanelScreenTest, PictureStretchesWithAResizedPanel) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();
