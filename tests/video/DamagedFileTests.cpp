@@ -35,20 +35,6 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
-// The first bit of a data packet set, as a damaged disk may leave it under a checksum
-// that holds: libtheora refuses the packet as a header out of place (TH_EBADPACKET).
-std::vector<std::uint8_t> WithPacketRefused(std::vector<std::uint8_t> Bytes, int Packet) {
-  for (const OggPage& page : ReadOgg(Bytes).Pages) {
-    if (page.TheoraStream && page.TheoraPacketsDone == 3 + Packet + 1) {
-      Bytes[page.Offset + page.HeaderLength] |= 0x80;
-      FixPageChecksum(Bytes, page);
-      return Bytes;
-    }
-  }
-  ADD_FAILURE() << "no page ends packet " << Packet;
-  return Bytes;
-}
-
 std::vector<std::uint8_t> DamagedFile(const DamageCase& Case) {
   OgvParams spec = SmallSpec(Case.Frames);
   spec.KeyframeInterval = Case.KeyframeInterval;
