@@ -115,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"KeyframeLostShift3", Damage::PageDropped, 3, 8, 40, 8},
         DamageCase{"KeyframeLostShift6ThenDuplicates", Damage::PageDropped, 6, 63, 140, 63, {70, 71, 100, 130}},
         DamageCase{"KeyframeSpoiltShift3", Damage::ChecksumSpoilt, 3, 8, 40, 16},
+        // Duplicates where the granule position steps back, right after a frame shown.
+        DamageCase{"KeyframeLostShift3ThenDuplicates", Damage::PageDropped, 3, 8, 40, 8, {9, 10}},
         DamageCase{"PacketRefusedShift3", Damage::PacketRefused, 3, 8, 40, 5},
         DamageCase{"KeyframeRefusedShift6", Damage::PacketRefused, 6, 63, 140, 63}),
     [](const ::testing::TestParamInfo<DamageCase>& Info) { return Info.param.Name; });
