@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The frame upload of each tick and the time label.
 
+#include <algorithm>
 #include <string>
 
 #include "app/FormMain.h"
@@ -12,14 +13,18 @@ void TFrmMain::UploadFrame() {
   GL().glBindTexture(GL_TEXTURE_2D, FVideoTexture);
   TVOK_TheoraVideo& video = *FCurrentVideo;
   const std::int64_t frame = video.CurrentFrame();
-  if (frame == FLastFrame) {
+  // A video with no frame yet (a file cut after its headers) is shown once, as its buffer
+  // holds it before any frame: black, at the start of the video.
+  const bool noFrameYet = frame < 0 && FFirstUpload;
+  if (frame == FLastFrame && !noFrameYet) {
     return;
   }
 
   // The labels change before the picture of the same frame.
-  const auto position = static_cast<double>(static_cast<long double>(frame) / video.FrameRate());
+  const std::int64_t shownFrame = std::max<std::int64_t>(frame, 0);
+  const auto position = static_cast<double>(static_cast<long double>(shownFrame) / video.FrameRate());
   FTimeLabel.SetCaption(TimeToText(position) + " / " + TimeToText(video.Duration()));
-  FProgress.SetPosition(static_cast<std::int32_t>(frame));
+  FProgress.SetPosition(static_cast<std::int32_t>(shownFrame));
   FLastFrame = frame;
 
   video.ConvertFrame();

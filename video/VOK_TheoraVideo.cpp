@@ -74,7 +74,8 @@ bool TVOK_TheoraVideo::Open() {
   FFrameDuration = 1.0 / FFrameRate;
   if (CountFramesOnOpen) {
     FFrameCount = CountFrames();
-    FDuration = static_cast<double>(FFrameCount) / FFrameRate;
+    // A stream without frames (-1) lasts no time at all, not minus one frame.
+    FDuration = static_cast<double>(std::max<std::int64_t>(FFrameCount, 0)) / FFrameRate;
   } else {
     FFrameCount = -1;
     FDuration = 0.0;
@@ -272,6 +273,7 @@ void TVOK_TheoraVideo::PlayFromStart() {
   RestartData();
   FPlayTime = 0.0;
   FNextFrameTime = -1.0;
+  FPacketFrame = -1;
   const TRestoreOnExit restoreRewinding(FRewinding);
   FRewinding = true;
   DecodeToPlayTime();
@@ -325,21 +327,31 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
   }
 }
 
-// Decodes FPacket; true when it becomes the frame that covers the clock. A duplicate frame
-// (TH_DUPFRAME) keeps its place in time: while it lasts, the frame it repeats stays on
-// screen, so the frame after it does not come early. Header packets, damaged packets, and
-// duplicates with no decoded frame to repeat are skipped.
+// Decodes FPacket; true when it becomes the frame that covers the clock. Every data packet
+// takes the next place in time, one frame after the packet before it: a frame's place
+// follows the frames as they come and never goes back. libtheora's own granule position is
+// not taken for it: the decoder counts the frames it decodes, so it says the same as this
+// count in a sound stream, but once a keyframe is lost (a damaged page) and more than 2^shift
+// frames follow the last keyframe it decoded, the count of frames since that keyframe
+// carries into the keyframe part, and the frame number it gives steps back by 2^shift - 1.
+// A duplicate frame (TH_DUPFRAME), and a data packet the decoder refuses, keep their place
+// in time: while they last, the frame before them stays on screen, so the frames after them
+// do not come early. Header packets are skipped, and so are duplicates and refused packets
+// with no decoded frame before them.
 bool TVOK_TheoraVideo::TakePacket() {
-  ogg_int64_t granulePos = -1;
-  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, &granulePos) : TH_EFAULT;
+  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, nullptr) : TH_EFAULT;
+  if (th_packet_isheader(&FPacket) == 1) {
+    return false;
+  }
+  ++FPacketFrame;
   if (result == 0) {
     FDecoderHasFrame = true;
-    FDecodedFrame = th_granule_frame(FDecoder, granulePos);
-  } else if (result != TH_DUPFRAME || !FDecoderHasFrame) {
+    FDecodedFrame = FPacketFrame;
+  } else if (!FDecoderHasFrame) {
     return false;
   }
   // A frame that is already over stays decoded (later frames build on it).
-  const double frameEnd = FrameEndTime(granulePos);
+  const double frameEnd = FrameEndTime(FPacketFrame);
   if (frameEnd < FPlayTime) {
     return false;
   }
@@ -350,10 +362,12 @@ bool TVOK_TheoraVideo::TakePacket() {
   return true;
 }
 
-// The library gives the end of the frame's display interval; the frame is shown from its
-// start, so frame 0 is shown from 0.0 and the next one a period later.
-double TVOK_TheoraVideo::FrameEndTime(ogg_int64_t GranulePos) const {
-  const double frameTime = th_granule_time(FDecoder, GranulePos) - FFrameDuration;
+// The end of the display interval of the frame with that number, as libtheora works it out
+// from a granule position; the frame is shown from its start, so frame 0 is shown from 0.0
+// and the next one a period later.
+double TVOK_TheoraVideo::FrameEndTime(std::int64_t Frame) const {
+  const double period = static_cast<double>(FInfo.fps_denominator) / static_cast<double>(FInfo.fps_numerator);
+  const double frameTime = static_cast<double>(Frame + 1) * period - FFrameDuration;
   return frameTime + FFrameDuration;
 }
 
@@ -378,11 +392,12 @@ void TVOK_TheoraVideo::TakeDuplicatesAhead() {
       return;
     }
     ogg_stream_packetout(&FStreamState, &FPacket);
-    ogg_int64_t granulePos = -1;
-    if (th_decode_packetin(FDecoder, &FPacket, &granulePos) != TH_DUPFRAME) {
+    const int result = th_decode_packetin(FDecoder, &FPacket, nullptr);
+    ++FPacketFrame;  // a zero-length packet is a data packet, whatever the decoder made of it
+    if (result != TH_DUPFRAME) {
       return;
     }
-    FNextFrameTime = FrameEndTime(granulePos);
+    FNextFrameTime = FrameEndTime(FPacketFrame);
   }
 }
 

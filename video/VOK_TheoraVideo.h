@@ -79,7 +79,7 @@ private:
   void DecodeToPlayTime();
   bool TakePacket();
   bool IsForeignIdentificationHeader() const;
-  double FrameEndTime(ogg_int64_t GranulePos) const;
+  double FrameEndTime(std::int64_t Frame) const;
   void TakeDuplicatesAhead();
   void StopWithoutFrame();
   void LookAgainIfFileChanged();
@@ -117,6 +117,9 @@ private:
   bool FDecoderHasFrame = false;
   // The number of the frame the decoder decoded last: what a duplicate frame repeats.
   std::int64_t FDecodedFrame = -1;
+  // The place in time of the last data packet taken in this pass from the first byte: the
+  // data packets counted from 0, the frame numbers of a sound stream.
+  std::int64_t FPacketFrame = -1;
   // The identification header the video opened with; a pass from the first byte that meets
   // another one finds a different stream in the file, which the set-up read at the open
   // cannot decode.

@@ -22,6 +22,12 @@ constexpr const char* kPlayerName = "vistrel";
 
 }  // namespace
 
+#ifdef _WIN32
+const bool kOpenFilesCanBeRewritten = false;
+#else
+const bool kOpenFilesCanBeRewritten = true;
+#endif
+
 ogvmaker::OgvParams SlowSpec(int Width, int Height, int Frames) {
   return ogvmaker::OgvParams{
       .FrameWidth = static_cast<std::uint32_t>(Width),

@@ -55,6 +55,10 @@ Picture Enlarged(const Picture& Texels, int Scale);
 // falls on a texel edge, where either neighbour is right, are passed over.
 int StretchedDifferences(const Picture& Panel, const Picture& Texels);
 
+// Whether a file that an open video reads can be written over in place: not on Windows,
+// where the player holds it share-deny-write.
+extern const bool kOpenFilesCanBeRewritten;
+
 // The main window opened on a videos folder of its own; errors are caught into Reports.
 class MainWindowFixture : public ::testing::Test {
 protected:

@@ -75,6 +75,57 @@ INSTANTIATE_TEST_SUITE_P(Orientations, PanelPictureTest,
                                            PictureCase{"vistrel2.ogv", "vistrel2.ogv", kSmallestSquareVideo,
                                                        kSmallestSquareVideo, false}));
 
+// A file cut after its headers (a download that stopped) has no frame to show: the panel
+// is black, as for a file that does not open, and the labels say that the video is at its
+// start and lasts no time.
+class NoFrameYetTest : public PanelScreenTest {
+protected:
+  static ogvmaker::OgvParams Whole() { return SlowSpec(160, 128, 3); }
+
+  // Opens the file cut after its headers, after a sample that showed its frame 1.
+  TFrmMain& OpenCutFile() {
+    WriteSample(SlowSpec(64, 64, 3));
+    TFrmMain& window = ShowWindow();
+    ogvmaker::OgvParams cut = Whole();
+    cut.HeadersOnly = true;
+    window.OpenVideo(WriteVideo("growing.ogv", cut));
+    return window;
+  }
+};
+
+TEST_F(NoFrameYetTest, APanelOfBlackAndTheLabelsOfTheStart) {
+  TFrmMain& window = OpenCutFile();
+  ASSERT_NE(window.CurrentVideo(), nullptr);
+  ASSERT_EQ(window.CurrentVideo()->CurrentFrame(), -1);
+  EXPECT_EQ(PanelPixelSize(*window.OGLPanel()), (TVOK_Size{160, 128}));
+  EXPECT_NE(window.Hint().find("\rFrame Count: -1\rFPS: 1\rDuration: 00:00:000"), std::string::npos)
+      << window.Hint();
+  Tick(2);
+  EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00:000 / 00:00:000");
+  EXPECT_EQ(ShownProgressPosition(*window.Progress()), 0);
+  EXPECT_TRUE(PanelShowsBlack(window));
+  EXPECT_TRUE(Reports.empty());
+}
+
+// The download goes on: once the file holds frames, they play.
+TEST_F(NoFrameYetTest, ItsFramesPlayOnceTheFileGrowsThem) {
+  if (!kOpenFilesCanBeRewritten) {
+    GTEST_SKIP() << "a file the player reads cannot be written here";
+  }
+  TFrmMain& window = OpenCutFile();
+  Tick(2);
+  ASSERT_TRUE(PanelShowsBlack(window));
+  WriteVideo("growing.ogv", Whole());
+  Tick(2);
+  ASSERT_EQ(window.LastFrame(), 0);
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
+  AdvanceTo(*window.CurrentVideo(), 1);
+  Tick();
+  ASSERT_EQ(window.LastFrame(), 1);
+  EXPECT_TRUE(PanelShows(window, ExpectedPanel(*window.CurrentVideo(), false)));
+  EXPECT_TRUE(Reports.empty());
+}
+
 TEST_F(PanelScreenTest, PictureStretchesWithAResizedPanel) {
   WriteSample(SlowSpec(64, 64, 3));
   TFrmMain& window = ShowWindow();

@@ -83,6 +83,31 @@ std::vector<Seed> Seeds() {
     Spec.FpsNumerator = 4000000000u;
     Spec.FpsDenominator = 1;
   });
+  // Damaged files: a page lost, and a keyframe lost or spoilt with more than 2^shift frames
+  // after the keyframe before it, where libtheora's granule position steps back.
+  add("play-page-dropped.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Frames = 6;
+    Spec.DroppedPages = {2};
+  });
+  add("play-keyframe-lost-shift3.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Frames = 20;
+    Spec.KeyframeInterval = 8;
+    Spec.KeyframeGranuleShift = 3;
+    Spec.DroppedPages = {8};
+  });
+  add("play-keyframe-spoilt-shift3-duplicates.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Frames = 20;
+    Spec.KeyframeInterval = 8;
+    Spec.KeyframeGranuleShift = 3;
+    Spec.DuplicateFrames = {9, 10};
+    Spec.SpoiltPages = {8};
+  });
+  add("play-keyframe-lost-shift6.ogv", [](ogvmaker::OgvParams& Spec) {
+    Spec.Frames = 140;
+    Spec.KeyframeInterval = 63;
+    Spec.KeyframeGranuleShift = 6;
+    Spec.DroppedPages = {63};
+  });
   add("still-headers-only.ogv", [](ogvmaker::OgvParams& Spec) { Spec.HeadersOnly = true; });
   add("refuse-cut-in-setup.ogv", [](ogvmaker::OgvParams& Spec) { Spec.CutAfter = 400; });
   return seeds;

@@ -2,6 +2,8 @@
 #include "tests/support/OggFile.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace VOK_Tests {
 namespace {
@@ -113,6 +115,18 @@ std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes) {
     }
   }
   return Bytes;
+}
+
+std::vector<std::uint8_t> WithPacketRefused(std::vector<std::uint8_t> Bytes, int Packet) {
+  for (const OggPage& page : ReadOgg(Bytes).Pages) {
+    const bool endsThePacket = page.TheoraStream && page.TheoraPacketsDone == 3 + Packet + 1;
+    if (endsThePacket && page.End > page.Offset + page.HeaderLength) {
+      Bytes[page.Offset + page.HeaderLength] |= 0x80;
+      FixPageChecksum(Bytes, page);
+      return Bytes;
+    }
+  }
+  throw std::invalid_argument("no page begins with data packet " + std::to_string(Packet));
 }
 
 }  // namespace VOK_Tests

@@ -49,5 +49,10 @@ std::vector<std::uint8_t> WithoutStream(const std::vector<std::uint8_t>& Bytes, 
 // The file cut where the first Theora stream's first data page begins: its headers and
 // whatever came before them; the whole file when it has no data page.
 std::vector<std::uint8_t> HeadersOnly(const std::vector<std::uint8_t>& Bytes);
+// The file with the first bit of the first Theora stream's data packet Packet set, under a
+// checksum that holds, as a damaged disk may leave it: libtheora refuses the packet as a
+// header out of place (TH_EBADPACKET). The packet must begin the page it ends on (one data
+// packet a page); throws std::invalid_argument otherwise.
+std::vector<std::uint8_t> WithPacketRefused(std::vector<std::uint8_t> Bytes, int Packet);
 
 }  // namespace VOK_Tests

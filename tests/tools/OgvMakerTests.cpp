@@ -453,6 +453,133 @@ TEST(OgvMakerEncoding, KeyframeIntervalPlacesKeyframes) {
   }
 }
 
+TEST(OgvMakerEncoding, KeyframeGranuleShiftIsWrittenAndUsed) {
+  for (int shift : {3, 6}) {
+    OgvParams spec{.Frames = 20, .KeyframeInterval = 1 << shift};
+    spec.KeyframeGranuleShift = shift;
+    const OggFile parsed = ReadOgg(MakeOgv(spec));
+    const auto& packets = parsed.Packets.at(kTheoraSerial);
+    const DecodedStream decoded = DecodeTheora(packets);
+    ASSERT_TRUE(decoded.HeadersOk);
+    EXPECT_EQ(decoded.Info.keyframe_granule_shift, shift);
+    // Granule (keyframe + 1) << shift plus the frames since it: frame 9's, with a keyframe
+    // every 8 frames at shift 3 (frame 8) or only frame 0 at shift 6.
+    const long long keyframe = shift == 3 ? 8 : 0;
+    EXPECT_EQ(packets[3 + 9].GranulePos, ((keyframe + 1) << shift) + (9 - keyframe));
+  }
+  OgvParams tooLong{.KeyframeInterval = 9};
+  tooLong.KeyframeGranuleShift = 3;
+  EXPECT_THROW(MakeOgv(tooLong), std::invalid_argument);
+  OgvParams badShift{};
+  badShift.KeyframeGranuleShift = 32;
+  EXPECT_THROW(MakeOgv(badShift), std::invalid_argument);
+}
+
+// The Theora stream's packets as libogg gives them, reading on past pages it drops (a
+// wrong checksum) and through gaps, which Gap records.
+std::vector<OggPacket> TheoraPacketsRead(const std::vector<std::uint8_t>& Bytes, bool& Gap) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  std::memcpy(ogg_sync_buffer(&sync, static_cast<long>(Bytes.size())), Bytes.data(), Bytes.size());
+  ogg_sync_wrote(&sync, static_cast<long>(Bytes.size()));
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, kTheoraSerial);
+  std::vector<OggPacket> packets;
+  Gap = false;
+  ogg_page page;
+  for (int found; (found = ogg_sync_pageout(&sync, &page)) != 0;) {
+    if (found < 0 || ogg_page_serialno(&page) != kTheoraSerial) {
+      continue;
+    }
+    ogg_stream_pagein(&stream, &page);
+    ogg_packet packet;
+    for (int got; (got = ogg_stream_packetout(&stream, &packet)) != 0;) {
+      if (got < 0) {
+        Gap = true;
+        continue;
+      }
+      packets.push_back(
+          {std::vector<std::uint8_t>(packet.packet, packet.packet + packet.bytes), packet.granulepos});
+    }
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return packets;
+}
+
+// The packets of Damaged are those of Clean but for one run, which holds packet Lost.
+::testing::AssertionResult LosesOneRunWith(const std::vector<OggPacket>& Clean,
+                                           const std::vector<OggPacket>& Damaged, std::size_t Lost,
+                                           std::size_t& RunLength) {
+  if (Damaged.size() >= Clean.size()) {
+    return ::testing::AssertionFailure() << "no packet lost";
+  }
+  const std::size_t run = Clean.size() - Damaged.size();
+  std::size_t start = 0;
+  while (start < Damaged.size() && Damaged[start].Bytes == Clean[start].Bytes) {
+    ++start;
+  }
+  for (std::size_t i = start; i < Damaged.size(); ++i) {
+    if (Damaged[i].Bytes != Clean[i + run].Bytes) {
+      return ::testing::AssertionFailure() << "packet " << i << " differs after the run";
+    }
+  }
+  if (Lost < start || Lost >= start + run) {
+    return ::testing::AssertionFailure()
+           << "packets " << start << " to " << start + run - 1 << " lost, not " << Lost;
+  }
+  RunLength = run;
+  return ::testing::AssertionSuccess();
+}
+
+// A page left out or spoilt: libogg loses the packets that end on it (with a packet
+// continued from it), and nothing else; a gap shows where more pages follow.
+TEST(OgvMakerDamage, LostAndSpoiltPagesTakeExactlyTheirPackets) {
+  struct Case {
+    const char* Name;
+    bool Paged;
+    bool Spoil;
+    int Packet;
+    bool Gap;
+  } cases[] = {
+      {"page dropped", false, false, 5, true},        {"checksum spoilt", false, true, 5, true},
+      {"keyframe lost", false, false, 8, true},       {"keyframe spoilt", false, true, 16, true},
+      {"last page dropped", false, false, 39, false}, {"shared page dropped", true, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OgvParams spec{.FrameWidth = 160, .FrameHeight = 128, .Frames = 40, .KeyframeInterval = 8};
+    spec.OnePacketPerPage = !c.Paged;
+    const std::vector<std::uint8_t> clean = MakeOgv(spec);
+    (c.Spoil ? spec.SpoiltPages : spec.DroppedPages) = {c.Packet};
+    const std::vector<std::uint8_t> damaged = MakeOgv(spec);
+    if (c.Spoil) {
+      ASSERT_EQ(damaged.size(), clean.size());
+      EXPECT_EQ(std::mismatch(clean.begin(), clean.end(), damaged.begin()).first + 1,
+                std::mismatch(clean.rbegin(), clean.rend(), damaged.rbegin()).first.base())
+          << "more than one byte changed";
+    } else {
+      EXPECT_LT(damaged.size(), clean.size());
+    }
+    bool cleanGap = true;
+    bool damagedGap = false;
+    const std::vector<OggPacket> before = TheoraPacketsRead(clean, cleanGap);
+    const std::vector<OggPacket> after = TheoraPacketsRead(damaged, damagedGap);
+    EXPECT_FALSE(cleanGap);
+    EXPECT_EQ(damagedGap, c.Gap);
+    std::size_t run = 0;
+    ASSERT_TRUE(LosesOneRunWith(before, after, static_cast<std::size_t>(3 + c.Packet), run));
+    if (!c.Paged) {
+      EXPECT_EQ(run, 1u);
+    } else {
+      EXPECT_GT(run, 1u);
+    }
+  }
+  OgvParams outside{.Frames = 4};
+  outside.DroppedPages = {4};
+  EXPECT_THROW(MakeOgv(outside), std::invalid_argument);
+}
+
 TEST(OgvMakerEncoding, HigherQualityGivesLargerFiles) {
   const OgvParams low{.Quality = 5}, high{.Quality = 63};
   EXPECT_LT(MakeOgv(low).size(), MakeOgv(high).size());
@@ -564,6 +691,14 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
   const OgvParams chained{
       .Frames = 2, .StreamBefore = true, .StreamBeforeKind = ogvmaker::ForeignStream::Skeleton, .Chained = true};
   EXPECT_EQ(ReadBytes(FDir / "c.ogv"), MakeOgv(chained));
+
+  ASSERT_EQ(Run(Path("d.ogv") + " --frames 20 --keyint 8 --granule-shift 3 --drop-page 8,9 --spoil-page 3"), 0)
+      << Out();
+  OgvParams damaged{.Frames = 20, .KeyframeInterval = 8};
+  damaged.KeyframeGranuleShift = 3;
+  damaged.DroppedPages = {8, 9};
+  damaged.SpoiltPages = {3};
+  EXPECT_EQ(ReadBytes(FDir / "d.ogv"), MakeOgv(damaged));
 }
 
 TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {

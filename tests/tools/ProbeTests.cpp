@@ -335,6 +335,48 @@ TEST_F(ProbeTest, FramesAroundRunsOfDuplicatesKeepTheirNumbers) {
   }
 }
 
+// Damaged files: the probe writes the frames the player shows, under the numbers it gives
+// them. A packet the decoder refuses (TH_EBADPACKET) and a duplicate after it hold frame 0 on
+// screen for their time, and the player plays on past them; after a lost keyframe, every
+// frame left follows the one before it.
+TEST_F(ProbeTest, FramesOfDamagedFilesAreThePlayersFrames) {
+  ogvmaker::OgvParams refused = SmallSpec(12);
+  refused.DuplicateFrames = {2, 7};
+  ogvmaker::OgvParams keyframeLost = SmallSpec(24);
+  keyframeLost.KeyframeInterval = 8;
+  keyframeLost.KeyframeGranuleShift = 3;
+  keyframeLost.DroppedPages = {8};
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    std::vector<int> Frames;
+  } cases[] = {
+      // Packet 1 is refused as a header out of place, so the packets after it take the
+      // numbers one down: the duplicates become 1 and 6, the last packet 10.
+      {"refused.ogv", WithPacketRefused(ogvmaker::MakeOgv(refused), 1), {0, 2, 3, 4, 5, 7, 8, 9, 10}},
+      {"keyframe-lost.ogv", ogvmaker::MakeOgv(keyframeLost), {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                              12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(FFolder / c.Name, c.Bytes);
+    const std::string dir = "out" + std::to_string(run++);
+    const ProbeResult result = Probe("frames " + std::string(c.Name) + " " + dir);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    std::vector<std::string> expected;
+    for (const int frame : c.Frames) {
+      expected.push_back(FrameName(frame));
+    }
+    EXPECT_EQ(FramesWritten(dir), expected);
+    std::vector<std::string> core;
+    for (const CoreFrame& frame : CoreFrames(FFolder / c.Name)) {
+      core.push_back(FrameName(frame.Number));
+    }
+    EXPECT_EQ(core, expected);
+  }
+}
+
 TEST_F(ProbeTest, FramesReportsAFolderItCannotWrite) {
   Make("clip.ogv", SmallSpec(2));
   std::ofstream(FFolder / "blocker") << "a file, not a folder";
@@ -537,6 +579,26 @@ TEST_F(ProbeTest, InfoJsonDescribesTheTheoraStreamThatPlays) {
     const double fileSize = static_cast<double>(fs::file_size(FFolder / name));
     EXPECT_EQ(files[0]["file_size"].Number, fileSize);
     EXPECT_EQ(theora["mean_bit_rate"].Number, std::round(fileSize * 8 * rate / c.Spec.Frames)) << name;
+  }
+}
+
+// A stream cut after its headers has no frame (-1) and lasts no time: nothing negative in
+// the lines or the JSON, and no bit rate over no time.
+TEST_F(ProbeTest, AStreamWithoutFramesLastsNoTime) {
+  for (const std::uint32_t fps : {15u, 30u}) {
+    Make("cut.ogv", {.FpsNumerator = fps, .Frames = 1, .HeadersOnly = true});
+    const ProbeResult info = Probe("info cut.ogv");
+    ASSERT_EQ(info.Status, 0) << info.Err;
+    EXPECT_EQ(InfoValue(info.Out, "Frame Count"), "-1");
+    EXPECT_EQ(InfoValue(info.Out, "Duration"), "00:00:000");
+    const ProbeResult result = Probe("info --json cut.ogv");
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const std::vector<JsonValue> files = JsonFiles(result);
+    ASSERT_EQ(files.size(), 1u);
+    const JsonValue& theora = files[0]["theora"];
+    EXPECT_EQ(theora["frame_count"].Number, -1);
+    EXPECT_EQ(theora["duration"].Text, "0");
+    EXPECT_EQ(theora["mean_bit_rate"].Type, JsonValue::Kind::Null);
   }
 }
 

@@ -363,6 +363,8 @@ TEST_F(TheoraVideoTest, AStreamWithoutFramesStopsReadingAfterOnePassAndKeepsNoFr
   VideoHandle video = Open(spec, &counters);
   ASSERT_TRUE(video->Loaded());
   EXPECT_EQ(video->FrameCount(), -1);
+  EXPECT_EQ(video->Duration(), 0.0);
+  EXPECT_FALSE(std::signbit(video->Duration()));
   EXPECT_EQ(video->CurrentFrame(), -1);
   EXPECT_EQ(counters.Rewinds, 2);  // counting, then the rewind that looks for the first frame
   const std::size_t readAtOpen = counters.BytesRead;

@@ -70,6 +70,16 @@ TEST_F(VideoHintTest, EncodedSizeAndUncountedFrames) {
             "Filename: no count.OGV\rSize: 80x32\rFrame Count: -1\rFPS: 25\rDuration: 00:00:000");
 }
 
+// Counted, a stream cut after its headers has no frame (-1) and lasts no time: never a
+// negative duration, whatever the rate.
+TEST_F(VideoHintTest, AStreamWithoutFramesLastsNoTime) {
+  for (const std::uint32_t fps : {15u, 30u, 1u}) {
+    const ogvmaker::OgvParams spec{.FpsNumerator = fps, .HeadersOnly = true};
+    EXPECT_EQ(HintOf(spec, "cut.ogv", true), "Filename: cut.ogv\rSize: 64x48\rFrame Count: -1\rFPS: " +
+                                                 std::to_string(fps) + "\rDuration: 00:00:000");
+  }
+}
+
 TEST_F(VideoHintTest, FileNamePartOfTheNameAskedFor) {
   const std::string hint =
       HintOf({.Frames = 2}, "a.ogv", true, (std::filesystem::path("some") / "folder" / "shown name.ogv").string());

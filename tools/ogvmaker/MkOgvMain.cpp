@@ -17,7 +17,9 @@ constexpr const char* kUsage =
     "usage: vistrel-mkogv OUT.ogv [--size WxH] [--picture X,Y,W,H] [--format 420|422|444] [--fps N/D]"
     " [--frames N] [--dup i,j,...] [--stream-before] [--stream-before-kind vorbis|opus|skeleton|unknown]"
     " [--second-theora] [--chained] [--headers-only] [--keyint N] [--quality Q] [--cut N] [--marker-offset N] "
-    "[--paged] [--header-size WxH]\n";
+    "[--paged] [--header-size WxH] [--granule-shift S] [--drop-page i,j,...] [--spoil-page i,j,...]\n"
+    "  --drop-page and --spoil-page name data packets (0..frames-1): the pages they end on are left\n"
+    "  out or get one byte flipped; with --keyint K, the packets K * n are keyframes\n";
 
 struct UsageError {};
 
@@ -139,6 +141,12 @@ Arguments ParseArguments(int argc, char** argv) {
       const auto v = ParseList<std::uint32_t>(value(), 'x', 2);
       spec.HeaderFrameWidth = v[0];
       spec.HeaderFrameHeight = v[1];
+    } else if (arg == "--granule-shift") {
+      spec.KeyframeGranuleShift = ParseNumber<int>(value());
+    } else if (arg == "--drop-page") {
+      spec.DroppedPages = ParseList<int>(value(), ',', 0);
+    } else if (arg == "--spoil-page") {
+      spec.SpoiltPages = ParseList<int>(value(), ',', 0);
     } else if (!arg.empty() && arg[0] != '-' && args.Output.empty()) {
       args.Output = arg;
     } else {

@@ -107,6 +107,19 @@ void Validate(const OgvParams& spec) {
       fail("duplicate frame index out of range (1..Frames-1)");
     }
   }
+  if (spec.KeyframeGranuleShift < 0 || spec.KeyframeGranuleShift > 31) {
+    fail("keyframe granule shift must be 0 (chosen) or 1..31");
+  }
+  if (spec.KeyframeGranuleShift != 0 && spec.KeyframeInterval > (1LL << spec.KeyframeGranuleShift)) {
+    fail("keyframe interval must not pass 2^shift");
+  }
+  for (const std::vector<int>* damaged : {&spec.DroppedPages, &spec.SpoiltPages}) {
+    for (int packet : *damaged) {
+      if (packet < 0 || packet >= spec.Frames || spec.HeadersOnly) {
+        fail("damaged packet index out of range (0..Frames-1)");
+      }
+    }
+  }
 }
 
 // One Theora logical stream's packets: three headers, then one packet per frame index.
@@ -130,7 +143,7 @@ public:
     info.aspect_denominator = 1;
     info.target_bitrate = 0;
     info.quality = spec.Quality;
-    info.keyframe_granule_shift = 6;
+    info.keyframe_granule_shift = spec.KeyframeGranuleShift != 0 ? spec.KeyframeGranuleShift : 6;
     while ((1 << info.keyframe_granule_shift) < spec.KeyframeInterval && info.keyframe_granule_shift < 31) {
       ++info.keyframe_granule_shift;
     }
@@ -372,6 +385,73 @@ void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
   }
 }
 
+// An Ogg page's place in a file and what it holds, read from its header.
+struct PageAt {
+  std::size_t Offset = 0;
+  std::size_t HeaderSize = 0;
+  std::size_t BodySize = 0;
+  std::uint32_t Serial = 0;
+  int PacketsEnded = 0;  // lacing values below 255: the packets that end on the page
+};
+
+// The pages of a file the maker wrote, in order (every page is whole and well formed).
+std::vector<PageAt> ReadPages(const std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kSerialOffset = 14;
+  constexpr std::size_t kSegmentsOffset = 26;
+  std::vector<PageAt> pages;
+  for (std::size_t at = 0; at + kSegmentsOffset < bytes.size();) {
+    PageAt page;
+    page.Offset = at;
+    const std::size_t segments = bytes[at + kSegmentsOffset];
+    page.HeaderSize = kSegmentsOffset + 1 + segments;
+    for (std::size_t i = 0; i < segments; ++i) {
+      const std::uint8_t lacing = bytes[at + kSegmentsOffset + 1 + i];
+      page.BodySize += lacing;
+      page.PacketsEnded += lacing < 255 ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+      page.Serial |= std::uint32_t{bytes[at + kSerialOffset + i]} << (8 * i);
+    }
+    pages.push_back(page);
+    at += page.HeaderSize + page.BodySize;
+  }
+  return pages;
+}
+
+// Leaves out, or spoils, the Theora stream's pages on which the listed data packets end.
+// A spoilt page keeps its length and its checksum, with one byte of its body flipped (of
+// its checksum when it has no body).
+std::vector<std::uint8_t> Damage(const std::vector<std::uint8_t>& bytes, const OgvParams& spec) {
+  constexpr int kHeaderPackets = 3;
+  constexpr std::size_t kChecksumOffset = 22;
+  const auto lists = [](const std::vector<int>& packets, int first, int count) {
+    return std::any_of(packets.begin(), packets.end(),
+                       [first, count](int packet) { return packet >= first && packet < first + count; });
+  };
+  std::vector<std::uint8_t> out;
+  int packetsBefore = -kHeaderPackets;  // data packet index of the first packet ending next
+  for (const PageAt& page : ReadPages(bytes)) {
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(page.Offset);
+    const auto end = begin + static_cast<std::ptrdiff_t>(page.HeaderSize + page.BodySize);
+    if (page.Serial != static_cast<std::uint32_t>(kTheoraSerial)) {
+      out.insert(out.end(), begin, end);
+      continue;
+    }
+    const int first = packetsBefore;
+    packetsBefore += page.PacketsEnded;
+    if (lists(spec.DroppedPages, first, page.PacketsEnded)) {
+      continue;
+    }
+    const std::size_t pageStart = out.size();
+    out.insert(out.end(), begin, end);
+    if (lists(spec.SpoiltPages, first, page.PacketsEnded)) {
+      const std::size_t flipped = page.BodySize > 0 ? page.HeaderSize + page.BodySize / 2 : kChecksumOffset;
+      out[pageStart + flipped] ^= 0x5A;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 Planes PatternFrame(const OgvParams& spec, int frame) {
@@ -523,6 +603,9 @@ std::vector<std::uint8_t> MakeOgv(const OgvParams& spec) {
     link.Flush(out);
   }
 
+  if (!spec.DroppedPages.empty() || !spec.SpoiltPages.empty()) {
+    out = Damage(out, spec);
+  }
   if (spec.CutAfter >= 0 && static_cast<unsigned long long>(spec.CutAfter) < out.size()) {
     out.resize(static_cast<std::size_t>(spec.CutAfter));
   }

@@ -56,6 +56,16 @@ struct OgvParams {
   // (rounded down to a multiple of 16); the data stays encoded at FrameWidth x FrameHeight.
   std::uint32_t HeaderFrameWidth = 0;
   std::uint32_t HeaderFrameHeight = 0;
+  // The keyframe granule shift: a granule position is (keyframe + 1) << shift plus the frames
+  // since it. 0 takes the smallest shift of 6 or more that holds KeyframeInterval, as before;
+  // otherwise 1..31, and KeyframeInterval must not pass 2^shift.
+  int KeyframeGranuleShift = 0;
+  // Damage, as a file met on a bad disk or a cut network: the pages of the Theora stream on
+  // which these data packets end are left out (a page lost; a keyframe's index loses a
+  // keyframe), or keep one byte flipped (their checksum no longer holds, so a reader drops
+  // them). Indices 0..Frames-1; with KeyframeInterval k, the packets k * n are keyframes.
+  std::vector<int> DroppedPages{};
+  std::vector<int> SpoiltPages{};
 };
 
 // The second Theora stream of a SecondTheora file, and the Theora stream of a Chained file's

@@ -51,21 +51,29 @@ double StepToNextFrame(const TVOK_TheoraVideo& Video) {
   return step;
 }
 
-// Calls OnFrame for the frame the video holds and for each one accepted as the clock steps
-// from frame to frame, until the data ends (the video starts over, so the frame number no
-// longer grows) or OnFrame returns false. Decode timing goes to DecodeSeconds.
+// Calls OnFrame for the frame the video holds and for each new one accepted as the clock
+// steps from frame to frame, until the data ends (the video starts over: the clock did not
+// move on by the step), nothing more can come due, or OnFrame returns false. A step may keep
+// the frame on screen (a packet the decoder refused, or a duplicate after it, holds the frame
+// before for its time); the walk goes on past it, as the player plays on. Decode timing goes
+// to DecodeSeconds.
 template <class TOnFrame>
 void WalkFrames(TVOK_TheoraVideo& Video, double& DecodeSeconds, TOnFrame&& OnFrame) {
   std::int64_t last = Video.CurrentFrame();
   if (last < 0 || !OnFrame()) {
     return;
   }
-  for (;;) {
+  while (std::isfinite(Video.NextFrameTime())) {
+    const double step = StepToNextFrame(Video);
+    const double steppedTo = Video.PlayTime() + step;
     const auto start = std::chrono::steady_clock::now();
-    Video.Advance(StepToNextFrame(Video));
+    Video.Advance(step);
     DecodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (Video.CurrentFrame() <= last) {
+    if (Video.PlayTime() != steppedTo || Video.CurrentFrame() < last) {
       return;
+    }
+    if (Video.CurrentFrame() == last) {
+      continue;
     }
     last = Video.CurrentFrame();
     if (!OnFrame()) {
