@@ -24,7 +24,6 @@
 
 namespace {
 
-
 constexpr std::uint32_t kPolynomial = 0x04C11DB7u;
 
 // Table j gives the checksum of byte i followed by j zero bytes: eight bytes a step.
