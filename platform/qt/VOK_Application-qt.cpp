@@ -52,7 +52,7 @@ bool Announced(const char* Value) { return Value != nullptr && *Value != '\0'; }
   const std::string line =
       NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fputs((line + "\n").c_str(), stderr);
   // At once: Qt may be half made, and nothing was shown or written that would need finishing.
   std::_Exit(1);
 }
@@ -74,7 +74,7 @@ void StartUpMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
   if (HandlerBeforeStartUp() != nullptr) {
     HandlerBeforeStartUp()(Type, Context, Message);
   } else {
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(Type, Context, Message)));
+    std::fputs(qPrintable(qFormatLogMessage(Type, Context, Message) + QLatin1Char('\n')), stderr);
   }
 }
 
