@@ -12,10 +12,12 @@
 #if VOK_X86_PATHS
 
 // GCC 12's AVX-512 intrinsics start some results from _mm512_undefined_epi32(), which
-// -Wmaybe-uninitialized reports once they are inlined; the values are fully written.
+// -Wmaybe-uninitialized (and at -Os -Wuninitialized) reports once they are inlined; the
+// values are fully written.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 #if defined(__GNUC__) && !defined(__clang__)

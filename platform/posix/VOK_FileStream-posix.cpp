@@ -35,7 +35,7 @@ public:
   // Nanoseconds: a rewrite within the same second still shows. A failed call reads as an
   // empty file, which a later successful one differs from.
   TVOK_StreamStatus Status() const override {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(FDescriptor, &status) != 0) {
       return {};
     }
@@ -62,7 +62,7 @@ int OpenDescriptor(const std::string& Path) {
 // Folders, devices and pipes are refused: only a regular file has a beginning
 // to go back to and an end that comes.
 bool IsRegularFile(int Descriptor) {
-  struct stat status {};
+  struct stat status = {};
   return fstat(Descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 

@@ -7,10 +7,14 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
+#include <QString>
 #include <QToolTip>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/qt/VOK_Application-qt.h"
 
@@ -44,16 +48,69 @@ private:
 
 bool Announced(const char* Value) { return Value != nullptr && *Value != '\0'; }
 
+[[noreturn]] void ExitWithoutDisplay() {
+  const std::string line =
+      NoDisplayMessage(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+  std::fflush(stdout);
+  std::fputs((line + "\n").c_str(), stderr);
+  // At once: Qt may be half made, and nothing was shown or written that would need finishing.
+  std::_Exit(1);
+}
+
+// Qt's message handler while the application is being made. Qt ends the program with a
+// fatal message, and a core dump, when it can start none of the platforms asked for (an X
+// server that is not there, a compositor that refuses the connection); the player says so
+// in its own line and exits with status 1 instead. Every other message goes on to the
+// handler that was there before, which Qt's interface keeps as a plain function.
+QtMessageHandler& HandlerBeforeStartUp() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+
+void StartUpMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtFatalMsg) {
+    ExitWithoutDisplay();
+  }
+  if (HandlerBeforeStartUp() != nullptr) {
+    HandlerBeforeStartUp()(Type, Context, Message);
+  } else {
+    std::fputs(qPrintable(qFormatLogMessage(Type, Context, Message) + QLatin1Char('\n')), stderr);
+  }
+}
+
 }  // namespace
 
-std::string ChooseQtPlatform(const char* QpaPlatform, const char* WaylandDisplay, const char* X11Display) {
+std::optional<std::string> ChooseQtPlatform(const char* QpaPlatform, const char* WaylandDisplay,
+                                            const char* X11Display) {
   if (Announced(QpaPlatform)) {
-    return {};
+    return std::string();
   }
   if (Announced(X11Display)) {
     return Announced(WaylandDisplay) ? "xcb;wayland" : "xcb";
   }
-  return Announced(WaylandDisplay) ? "wayland" : "";
+  if (Announced(WaylandDisplay)) {
+    return "wayland";
+  }
+  return std::nullopt;
+}
+
+std::string NoDisplayMessage(const char* QpaPlatform, const char* WaylandDisplay, const char* X11Display) {
+  std::string tried;
+  const auto add = [&tried](const char* Name, const char* Value) {
+    if (Announced(Value)) {
+      tried += (tried.empty() ? "" : " or ") + std::string(Name) + "=" + Value;
+    }
+  };
+  if (Announced(QpaPlatform)) {
+    add("QT_QPA_PLATFORM", QpaPlatform);
+  } else {
+    add("DISPLAY", X11Display);
+    add("WAYLAND_DISPLAY", WaylandDisplay);
+  }
+  const std::string what = tried.empty() ? "neither is set" : "cannot open a window with " + tried;
+  return "vistrel: no display: set DISPLAY or WAYLAND_DISPLAY to a running X server or Wayland compositor to show "
+         "the window on (" +
+         what + ")";
 }
 
 TVOK_Application::TVOK_Application(const char* ProgramName) : FNative(std::make_unique<TNative>()) {
@@ -61,13 +118,20 @@ TVOK_Application::TVOK_Application(const char* ProgramName) : FNative(std::make_
   native.ProgramName = ProgramName != nullptr && *ProgramName != '\0' ? ProgramName : "vistrel";
   native.Argv[0] = native.ProgramName.data();
   // Handed to Qt as its own command-line option, which it reads before anything else.
-  native.Platform =
+  const std::optional<std::string> platform =
       ChooseQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+  if (!platform) {
+    ExitWithoutDisplay();
+  }
+  native.Platform = *platform;
   if (!native.Platform.empty()) {
     native.Argv[native.Argc++] = native.PlatformOption.data();
     native.Argv[native.Argc++] = native.Platform.data();
   }
+  HandlerBeforeStartUp() = qInstallMessageHandler(StartUpMessageHandler);
   native.QtApplication = std::make_unique<QApplication>(native.Argc, native.Argv);
+  qInstallMessageHandler(HandlerBeforeStartUp());
+  HandlerBeforeStartUp() = nullptr;
   FTitle = QCoreApplication::applicationName().toStdString();
   native.ToolTipFilter = std::make_unique<TToolTipFilter>(*this);
   native.QtApplication->installEventFilter(native.ToolTipFilter.get());

@@ -115,6 +115,7 @@ void MainWindowFixture::SetUp() {
   // The application folder is the test folder: videos are looked for in its "videos".
   VOK_Utils_InitializationFrom((Folder / kPlayerName).string());
   Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+    // Kept for the test to read instead of shown in a box that would wait for a click.
     Reports.push_back({Caption, Text});
   });
 }

@@ -22,7 +22,7 @@ jobs=$(vistrel_jobs)
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVISTREL_FUZZ=ON -DVISTREL_SANITIZE=ON -DVISTREL_BUILD_GUI=OFF -DVISTREL_BUILD_BENCH=OFF >/dev/null
+  -DVISTREL_WERROR=ON -DVISTREL_FUZZ=ON -DVISTREL_SANITIZE=ON -DVISTREL_BUILD_GUI=OFF -DVISTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
 scratch=$(mktemp -d)

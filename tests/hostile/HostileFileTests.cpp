@@ -92,13 +92,18 @@ struct ByteCase {
   EndState End;
 };
 
-Bytes DamagedDataPages(bool RepairChecksum, std::initializer_list<std::size_t> DataPages) {
+Bytes DamagedDataPages(bool RepairChecksum, const std::vector<std::size_t>& DataPages) {
   Bytes bytes = BaseFile();
   const auto pages = Pages(bytes);
   for (std::size_t index : DataPages) {
     DamageBody(bytes, pages.at(kFirstDataPage + index), RepairChecksum);
   }
   return bytes;
+}
+
+// A case's file with those data pages damaged, made when the case runs.
+std::function<Bytes()> WithDamagedDataPages(bool RepairChecksum, std::vector<std::size_t> DataPages) {
+  return [=] { return DamagedDataPages(RepairChecksum, DataPages); };
 }
 
 Bytes DamagedHeaderPage(std::size_t Page, bool RepairChecksum) {
@@ -176,17 +181,9 @@ const std::vector<ByteCase>& ByteCases() {
        kBasePlays},
       // Damaged data with valid checksums reaches the decoder; with broken ones the page is
       // dropped, and with it its frame.
-      {"DataDamagedChecksumsValid",
-       [] {
-         return DamagedDataPages(true, {0, 1, 2, 3, 4, 5});
-       },
-       kBasePlays},
-      {"DataDamagedChecksumsBroken",
-       [] {
-         return DamagedDataPages(false, {1, 3});
-       },
-       Plays(kBaseFrames - 3)},
-      {"FirstDataPageChecksumBroken", [] { return DamagedDataPages(false, {0}); }, Plays(kBaseFrames - 2)},
+      {"DataDamagedChecksumsValid", WithDamagedDataPages(true, {0, 1, 2, 3, 4, 5}), kBasePlays},
+      {"DataDamagedChecksumsBroken", WithDamagedDataPages(false, {1, 3}), Plays(kBaseFrames - 3)},
+      {"FirstDataPageChecksumBroken", WithDamagedDataPages(false, {0}), Plays(kBaseFrames - 2)},
       {"SetupHeaderChecksumBroken", [] { return DamagedHeaderPage(2, false); }, kRefused},
       {"CommentHeaderChecksumBroken", [] { return DamagedHeaderPage(1, false); }, kRefused},
       {"IdentificationChecksumBroken", [] { return DamagedHeaderPage(0, false); }, kRefused},

@@ -56,6 +56,7 @@ protected:
     fs::create_directories(FFolder / "videos");
     VOK_Utils_InitializationFrom((FFolder / "vistrel").string());
     Application->SetErrorReporter([this](const std::string& Caption, const std::string& Text) {
+      // Kept for the test to read instead of shown in a box that would wait for a click.
       FReports.push_back({Caption, Text});
     });
   }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace VOK_Tests {
 namespace {
@@ -87,7 +88,7 @@ private:
       SkipSpace();
       std::string name = String();
       Expect(':');
-      Object.Members.emplace_back(std::move(name), Value());
+      Object.Members.push_back({std::move(name), Value()});
       SkipSpace();
       if (!Take(",")) {
         Expect('}');
@@ -309,7 +310,7 @@ const JsonValue& JsonValue::operator[](std::string_view Name) const {
 
 bool JsonValue::Has(std::string_view Name) const {
   for (const auto& member : Members) {
-    if (member.first == Name) {
+    if (member.Name == Name) {
       return true;
     }
   }
@@ -319,7 +320,7 @@ bool JsonValue::Has(std::string_view Name) const {
 std::vector<std::string> JsonValue::Keys() const {
   std::vector<std::string> keys;
   for (const auto& member : Members) {
-    keys.push_back(member.first);
+    keys.push_back(member.Name);
   }
   return keys;
 }

@@ -7,10 +7,11 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace VOK_Tests {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -19,12 +20,19 @@ struct JsonValue {
   double Number = 0;
   std::string Text;  // a string's value (UTF-8), or a number as written
   std::vector<JsonValue> Items;
-  std::vector<std::pair<std::string, JsonValue>> Members;
+  std::vector<JsonMember> Members;
 
   // The member Name of an object; throws when there is none.
   const JsonValue& operator[](std::string_view Name) const;
   bool Has(std::string_view Name) const;
   std::vector<std::string> Keys() const;
+};
+
+// One member of an object: a struct of its own rather than a std::pair, which may not name
+// the value's type before that type is complete.
+struct JsonMember {
+  std::string Name;
+  JsonValue Value;
 };
 
 JsonValue ParseJson(std::string_view Document);

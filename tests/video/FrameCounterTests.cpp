@@ -91,6 +91,11 @@ Bytes Assemble(const std::vector<Piece>& Pieces) {
 Piece Page(PageSpec Spec) { return Piece{std::move(Spec), {}}; }
 Piece Raw(Bytes File) { return Piece{PageSpec{}, std::move(File)}; }
 
+// A case's file made of pieces, assembled when the case runs.
+std::function<Bytes()> Assembled(std::vector<Piece> Pieces) {
+  return [Pieces = std::move(Pieces)] { return Assemble(Pieces); };
+}
+
 // A header that claims a page larger than what follows it: libogg waits for the rest.
 Bytes PromiseOfALargePage() {
   Bytes bytes(kPageHeaderSize, 0);
@@ -115,96 +120,39 @@ constexpr bool kPageNumbersWrap = sizeof(long) == 4;
 std::vector<Case> HandMadeCases() {
   const Segment header{10, kHeader};
   return {
-      {"one data packet a page",
-       [] {
-         return Assemble({Page({0, {{5}}}), Page({1, {{7}}}), Page({2, {{9}}})});
-       },
-       2},
+      {"one data packet a page", Assembled({Page({0, {{5}}}), Page({1, {{7}}}), Page({2, {{9}}})}), 2},
       {"header packets are not counted",
-       [=] {
-         return Assemble({Page({0, {header}, 2}), Page({1, {header, header}}), Page({2, {{4}, {4}}})});
-       },
-       1},
-      {"zero-length packets are data packets",
-       [] {
-         return Assemble({Page({0, {{0}, {0}, {3}}})});
-       },
-       2},
-      {"a packet of exactly 255 bytes ends with a zero segment",
-       [] {
-         return Assemble({Page({0, {{255}, {0}}})});
-       },
-       0},
+       Assembled({Page({0, {header}, 2}), Page({1, {header, header}}), Page({2, {{4}, {4}}})}), 1},
+      {"zero-length packets are data packets", Assembled({Page({0, {{0}, {0}, {3}}})}), 2},
+      {"a packet of exactly 255 bytes ends with a zero segment", Assembled({Page({0, {{255}, {0}}})}), 0},
       {"a packet ending exactly at a page end goes on on the next page",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({1, {{0}}, 1})});
-       },
-       0},
+       Assembled({Page({0, {{255}}}), Page({1, {{0}}, 1})}), 0},
       {"a packet over three pages is one packet",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({1, {{255}}, 1}), Page({2, {{1}, {2}}, 1})});
-       },
-       1},
+       Assembled({Page({0, {{255}}}), Page({1, {{255}}, 1}), Page({2, {{1}, {2}}, 1})}), 1},
       {"a header packet over two pages is not counted",
-       [] {
-         return Assemble({Page({0, {{255, kHeader}}}), Page({1, {{3, kData}}, 1})});
-       },
-       -1},
+       Assembled({Page({0, {{255, kHeader}}}), Page({1, {{3, kData}}, 1})}), -1},
       {"a lost page drops the packet it would have continued",
-       [] {
-         return Assemble({Page({0, {{4}, {255}}}), Page({2, {{10}, {5}}, 1})});
-       },
-       1},
+       Assembled({Page({0, {{4}, {255}}}), Page({2, {{10}, {5}}, 1})}), 1},
       {"the same pages in sequence join the packet",
-       [] {
-         return Assemble({Page({0, {{4}, {255}}}), Page({1, {{10}, {5}}, 1})});
-       },
-       2},
+       Assembled({Page({0, {{4}, {255}}}), Page({1, {{10}, {5}}, 1})}), 2},
       {"a continued page with no packet begun drops its first packet's rest",
-       [] {
-         return Assemble({Page({0, {{5}}}), Page({1, {{255}, {7}, {3}}, 1})});
-       },
-       1},
+       Assembled({Page({0, {{5}}}), Page({1, {{255}, {7}, {3}}, 1})}), 1},
       {"a continued page that is all rest adds nothing",
-       [] {
-         return Assemble({Page({0, {{5}}}), Page({1, {{255}, {255}}, 1}), Page({2, {{6}}})});
-       },
-       1},
+       Assembled({Page({0, {{5}}}), Page({1, {{255}, {255}}, 1}), Page({2, {{6}}})}), 1},
       {"a page not marked continued still joins a packet begun before",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({1, {{4}}})});
-       },
-       0},
+       Assembled({Page({0, {{255}}}), Page({1, {{4}}})}), 0},
       {"pages of other streams are ignored, also inside a packet",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({0, {{5}, {5}}, 0, kOtherSerial}), Page({1, {{4}}, 1})});
-       },
-       0},
+       Assembled({Page({0, {{255}}}), Page({0, {{5}, {5}}, 0, kOtherSerial}), Page({1, {{4}}, 1})}), 0},
       {"the other stream's packets when its serial is asked for",
-       [] {
-         return Assemble({Page({0, {{5}}}), Page({0, {{5}, {5}}, 0, kOtherSerial})});
-       },
-       1, kOtherSerial},
+       Assembled({Page({0, {{5}}}), Page({0, {{5}, {5}}, 0, kOtherSerial})}), 1, kOtherSerial},
       {"a page without segments in sequence changes nothing",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({1, {}}), Page({2, {{4}}, 1})});
-       },
-       0},
+       Assembled({Page({0, {{255}}}), Page({1, {}}), Page({2, {{4}}, 1})}), 0},
       {"a page without segments out of sequence loses the packet",
-       [] {
-         return Assemble({Page({0, {{255}}}), Page({5, {}}), Page({6, {{4}, {4}}, 1})});
-       },
-       0},
+       Assembled({Page({0, {{255}}}), Page({5, {}}), Page({6, {{4}, {4}}, 1})}), 0},
       {"a first page of the same serial again restarts the numbering",
-       [] {
-         return Assemble({Page({0, {{5}, {255}}}), Page({0, {{3}}, 2}), Page({1, {{3}}})});
-       },
-       2},
+       Assembled({Page({0, {{5}, {255}}}), Page({0, {{3}}, 2}), Page({1, {{3}}})}), 2},
       {"pages after a last page are counted",
-       [] {
-         return Assemble({Page({0, {{5}}, 4}), Page({1, {{5}}}), Page({2, {{5}}, 4})});
-       },
-       2},
+       Assembled({Page({0, {{5}}, 4}), Page({1, {{5}}}), Page({2, {{5}}, 4})}), 2},
       {"a page of another version is refused and leaves the sequence as it was",
        [] {
          PageSpec other{1, {{5}, {5}}};
@@ -220,10 +168,8 @@ std::vector<Case> HandMadeCases() {
        },
        1},
       {"garbage before, between and after pages is passed over",
-       [] {
-         return Assemble({Raw({'x', 'O', 'g', 'O', 'O', 'g', 'g'}), Page({0, {{5}}}), Raw(Bytes(100, 'O')),
-                          Page({1, {{5}}}), Raw({'O', 'g', 'g', 'S', 0, 0}), Page({2, {{5}}}), Raw({'O'})});
-       },
+       Assembled({Raw({'x', 'O', 'g', 'O', 'O', 'g', 'g'}), Page({0, {{5}}}), Raw(Bytes(100, 'O')),
+                  Page({1, {{5}}}), Raw({'O', 'g', 'g', 'S', 0, 0}), Page({2, {{5}}}), Raw({'O'})}),
        2},
       {"a page inside a damaged page's bytes is found by resynchronising",
        [] {
@@ -234,10 +180,7 @@ std::vector<Case> HandMadeCases() {
        },
        1},
       {"a capture pattern that promises more than the file holds hides the pages after it",
-       [] {
-         return Assemble({Page({0, {{5}}}), Raw(PromiseOfALargePage()), Page({1, {{5}}})});
-       },
-       0},
+       Assembled({Page({0, {{5}}}), Raw(PromiseOfALargePage()), Page({1, {{5}}})}), 0},
       {"a page cut off at the end is not counted",
        [] {
          Bytes bytes = Assemble({Page({0, {{5}}}), Page({1, {{5}, {5}}})});
@@ -246,20 +189,11 @@ std::vector<Case> HandMadeCases() {
        },
        0},
       {"page numbers 0xFFFFFFFE and 0xFFFFFFFF are in sequence",
-       [] {
-         return Assemble({Page({0xFFFFFFFEu, {{255}}}), Page({0xFFFFFFFFu, {{4}}, 1})});
-       },
-       0},
+       Assembled({Page({0xFFFFFFFEu, {{255}}}), Page({0xFFFFFFFFu, {{4}}, 1})}), 0},
       {"page numbers 0xFFFFFFFF then 0 are in sequence only where long has 32 bits",
-       [] {
-         return Assemble({Page({0xFFFFFFFFu, {{255}}}), Page({0, {{4}, {4}}, 1})});
-       },
-       kPageNumbersWrap ? 1 : 0},
+       Assembled({Page({0xFFFFFFFFu, {{255}}}), Page({0, {{4}, {4}}, 1})}), kPageNumbersWrap ? 1 : 0},
       {"page numbers 0x7FFFFFFF then 0x80000000 are in sequence",
-       [] {
-         return Assemble({Page({0x7FFFFFFFu, {{255}}}), Page({0x80000000u, {{4}, {4}}, 1})});
-       },
-       1},
+       Assembled({Page({0x7FFFFFFFu, {{255}}}), Page({0x80000000u, {{4}, {4}}, 1})}), 1},
       {"an empty file", [] { return Bytes{}; }, -1},
   };
 }
@@ -310,16 +244,14 @@ std::vector<Case> MakerCases() {
     Change(spec);
     return spec;
   };
+  const auto duplicates = [](auto& Spec) { Spec.DuplicateFrames = {2, 5}; };
   return {
       MakerCase("a generated file", SmallFile(8), 7),
       MakerCase("packets over several pages", LargePackets(), 7),
       MakerCase("another stream before the Theora one", with([](auto& Spec) { Spec.StreamBefore = true; }), 7),
       MakerCase("a second Theora stream", with([](auto& Spec) { Spec.SecondTheora = true; }), 7),
       MakerCase("a chained file", with([](auto& Spec) { Spec.Chained = true; }), 7),
-      MakerCase("duplicate frames", with([](auto& Spec) {
-                  Spec.DuplicateFrames = {2, 5};
-                }),
-                7),
+      MakerCase("duplicate frames", with(duplicates), 7),
       MakerCase("headers only", with([](auto& Spec) { Spec.HeadersOnly = true; }), -1),
       MakerCase("a data page with a bad checksum", SmallFile(8), 6,
                 [](Bytes& File) { File[DataPage(File, 2).BodyOffset()] ^= 0x10; }),

@@ -31,7 +31,7 @@ build_once() {
   git clone -q --no-checkout "$root" "$clone"
   git -C "$clone" checkout -q --detach "$commit"
   cmake -S "$clone" -B "$clone/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DVISTREL_BUILD_BENCH=OFF >"$log" 2>&1
+    -DBUILD_TESTING=OFF -DVISTREL_BUILD_BENCH=OFF -DVISTREL_WERROR=ON >"$log" 2>&1
   cmake --build "$clone/build" -j "$jobs" --target package >>"$log" 2>&1
   if [ "$windows" != 0 ]; then
     VISTREL_JOBS=$jobs "$clone/tools/windows/build.sh" "$clone/build-windows" >>"$log" 2>&1

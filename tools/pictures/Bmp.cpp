@@ -37,7 +37,10 @@ std::vector<std::uint8_t> EncodeBmp(const Canvas& Image, Rgba Matte) {
   std::vector<std::uint8_t> out;
   out.reserve(kHeadersBytes + imageBytes);
   // BITMAPFILEHEADER: "BM", the file's size, two reserved words, where the pixels start.
-  out.insert(out.end(), {'B', 'M'});
+  // Byte by byte: GCC 12 at -O3 takes a list inserted into the empty vector for a write
+  // into a region of size 0 (-Wstringop-overflow), a false report.
+  out.push_back('B');
+  out.push_back('M');
   PutLittleEndian32(out, kHeadersBytes + imageBytes);
   PutLittleEndian32(out, 0);
   PutLittleEndian32(out, kHeadersBytes);

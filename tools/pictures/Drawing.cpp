@@ -91,8 +91,8 @@ Painter::Painter(Canvas& canvas, const Affine& designToPixel, int samplesPerAxis
 
 template <typename Inside>
 void Painter::FillShape(const Box& designBox, const Inside& inside, Rgba colour) {
-  FillShape(
-      designBox, [](const Box&) { return Reach::Edge; }, inside, colour);
+  const auto everyBoxOnTheEdge = [](const Box&) { return Reach::Edge; };
+  FillShape(designBox, everyBoxOnTheEdge, inside, colour);
 }
 
 template <typename Prepare, typename Inside>

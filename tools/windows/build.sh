@@ -26,5 +26,5 @@ cmake -S . -B "$dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DVISTREL_WINDOWS_PREFIX="$dir/third-party/prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVISTREL_BUILD_GUI=ON -DVISTREL_BUILD_BENCH=OFF >/dev/null
+  -DVISTREL_BUILD_GUI=ON -DVISTREL_BUILD_BENCH=OFF -DVISTREL_WERROR="${VISTREL_WERROR:-ON}" >/dev/null
 cmake --build "$dir" -j "$jobs"

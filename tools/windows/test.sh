@@ -32,7 +32,7 @@ tools/windows/package.sh "$windows"
 windows=$(cd "$windows" && pwd)
 
 if [ ! -f "$linux/build.ninja" ]; then
-  cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVISTREL_WERROR=ON >/dev/null
 fi
 cmake --build "$linux" -j "${VISTREL_JOBS:-$(vistrel_jobs)}" --target vistrel-probe vistrel-mkogv >/dev/null
 
