@@ -14,8 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <langinfo.h>
 #include <link.h>
+#include <strings.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +84,21 @@ bool UseFixtureXServer() {
   return true;
 }
 
+bool IsUtf8(const char* Codeset) { return strcasecmp(Codeset, "UTF-8") == 0 || strcasecmp(Codeset, "utf8") == 0; }
+
+// Qt runs on a UTF-8 character type: where the environment gives none (cron, containers
+// without a locale), it switches to "C.UTF-8" itself and warns about the environment, a
+// warning the fatal warnings would take for one about the player. The tests make that
+// switch before Qt starts, so that the player runs as it runs for that user, and every
+// other warning still ends the test.
+void TakeUtf8CharacterType() {
+  const bool utf8 = std::setlocale(LC_ALL, "") != nullptr && IsUtf8(nl_langinfo(CODESET));
+  std::setlocale(LC_ALL, "C");
+  if (!utf8) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+}
+
 // Takes the compositor of the fixture; false when the one named is not up.
 bool UseFixtureCompositor(const char* Folder) {
   const std::filesystem::path state(Folder);
@@ -102,6 +120,7 @@ bool UseFixtureCompositor(const char* Folder) {
   // The compositor draws the frames: no window manager's frame to wait for.
   unsetenv("VISTREL_TEST_WINDOW_MANAGER");
   // The player is to run there without a word from Qt: a warning ends the test.
+  TakeUtf8CharacterType();
   setenv("QT_FATAL_WARNINGS", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   return true;
