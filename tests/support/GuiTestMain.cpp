@@ -9,6 +9,8 @@
 // DISPLAY says. VISTREL_TEST_COMPOSITOR names instead the state folder of a weston
 // fixture (tools/setup/weston.sh): the tests then run on that compositor, as native
 // Wayland windows when it has no XWayland, else on the platform the player chooses itself.
+// A fixture's server that has ended since it started (a crash during an earlier test) fails
+// the test at once, saying so, rather than leaving it to lose its display.
 // Listing the tests needs no display at all.
 
 #include <gtest/gtest.h>
@@ -16,14 +18,17 @@
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <link.h>
+#include <signal.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "app/ProgramUnits.h"
@@ -63,6 +68,25 @@ std::string StateFile(const std::filesystem::path& State, const char* Name) {
   return value;
 }
 
+// Whether every process the fixture recorded in its state folder (NAME.pid) still runs;
+// where one has ended, a server that crashed during an earlier test, it says so.
+bool FixtureRuns(const std::filesystem::path& State, std::initializer_list<const char*> Names) {
+  for (const char* name : Names) {
+    pid_t pid = 0;
+    if (!(std::ifstream(State / (std::string(name) + ".pid")) >> pid) || pid <= 0) {
+      continue;
+    }
+    if (kill(pid, 0) != 0 && errno == ESRCH) {
+      std::fprintf(stderr,
+                   "The fixture's %s (process %d) has ended: it crashed or was killed during an earlier test. "
+                   "Its log is in %s\n",
+                   name, static_cast<int>(pid), State.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 // Takes the display of the fixture's X server, and whether a window manager runs in it;
 // false when the server named is not up.
 bool UseFixtureXServer() {
@@ -74,6 +98,9 @@ bool UseFixtureXServer() {
   const std::string display = StateFile(state, "display");
   if (display.empty()) {
     std::fprintf(stderr, "No X server is up in %s: run the tests through ctest, which starts it\n", folder);
+    return false;
+  }
+  if (!FixtureRuns(state, {"xvfb", "wm"})) {
     return false;
   }
   setenv("DISPLAY", display.c_str(), 1);
@@ -105,6 +132,9 @@ bool UseFixtureCompositor(const char* Folder) {
   const std::string socket = StateFile(state, "wayland-display");
   if (socket.empty()) {
     std::fprintf(stderr, "No compositor is up in %s: run the tests through ctest, which starts it\n", Folder);
+    return false;
+  }
+  if (!FixtureRuns(state, {"weston", "x-client"})) {
     return false;
   }
   setenv("XDG_RUNTIME_DIR", StateFile(state, "runtime-dir").c_str(), 1);
