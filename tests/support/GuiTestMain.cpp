@@ -18,10 +18,9 @@
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <link.h>
-#include <signal.h>
 #include <strings.h>
+#include <sys/types.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstddef>
 #include <cstdio>
@@ -68,6 +67,19 @@ std::string StateFile(const std::filesystem::path& State, const char* Name) {
   return value;
 }
 
+// Whether a process runs: it exists and has not ended as a zombie that nothing reaped yet
+// (its parent gone, where the machine's first process reaps nothing, as in some containers).
+bool Runs(pid_t Process) {
+  std::string stat;
+  std::getline(std::ifstream("/proc/" + std::to_string(Process) + "/stat"), stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) {
+    return false;
+  }
+  const char state = stat[nameEnd + 2];
+  return state != 'Z' && state != 'X';
+}
+
 // Whether every process the fixture recorded in its state folder (NAME.pid) still runs;
 // where one has ended, a server that crashed during an earlier test, it says so.
 bool FixtureRuns(const std::filesystem::path& State, std::initializer_list<const char*> Names) {
@@ -76,7 +88,7 @@ bool FixtureRuns(const std::filesystem::path& State, std::initializer_list<const
     if (!(std::ifstream(State / (std::string(name) + ".pid")) >> pid) || pid <= 0) {
       continue;
     }
-    if (kill(pid, 0) != 0 && errno == ESRCH) {
+    if (!Runs(pid)) {
       std::fprintf(stderr,
                    "The fixture's %s (process %d) has ended: it crashed or was killed during an earlier test. "
                    "Its log is in %s\n",

@@ -77,6 +77,14 @@ vistrel_weston_start() {
   echo "weston on $socket${xwayland:+ with XWayland on $(cat "$dir/display")} (state in $dir)"
 }
 
+# Whether a process runs: it exists and has not ended as a zombie that nothing reaped yet
+# (its parent gone, where the machine's first process reaps nothing, as in some containers).
+vistrel_weston_runs() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
 # What of the compositor has ended on its own: "weston", or "XWayland" when only the X
 # client that holds XWayland up has; nothing while both run.
 vistrel_weston_ended() {
@@ -84,7 +92,7 @@ vistrel_weston_ended() {
   for name in weston x-client; do
     [ -f "$dir/$name.pid" ] || continue
     pid=$(cat "$dir/$name.pid")
-    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+    if [ -n "$pid" ] && ! vistrel_weston_runs "$pid"; then
       [ "$name" = weston ] && echo weston || echo XWayland
       return
     fi
