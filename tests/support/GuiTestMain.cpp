@@ -9,18 +9,25 @@
 // DISPLAY says. VISTREL_TEST_COMPOSITOR names instead the state folder of a weston
 // fixture (tools/setup/weston.sh): the tests then run on that compositor, as native
 // Wayland windows when it has no XWayland, else on the platform the player chooses itself.
+// A fixture's server that has ended since it started (a crash during an earlier test) fails
+// the test at once, saying so, rather than leaving it to lose its display.
 // Listing the tests needs no display at all.
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <langinfo.h>
 #include <link.h>
+#include <strings.h>
+#include <sys/types.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "app/ProgramUnits.h"
@@ -60,6 +67,38 @@ std::string StateFile(const std::filesystem::path& State, const char* Name) {
   return value;
 }
 
+// Whether a process runs: it exists and has not ended as a zombie that nothing reaped yet
+// (its parent gone, where the machine's first process reaps nothing, as in some containers).
+bool Runs(pid_t Process) {
+  std::string stat;
+  std::getline(std::ifstream("/proc/" + std::to_string(Process) + "/stat"), stat);
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) {
+    return false;
+  }
+  const char state = stat[nameEnd + 2];
+  return state != 'Z' && state != 'X';
+}
+
+// Whether every process the fixture recorded in its state folder (NAME.pid) still runs;
+// where one has ended, a server that crashed during an earlier test, it says so.
+bool FixtureRuns(const std::filesystem::path& State, std::initializer_list<const char*> Names) {
+  for (const char* name : Names) {
+    pid_t pid = 0;
+    if (!(std::ifstream(State / (std::string(name) + ".pid")) >> pid) || pid <= 0) {
+      continue;
+    }
+    if (!Runs(pid)) {
+      std::fprintf(stderr,
+                   "The fixture's %s (process %d) has ended: it crashed or was killed during an earlier test. "
+                   "Its log is in %s\n",
+                   name, static_cast<int>(pid), State.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 // Takes the display of the fixture's X server, and whether a window manager runs in it;
 // false when the server named is not up.
 bool UseFixtureXServer() {
@@ -73,6 +112,9 @@ bool UseFixtureXServer() {
     std::fprintf(stderr, "No X server is up in %s: run the tests through ctest, which starts it\n", folder);
     return false;
   }
+  if (!FixtureRuns(state, {"xvfb", "wm"})) {
+    return false;
+  }
   setenv("DISPLAY", display.c_str(), 1);
   setenv("VISTREL_TEST_WINDOW_MANAGER", StateFile(state, "window-manager").c_str(), 1);
   // Mesa's software renderer on X11, as on every machine the tests run on.
@@ -81,12 +123,30 @@ bool UseFixtureXServer() {
   return true;
 }
 
+bool IsUtf8(const char* Codeset) { return strcasecmp(Codeset, "UTF-8") == 0 || strcasecmp(Codeset, "utf8") == 0; }
+
+// Qt runs on a UTF-8 character type: where the environment gives none (cron, containers
+// without a locale), it switches to "C.UTF-8" itself and warns about the environment, a
+// warning the fatal warnings would take for one about the player. The tests make that
+// switch before Qt starts, so that the player runs as it runs for that user, and every
+// other warning still ends the test.
+void TakeUtf8CharacterType() {
+  const bool utf8 = std::setlocale(LC_ALL, "") != nullptr && IsUtf8(nl_langinfo(CODESET));
+  std::setlocale(LC_ALL, "C");
+  if (!utf8) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+}
+
 // Takes the compositor of the fixture; false when the one named is not up.
 bool UseFixtureCompositor(const char* Folder) {
   const std::filesystem::path state(Folder);
   const std::string socket = StateFile(state, "wayland-display");
   if (socket.empty()) {
     std::fprintf(stderr, "No compositor is up in %s: run the tests through ctest, which starts it\n", Folder);
+    return false;
+  }
+  if (!FixtureRuns(state, {"weston", "x-client"})) {
     return false;
   }
   setenv("XDG_RUNTIME_DIR", StateFile(state, "runtime-dir").c_str(), 1);
@@ -102,6 +162,7 @@ bool UseFixtureCompositor(const char* Folder) {
   // The compositor draws the frames: no window manager's frame to wait for.
   unsetenv("VISTREL_TEST_WINDOW_MANAGER");
   // The player is to run there without a word from Qt: a warning ends the test.
+  TakeUtf8CharacterType();
   setenv("QT_FATAL_WARNINGS", "1", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   return true;

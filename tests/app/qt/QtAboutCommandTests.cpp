@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -15,6 +18,7 @@
 #include "app/FormMain.h"
 #include "platform/VOK_Application.h"
 #include "platform/qt/VOK_Forms-qt.h"
+#include "tests/app/qt/QtScreen.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -31,7 +35,12 @@ protected:
     FrmMain = FMain.get();
     FAbout = std::make_unique<TFrmAbout>();
     FrmAbout = FAbout.get();
+    // Help > About is chosen on the window as the user finds it: on screen, and on a
+    // compositor once the compositor shows it. (Weston 14 crashes when a window first
+    // maps after an XWayland tool window was made its transient.)
     FMain->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(QtWidget(*FMain)));
+    EXPECT_TRUE(WaitUntilCompositorShows(*QtMainWindow(*FMain)->menuBar()));
     EXPECT_TRUE(WaitUntilCentred(*FMain));
   }
 

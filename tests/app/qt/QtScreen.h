@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QSize>
+#include <QWidget>
 
 #include "app/FormMain.h"
 #include "platform/qt/VOK_Forms-qt.h"
@@ -30,6 +31,9 @@ Picture GrabPanel(const TFrmMain& Window);
 // Whether the tests run on a Wayland compositor (the weston fixtures), where no client can
 // read the screen.
 bool OnCompositor();
+// Waits until the compositor's screen shows the widget whole as Qt draws it, which it
+// does once it has mapped the widget's window (at once off a compositor); whether it did.
+bool WaitUntilCompositorShows(QWidget& Widget);
 // The panel's pixels where they can be read back, as GrabPanel; on a compositor, read from
 // its own screenshot: the area of the panel's size that shows the expected picture, found by
 // its first row, or an empty picture when the compositor shows it nowhere.

@@ -305,6 +305,18 @@ QImage FindOnScreen(const QImage& screen, const QImage& picture, bool& whole) {
 
 }  // namespace
 
+bool WaitUntilCompositorShows(QWidget& Widget) {
+  if (!OnCompositor()) {
+    return true;
+  }
+  const QImage picture = Widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  return QTest::qWaitFor([&] {
+    bool whole = false;
+    (void)FindOnScreen(CompositorScreenshot(), picture, whole);
+    return whole;
+  });
+}
+
 Picture GrabPanelShowing(const TFrmMain& Window, const Picture& Expected) {
   if (!OnCompositor()) {
     return GrabPanel(Window);
