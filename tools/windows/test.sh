@@ -39,11 +39,13 @@ cmake --build "$linux" -j "${VISTREL_JOBS:-$(vistrel_jobs)}" --target vistrel-pr
 # Why a test may be skipped here without failing its program: what the Windows build, the
 # run or the machine does not have, not a check left out: the committed sample comes from
 # Linux's encoder, a colour path from the processor, one picture comparison from the 96-DPI
-# run. A skip for any other reason fails.
+# run, the growing of a file the player holds open (Windows denies others its writing).
+# A skip for any other reason fails.
 accepted_skips=(
   "the committed sample's bytes come from the Linux build of its encoder"
   "is not supported by this processor"
   "the pixel comparison is made at 96 dots per inch"
+  "a file the player reads cannot be written here"
 )
 
 reports=$windows/Testing/wine-reports
