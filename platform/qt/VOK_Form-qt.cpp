@@ -277,15 +277,9 @@ void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int Clien
   QtFormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
 }
 
-// The screen's available geometry: what its panels and docks leave, as the window
-// manager reports it.
 TVOK_Rect TVOK_Form::WorkArea() const {
-  const QScreen* screen = QtWidget(*this)->screen();
-  if (screen == nullptr) {
-    return {};
-  }
-  const QRect area = screen->availableGeometry();
-  return {area.x(), area.y(), area.width(), area.height()};
+  const TQtFormNative& native = QtFormNative(*this);
+  return native.WorkAreaAround(native.NormalBounds());
 }
 
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { QtFormNative(*this).CentredOnDesktop = Centred; }
