@@ -6,12 +6,14 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -23,6 +25,8 @@
 #include "platform/qt/VOK_Controls-qt.h"
 
 namespace {
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // A tool window belongs to the main window: transient for it, so that the window system
 // keeps it over the main window and, on Wayland, where no client places its windows, the
@@ -45,10 +49,16 @@ void KeepOverMainForm(QDialog& Dialog) {
 // ---------------------------------------------------------------------------------------
 // The form's native side
 
+// A tool window asks for a dialog's frame with a caption and only a close box: the window
+// type (_NET_WM_WINDOW_TYPE_DIALOG, with the modal state and the main window as its
+// transient parent while it is shown modally) and Motif hints without the minimise and
+// maximise functions and buttons, as mutter and KWin read them. openbox draws its own
+// buttons on every frame whatever the hints say, and allows no maximising of a window of
+// a fixed size; minimising is kept from the box below (KeepFromMinimising).
 TQtFormNative::TQtFormNative(TVOK_BorderStyle Style) {
   if (Style == TVOK_BorderStyle::ToolWindow) {
     auto dialog = std::make_unique<QDialog>(
-        nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     FDialog = dialog.get();
     Client = FDialog;
     Window = std::move(dialog);
@@ -157,6 +167,10 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
       // of its own for each showing.
       if (Widget->windowHandle() != nullptr) {
         Widget->windowHandle()->installEventFilter(this);
+        if (FDialog != nullptr) {
+          connect(Widget->windowHandle(), &QWindow::windowStateChanged, this, &TQtFormNative::KeepFromMinimising,
+                  Qt::UniqueConnection);
+        }
       }
       break;
     case QEvent::Hide:
@@ -175,6 +189,35 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
       break;
   }
   return false;
+}
+
+// A tool window cannot be minimised. Where it is minimised anyway (openbox offers the
+// button on every frame and minimises the main window that the modal box holds along with
+// it; Qt's own decorations on Wayland offer it too) both come back at once, so that the
+// box never hides with no way back. Wayland has no request that brings a minimised
+// window back: the box's surface is mapped anew, which leaves its modal showing running.
+void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
+  if (FDialog == nullptr || State != Qt::WindowMinimized) {
+    return;
+  }
+  QTimer::singleShot(0, Widget, [dialog = QPointer<QWidget>(Widget)] {
+    QWindow* window = dialog ? dialog->windowHandle() : nullptr;
+    if (window == nullptr || !dialog->isVisible() || window->windowState() != Qt::WindowMinimized) {
+      return;
+    }
+    if (Application != nullptr && Application->Native().MainForm != nullptr) {
+      QWidget* mainWindow = QtWidget(*Application->Native().MainForm);
+      if (mainWindow != nullptr && mainWindow != dialog && mainWindow->isMinimized()) {
+        mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
+      }
+    }
+    window->setWindowState(Qt::WindowNoState);
+    if (OnWayland()) {
+      window->hide();
+      window->show();
+    }
+    dialog->activateWindow();
+  });
 }
 
 // As a form gives the focus to its first control that takes it when it is shown: of

@@ -69,6 +69,7 @@ private:
   // ----- The window (VOK_Form-qt.cpp)
 
   bool WindowEvent(QEvent& Event);
+  void KeepFromMinimising(Qt::WindowState State);
   void FocusFirstButton();
   bool KeyPressed(QKeyEvent& Event);
 
