@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -25,8 +24,6 @@
 #include "platform/qt/VOK_Controls-qt.h"
 
 namespace {
-
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // A tool window belongs to the main window: transient for it, so that the window system
 // keeps it over the main window and, on Wayland, where no client places its windows, the
@@ -195,7 +192,9 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
 // button on every frame and minimises the main window that the modal box holds along with
 // it; Qt's own decorations on Wayland offer it too) both come back at once, so that the
 // box never hides with no way back. Wayland has no request that brings a minimised
-// window back: the box's surface is mapped anew, which leaves its modal showing running.
+// window back, and not every X11 window manager shows a minimised window again when it is
+// mapped (weston's for XWayland does not): the box's window is unmapped and mapped anew,
+// which leaves its modal showing running.
 void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
   if (FDialog == nullptr || State != Qt::WindowMinimized) {
     return;
@@ -212,10 +211,8 @@ void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
       }
     }
     window->setWindowState(Qt::WindowNoState);
-    if (OnWayland()) {
-      window->hide();
-      window->show();
-    }
+    window->hide();
+    window->show();
     dialog->activateWindow();
   });
 }

@@ -169,6 +169,7 @@ TEST_F(AboutBoxTest, ComesBackWithTheMainWindowWhenMinimised) {
   bool minimised = false;
   bool back = false;
   bool shown = false;
+  bool modal = false;
   const TVOK_ModalResult result = ShowModally([&] {
     EXPECT_TRUE(WaitUntilFramed(*FBox));
     QWindow* window = Box()->windowHandle();
@@ -195,10 +196,12 @@ TEST_F(AboutBoxTest, ComesBackWithTheMainWindowWhenMinimised) {
                                  Has(XProperty(owner.winId(), "WM_STATE"), "Normal")));
     });
     shown = !OnCompositor() || CompositorShows(picture);
+    modal = QApplication::activeModalWidget() == Box();
   });
   EXPECT_TRUE(minimised) << "the window system never minimised the box";
   EXPECT_TRUE(back);
   EXPECT_TRUE(shown) << "the compositor does not show the box";
+  EXPECT_TRUE(modal) << "the box no longer holds the main window";
   EXPECT_EQ(result, TVOK_ModalResult::Cancel);
   EXPECT_FALSE(FBox->Visible());
 }
