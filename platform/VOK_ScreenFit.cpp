@@ -20,6 +20,27 @@ int KeepInside(int Edge, int Length, int Start, int Room) {
   return std::max(Start, std::min(Edge, Start + Room - Length));
 }
 
+bool ContainsPoint(const TVOK_Rect& Area, int X, int Y) {
+  return X >= Area.Left && Y >= Area.Top && X - Area.Left < Area.Width && Y - Area.Top < Area.Height;
+}
+
+TVOK_Rect AroundScreens(const std::vector<TVOK_Screen>& Screens) {
+  if (Screens.empty()) {
+    return {};
+  }
+  int left = Screens.front().Bounds.Left;
+  int top = Screens.front().Bounds.Top;
+  int right = left + Screens.front().Bounds.Width;
+  int bottom = top + Screens.front().Bounds.Height;
+  for (const TVOK_Screen& screen : Screens) {
+    left = std::min(left, screen.Bounds.Left);
+    top = std::min(top, screen.Bounds.Top);
+    right = std::max(right, screen.Bounds.Left + screen.Bounds.Width);
+    bottom = std::max(bottom, screen.Bounds.Top + screen.Bounds.Height);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 TVOK_Size FitPanelToWorkArea(TVOK_Size Video, TVOK_Size Chrome, TVOK_Size WorkArea) {
@@ -45,6 +66,18 @@ TVOK_Point KeepInsideWorkArea(const TVOK_Rect& Outer, const TVOK_Rect& WorkArea)
   }
   return {KeepInside(Outer.Left, Outer.Width, WorkArea.Left, WorkArea.Width),
           KeepInside(Outer.Top, Outer.Height, WorkArea.Top, WorkArea.Height)};
+}
+
+TVOK_Rect WorkAreaAround(const TVOK_Rect& Outer, const std::vector<TVOK_Screen>& Screens,
+                         const TVOK_Rect& Desktop) {
+  const int centreX = Outer.Left + Outer.Width / 2;
+  const int centreY = Outer.Top + Outer.Height / 2;
+  for (const TVOK_Screen& screen : Screens) {
+    if (ContainsPoint(screen.Bounds, centreX, centreY)) {
+      return screen.WorkArea;
+    }
+  }
+  return Known({Desktop.Width, Desktop.Height}) ? Desktop : AroundScreens(Screens);
 }
 
 TVOK_Placement FitWindowToVideoFrame(TVOK_Size Video, int StripHeight, const TVOK_Rect& Bounds, TVOK_Size Client,

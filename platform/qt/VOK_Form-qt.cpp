@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -45,10 +46,16 @@ void KeepOverMainForm(QDialog& Dialog) {
 // ---------------------------------------------------------------------------------------
 // The form's native side
 
+// A tool window asks for a dialog's frame with a caption and only a close box: the window
+// type (_NET_WM_WINDOW_TYPE_DIALOG, with the modal state and the main window as its
+// transient parent while it is shown modally) and Motif hints without the minimise and
+// maximise functions and buttons, as mutter and KWin read them. openbox draws its own
+// buttons on every frame whatever the hints say, and allows no maximising of a window of
+// a fixed size; minimising is kept from the box below (KeepFromMinimising).
 TQtFormNative::TQtFormNative(TVOK_BorderStyle Style) {
   if (Style == TVOK_BorderStyle::ToolWindow) {
     auto dialog = std::make_unique<QDialog>(
-        nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     FDialog = dialog.get();
     Client = FDialog;
     Window = std::move(dialog);
@@ -157,6 +164,10 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
       // of its own for each showing.
       if (Widget->windowHandle() != nullptr) {
         Widget->windowHandle()->installEventFilter(this);
+        if (FDialog != nullptr) {
+          connect(Widget->windowHandle(), &QWindow::windowStateChanged, this, &TQtFormNative::KeepFromMinimising,
+                  Qt::UniqueConnection);
+        }
       }
       break;
     case QEvent::Hide:
@@ -175,6 +186,35 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
       break;
   }
   return false;
+}
+
+// A tool window cannot be minimised. Where it is minimised anyway (openbox offers the
+// button on every frame and minimises the main window that the modal box holds along with
+// it; Qt's own decorations on Wayland offer it too) both come back at once, so that the
+// box never hides with no way back. Wayland has no request that brings a minimised
+// window back, and not every X11 window manager shows a minimised window again when it is
+// mapped (weston's for XWayland does not): the box's window is unmapped and mapped anew,
+// which leaves its modal showing running.
+void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
+  if (FDialog == nullptr || State != Qt::WindowMinimized) {
+    return;
+  }
+  QTimer::singleShot(0, Widget, [dialog = QPointer<QWidget>(Widget)] {
+    QWindow* window = dialog ? dialog->windowHandle() : nullptr;
+    if (window == nullptr || !dialog->isVisible() || window->windowState() != Qt::WindowMinimized) {
+      return;
+    }
+    if (Application != nullptr && Application->Native().MainForm != nullptr) {
+      QWidget* mainWindow = QtWidget(*Application->Native().MainForm);
+      if (mainWindow != nullptr && mainWindow != dialog && mainWindow->isMinimized()) {
+        mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
+      }
+    }
+    window->setWindowState(Qt::WindowNoState);
+    window->hide();
+    window->show();
+    dialog->activateWindow();
+  });
 }
 
 // As a form gives the focus to its first control that takes it when it is shown: of
@@ -277,15 +317,9 @@ void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int Clien
   QtFormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
 }
 
-// The screen's available geometry: what its panels and docks leave, as the window
-// manager reports it.
 TVOK_Rect TVOK_Form::WorkArea() const {
-  const QScreen* screen = QtWidget(*this)->screen();
-  if (screen == nullptr) {
-    return {};
-  }
-  const QRect area = screen->availableGeometry();
-  return {area.x(), area.y(), area.width(), area.height()};
+  const TQtFormNative& native = QtFormNative(*this);
+  return native.WorkAreaAround(native.NormalBounds());
 }
 
 void TVOK_Form::SetCentredOnDesktop(bool Centred) { QtFormNative(*this).CentredOnDesktop = Centred; }

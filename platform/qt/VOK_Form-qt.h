@@ -57,6 +57,8 @@ public:
   TVOK_Size NormalClientSize() const;
   void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
   void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule);
+  // The work area a window of this outer frame is kept inside (WorkAreaAround).
+  TVOK_Rect WorkAreaAround(const TVOK_Rect& Outer) const;
 
   bool CentredOnDesktop = false;
 
@@ -67,6 +69,7 @@ private:
   // ----- The window (VOK_Form-qt.cpp)
 
   bool WindowEvent(QEvent& Event);
+  void KeepFromMinimising(Qt::WindowState State);
   void FocusFirstButton();
   bool KeyPressed(QKeyEvent& Event);
 

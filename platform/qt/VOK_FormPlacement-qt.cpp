@@ -13,8 +13,13 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_ScreenFit.h"
@@ -25,6 +30,40 @@ namespace {
 // Wayland lets no client place its top-level windows: the compositor drops such a move,
 // so none is asked for there, and nothing waits for one to be done.
 bool PlacesTopLevels() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+TVOK_Rect RectOf(const QRect& Rect) { return {Rect.x(), Rect.y(), Rect.width(), Rect.height()}; }
+
+// The screens as Qt lists them, their available geometry what their panels and docks
+// leave, as the window manager reports it.
+std::vector<TVOK_Screen> ListedScreens() {
+  std::vector<TVOK_Screen> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back({RectOf(screen->geometry()), RectOf(screen->availableGeometry())});
+  }
+  return screens;
+}
+
+// The whole desktop: on X11 the root window, which a server may make larger than the
+// screens it lists (Xinerama without RandR's monitors); in the windows' units.
+TVOK_Rect Desktop() {
+  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (x11 == nullptr || x11->connection() == nullptr || primary == nullptr) {
+    return {};
+  }
+  xcb_connection_t* connection = x11->connection();
+  const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  if (roots.rem == 0) {
+    return {};
+  }
+  const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, roots.data->root), nullptr), &std::free);
+  if (!geometry) {
+    return {};
+  }
+  const qreal ratio = primary->devicePixelRatio();
+  return {0, 0, static_cast<int>(geometry->width / ratio), static_cast<int>(geometry->height / ratio)};
+}
 
 }  // namespace
 
@@ -157,7 +196,8 @@ void TQtFormNative::FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule
 
 void TQtFormNative::ApplyPlacementRule(const TVOK_Form::TVOK_PlacementRule& Rule) {
   const TVOK_Size client = NormalClientSize();
-  const TVOK_Placement placement = Rule(NormalBounds(), client, FForm->WorkArea());
+  const TVOK_Rect bounds = NormalBounds();
+  const TVOK_Placement placement = Rule(bounds, client, WorkAreaAround(bounds));
   SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
 }
 
@@ -172,13 +212,17 @@ void TQtFormNative::CentreOnDesktop() {
       QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2));
 }
 
-// Moves the outer top-left corner as near to Place as the work area of the window's
-// screen lets it.
+// Moves the outer top-left corner as near to Place as the work area around the window
+// there lets it.
 void TQtFormNative::MoveInsideWorkArea(QPoint Place) {
   const QSize outer = OuterSize();
-  const TVOK_Point inside =
-      KeepInsideWorkArea({Place.x(), Place.y(), outer.width(), outer.height()}, FForm->WorkArea());
+  const TVOK_Rect placed{Place.x(), Place.y(), outer.width(), outer.height()};
+  const TVOK_Point inside = KeepInsideWorkArea(placed, WorkAreaAround(placed));
   Widget->move(inside.X, inside.Y);
+}
+
+TVOK_Rect TQtFormNative::WorkAreaAround(const TVOK_Rect& Outer) const {
+  return ::WorkAreaAround(Outer, ListedScreens(), Desktop());
 }
 
 QRect TQtFormNative::NormalGeometry() const {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "tests/app/AboutFixture.h"
 
+#include <optional>
+
 namespace VOK_Tests {
 
 namespace {
@@ -27,6 +29,23 @@ void HelpAboutTest::TearDown() {
   FrmAbout = nullptr;
   FAbout.reset();
   MainWindowTest::TearDown();
+}
+
+AboutPlacement HelpAboutTest::ChooseHelpAbout() {
+  std::optional<AboutPlacement> showing;
+  TVOK_WindowTimer measure(*Window);
+  measure.SetInterval(1);
+  // The measuring handles messages itself, so the timer's later ticks come inside it.
+  measure.OnTimer = [&](TVOK_Object*) {
+    if (measure.Enabled() && IsShown(*FAbout)) {
+      measure.SetEnabled(false);
+      showing = MeasureAboutPlacement(*FAbout, *Window);
+      ClickAsTheUser(FAbout->CloseButton);
+    }
+  };
+  ChooseMenuItemLater(*Window, "Help", "About");
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return showing && !IsShown(*FAbout); }));
+  return showing.value_or(AboutPlacement{});
 }
 
 AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {

@@ -34,6 +34,10 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // Help > About as the user chooses it; a timer of the main window measures the showing
+  // from inside the box's modal loop, then closes the box with its Close button.
+  AboutPlacement ChooseHelpAbout();
+
   std::unique_ptr<TFrmAbout> FAbout;
 };
 

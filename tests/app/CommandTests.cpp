@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,27 +83,7 @@ TEST_F(DialogTest, TypedNameOfAMissingFileIsReportedAndTheNextGoodOpeningRestart
 
 // Help > About over the main window, placed by its outer frame: the test runs again under a
 // window manager.
-class AboutPlacementTest : public HelpAboutTest {
-protected:
-  // Help > About as the user chooses it; a timer of the main window measures the showing
-  // from inside the box's modal loop, then closes the box with its Close button.
-  AboutPlacement ChooseHelpAbout() {
-    std::optional<AboutPlacement> showing;
-    TVOK_WindowTimer measure(*Window);
-    measure.SetInterval(1);
-    // The measuring handles messages itself, so the timer's later ticks come inside it.
-    measure.OnTimer = [&](TVOK_Object*) {
-      if (measure.Enabled() && IsShown(*FAbout)) {
-        measure.SetEnabled(false);
-        showing = MeasureAboutPlacement(*FAbout, *Window);
-        ClickAsTheUser(FAbout->CloseButton);
-      }
-    };
-    ChooseMenuItemLater(*Window, "Help", "About");
-    EXPECT_TRUE(ProcessMessagesUntil([&] { return showing && !IsShown(*FAbout); }));
-    return showing.value_or(AboutPlacement{});
-  }
-};
+class AboutPlacementTest : public HelpAboutTest {};
 
 TEST_F(AboutPlacementTest, HelpAboutComesUpCentredOverTheMainWindowAndFollowsIt) {
   ASSERT_TRUE(PlaceOuterPixels(*Window, {100, 50, 1143, 657}));

@@ -96,7 +96,8 @@ TEST(QtForm, AToolWindowHasAFixedSizeAndOnlyACloseBox) {
   EXPECT_EQ(QtMainWindow(form), nullptr);
   EXPECT_EQ(dialog.minimumSize(), QSize(200, 100));
   EXPECT_EQ(dialog.maximumSize(), QSize(200, 100));
-  EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 }
 

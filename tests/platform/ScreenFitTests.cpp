@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/VOK_ScreenFit.h"
 
@@ -150,6 +151,72 @@ TEST(KeepInsideWorkArea, MovesAWindowTheLeastAndKeepsTheTopLeftOfOneTooLarge) {
     const TVOK_Point place = KeepInsideWorkArea(test.Outer, test.WorkArea);
     EXPECT_EQ(place, test.Expected) << test.Outer.Left << "," << test.Outer.Top << " gave " << place.X << ","
                                     << place.Y;
+  }
+}
+
+// Two monitors side by side, the first with a panel of 24 along its top; and a server that
+// lists only the first of them on a desktop that spans both.
+const TVOK_Screen kLeftMonitor{{0, 0, 1280, 1024}, {0, 24, 1280, 1000}};
+const TVOK_Screen kRightMonitor{{1280, 0, 1600, 1200}, {1280, 0, 1600, 1200}};
+const std::vector<TVOK_Screen> kTwoMonitors{kLeftMonitor, kRightMonitor};
+const std::vector<TVOK_Screen> kFirstListed{kLeftMonitor};
+constexpr TVOK_Rect kWideDesktop{0, 0, 2880, 1200};
+
+TEST(WorkAreaAround, IsTheWorkAreaOfTheScreenUnderTheCentreElseTheDesktop) {
+  struct Case {
+    const char* Name;
+    TVOK_Rect Outer;
+    std::vector<TVOK_Screen> Screens;
+    TVOK_Rect Desktop;
+    TVOK_Rect Expected;
+  };
+  const Case cases[] = {
+      {"on the first", {100, 100, 400, 300}, kTwoMonitors, kWideDesktop, kLeftMonitor.WorkArea},
+      {"on the second", {1900, 300, 400, 300}, kTwoMonitors, kWideDesktop, kRightMonitor.WorkArea},
+      // Straddling the edge: the screen under the centre counts, however much lies on the other.
+      {"centre just left of the edge", {1000, 100, 558, 300}, kTwoMonitors, kWideDesktop, kLeftMonitor.WorkArea},
+      {"centre on the edge", {1000, 100, 560, 300}, kTwoMonitors, kWideDesktop, kRightMonitor.WorkArea},
+      // A centre under a panel is still on its screen.
+      {"centre in the panel", {100, -140, 400, 300}, kTwoMonitors, kWideDesktop, kLeftMonitor.WorkArea},
+      // The centre beyond every listed screen: the desktop, and, not knowing that, the
+      // screens' union.
+      {"beyond the listed screen", {2019, 300, 488, 589}, kFirstListed, kWideDesktop, kWideDesktop},
+      {"off both monitors", {3000, 300, 400, 300}, kTwoMonitors, {}, kWideDesktop},
+      {"below the shorter monitor", {100, 1050, 400, 100}, kTwoMonitors, {}, kWideDesktop},
+      {"nothing known", {100, 100, 400, 300}, {}, {}, {}},
+  };
+  for (const Case& test : cases) {
+    const TVOK_Rect area = WorkAreaAround(test.Outer, test.Screens, test.Desktop);
+    EXPECT_EQ(area, test.Expected) << test.Name << ": " << area.Left << "," << area.Top << " " << area.Width << "x"
+                                   << area.Height;
+  }
+}
+
+// The fit in the area around the window: a window on the second monitor, or beyond the
+// only listed one, keeps its centre there when a larger video opens.
+TEST(WorkAreaAround, KeepsAFittedWindowOnItsOwnScreen) {
+  struct Case {
+    const char* Name;
+    TVOK_Rect Bounds;
+    std::vector<TVOK_Screen> Screens;
+    TVOK_Placement Expected;
+  };
+  constexpr TVOK_Size kClient{480, 539};
+  const Case cases[] = {
+      // 2019 - (1024 - 480) div 2 = 1747; 300 - (768 - 498) div 2 = 165.
+      {"on the second monitor", Framed(2019, 300, kClient), kTwoMonitors, {{1747, 165}, {1024, 809}}},
+      {"beyond the listed screen", Framed(2019, 300, kClient), kFirstListed, {{1747, 165}, {1024, 809}}},
+      // Near the desktop's right edge: pushed left only as far as the desktop's edge.
+      {"at the desktop's edge", Framed(2380, 300, kClient), kFirstListed, {{2880 - 1032, 165}, {1024, 809}}},
+      // Straddling, its centre on the first monitor: kept inside that monitor's work area.
+      {"straddling", Framed(1000, 300, kClient), kTwoMonitors, {{1280 - 1032, 165}, {1024, 809}}},
+  };
+  for (const Case& test : cases) {
+    const TVOK_Placement fit = FitWindowToVideoFrame({1024, 768}, kStrip, test.Bounds, kClient,
+                                                     WorkAreaAround(test.Bounds, test.Screens, kWideDesktop));
+    EXPECT_EQ(fit.Position, test.Expected.Position)
+        << test.Name << ": " << fit.Position.X << "," << fit.Position.Y;
+    EXPECT_EQ(fit.Client, test.Expected.Client) << test.Name;
   }
 }
 

@@ -44,6 +44,7 @@ VISTREL_CHECK_BUILD_PACKAGES=(
 VISTREL_TEST_PACKAGES=(
   xvfb xauth openbox valgrind clang libclang-rt-14-dev clang-format
   weston xwayland qt6-wayland x11-utils
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xserver-xephyr xdotool
 )
 
 # What building and checking the Debian package takes (tools/package/test-package.sh).

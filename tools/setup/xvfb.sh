@@ -71,24 +71,34 @@ vistrel_xvfb_start() {
   export DISPLAY=$display
 
   if [ -n "$wm" ]; then
-    if [ "$wm" != openbox ]; then
-      echo "xvfb.sh: unknown window manager $wm" >&2
+    local status=0
+    vistrel_xvfb_start_window_manager "$dir" "$display" "$wm" || status=$?
+    if [ "$status" -ne 0 ]; then
       vistrel_xvfb_stop "$dir"
-      return 2
+      return "$status"
     fi
-    # openbox runs its start-up command once it manages the screen.
-    vistrel_xvfb_spawn "$dir/wm.log" "$dir/wm.pid" \
-      env DISPLAY="$display" openbox --sm-disable --startup "sh -c 'echo openbox >\"$dir/window-manager.new\"'"
-    if ! vistrel_xvfb_wait_for_file "$dir/window-manager.new" "openbox"; then
-      cat "$dir/wm.log" >&2
-      vistrel_xvfb_stop "$dir"
-      return 1
-    fi
-    mv "$dir/window-manager.new" "$dir/window-manager"
   fi
   # Written last: readers take a display file to mean that everything is up.
   echo "$display" >"$dir/display"
   echo "X server $display${wm:+ with $wm} (state in $dir)"
+}
+
+# Starts the window manager WM (openbox) on DISPLAY and waits until it manages the screen;
+# recorded in STATE_DIR as wm.pid and, once it is up, window-manager.
+vistrel_xvfb_start_window_manager() {
+  local dir=$1 display=$2 wm=$3
+  if [ "$wm" != openbox ]; then
+    echo "unknown window manager $wm" >&2
+    return 2
+  fi
+  # openbox runs its start-up command once it manages the screen.
+  vistrel_xvfb_spawn "$dir/wm.log" "$dir/wm.pid" \
+    env DISPLAY="$display" openbox --sm-disable --startup "sh -c 'echo openbox >\"$dir/window-manager.new\"'"
+  if ! vistrel_xvfb_wait_for_file "$dir/window-manager.new" "openbox"; then
+    cat "$dir/wm.log" >&2
+    return 1
+  fi
+  mv "$dir/window-manager.new" "$dir/window-manager"
 }
 
 vistrel_xvfb_stop() {

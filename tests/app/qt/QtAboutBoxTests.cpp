@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,15 +20,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AboutFixture.h"
+#include "tests/app/qt/QtScreen.h"
 #include "tests/app/qt/UrlRecorder.h"
 #include "tests/support/WindowManager.h"
 #include "video/VOK_Utils.h"
@@ -55,7 +60,7 @@ TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_EQ(Box()->maximumSize(), QSize(345, 233));
   EXPECT_EQ(Box()->windowTitle(), QStringLiteral(" "));
   const Qt::WindowFlags flags = Box()->windowFlags();
-  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -63,6 +68,142 @@ TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
   EXPECT_FALSE(FBox->Visible()) << "created hidden";
   EXPECT_FALSE(Box()->isVisible());
+}
+
+// What xprop shows of a property of a window on the tests' X display.
+std::string XProperty(WId Window, const char* Name) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-id"), QString::number(Window), QString::fromLatin1(Name)});
+  if (!xprop.waitForFinished(30000) || xprop.exitCode() != 0) {
+    ADD_FAILURE() << "xprop " << Name << " failed: " << xprop.readAllStandardError().toStdString();
+    return {};
+  }
+  return xprop.readAllStandardOutput().toStdString();
+}
+
+bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+
+// The Motif window manager hints' functions and decorations, as xprop shows them
+// ("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x26, 0x1e, 0x0, 0x0").
+struct MotifHints {
+  bool Read = false;
+  unsigned long Functions = 0;
+  unsigned long Decorations = 0;
+};
+
+MotifHints ReadMotifHints(WId Window) {
+  const std::string text = XProperty(Window, "_MOTIF_WM_HINTS");
+  const std::size_t equals = text.find('=');
+  MotifHints hints;
+  unsigned long flags = 0;
+  if (equals != std::string::npos && std::sscanf(text.c_str() + equals + 1, " %lx, %lx, %lx", &flags,
+                                                 &hints.Functions, &hints.Decorations) == 3) {
+    hints.Read = (flags & 3) == 3;  // both fields given
+  }
+  return hints;
+}
+
+// The Motif hints' bits: functions, then decorations.
+constexpr unsigned long kFunctionsAll = 0x1;
+constexpr unsigned long kFunctionMinimise = 0x8;
+constexpr unsigned long kFunctionMaximise = 0x10;
+constexpr unsigned long kFunctionClose = 0x20;
+constexpr unsigned long kDecorationsAll = 0x1;
+constexpr unsigned long kDecorationTitle = 0x8;
+constexpr unsigned long kDecorationMinimise = 0x20;
+constexpr unsigned long kDecorationMaximise = 0x40;
+
+// The frame the box asks for on X11, read back from its window's properties while it is
+// shown modally, and under a window manager what that allows it.
+TEST_F(AboutBoxTest, AsksTheWindowManagerForADialogsFrameWithOnlyACloseBox) {
+  if (OnCompositor()) {
+    GTEST_SKIP() << "X11 window properties";
+  }
+  std::string type;
+  std::string state;
+  std::string transientFor;
+  std::string actions;
+  MotifHints hints;
+  ShowModally([&] {
+    EXPECT_TRUE(WaitUntilFramed(*FBox));
+    const WId box = Box()->winId();
+    type = XProperty(box, "_NET_WM_WINDOW_TYPE");
+    state = XProperty(box, "_NET_WM_STATE");
+    transientFor = XProperty(box, "WM_TRANSIENT_FOR");
+    hints = ReadMotifHints(box);
+    if (UnderWindowManager()) {
+      actions = XProperty(box, "_NET_WM_ALLOWED_ACTIONS");
+    }
+  });
+  // The dialog's type first, a normal window's only after it for those that know no other.
+  EXPECT_TRUE(Has(type, "= _NET_WM_WINDOW_TYPE_DIALOG")) << type;
+  EXPECT_TRUE(Has(state, "_NET_WM_STATE_MODAL")) << state;
+  std::ostringstream owner;
+  owner << "# 0x" << std::hex << QtWidget(*FOwner)->winId();
+  EXPECT_TRUE(Has(transientFor, owner.str())) << transientFor;
+  ASSERT_TRUE(hints.Read);
+  EXPECT_EQ(hints.Functions & (kFunctionsAll | kFunctionMinimise | kFunctionMaximise), 0U)
+      << std::hex << hints.Functions;
+  EXPECT_NE(hints.Functions & kFunctionClose, 0U);
+  EXPECT_EQ(hints.Decorations & (kDecorationsAll | kDecorationMinimise | kDecorationMaximise), 0U)
+      << std::hex << hints.Decorations;
+  EXPECT_NE(hints.Decorations & kDecorationTitle, 0U);
+  if (UnderWindowManager()) {
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE")) << actions;
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_MOVE")) << actions;
+    for (const char* action :
+         {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+      EXPECT_FALSE(Has(actions, action)) << actions;
+    }
+  }
+}
+
+// Minimised anyway, as openbox does from the button it keeps on every frame and Qt's own
+// decorations on Wayland from theirs, the box comes back at once with the main window, and
+// its modal showing goes on until Close.
+TEST_F(AboutBoxTest, ComesBackWithTheMainWindowWhenMinimised) {
+  if (!OnCompositor() && !UnderWindowManager()) {
+    GTEST_SKIP() << "no window manager minimises windows here";
+  }
+  bool minimised = false;
+  bool back = false;
+  bool shown = false;
+  bool modal = false;
+  const TVOK_ModalResult result = ShowModally([&] {
+    EXPECT_TRUE(WaitUntilFramed(*FBox));
+    QWindow* window = Box()->windowHandle();
+    const QObject watch;
+    QObject::connect(window, &QWindow::windowStateChanged, &watch, [&minimised](Qt::WindowState State) {
+      minimised = minimised || State == Qt::WindowMinimized;
+    });
+    const QImage picture = QtWidget(FBox->Image1)->grab().toImage();
+    if (OnCompositor()) {
+      // What Qt's decorations do when their minimise button is pressed.
+      window->setWindowState(Qt::WindowMinimized);
+    } else {
+      // What a task bar does; openbox's own button minimises the same way.
+      QProcess xdotool;
+      xdotool.start(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowminimize"), QString::number(Box()->winId())});
+      EXPECT_TRUE(xdotool.waitForFinished(30000) && xdotool.exitCode() == 0);
+    }
+    const QWidget& owner = *QtWidget(*FOwner);
+    back = ProcessMessagesUntil([&] {
+      return minimised && Box()->isVisible() && window->windowState() == Qt::WindowNoState &&
+             !owner.isMinimized() &&
+             (OnCompositor() || (Has(XProperty(Box()->winId(), "WM_STATE"), "Normal") &&
+                                 Has(XProperty(owner.winId(), "WM_STATE"), "Normal")));
+    });
+    shown = !OnCompositor() || CompositorShows(picture);
+    modal = QApplication::activeModalWidget() == Box();
+  });
+  EXPECT_TRUE(minimised) << "the window system never minimised the box";
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(shown) << "the compositor does not show the box";
+  EXPECT_TRUE(modal) << "the box no longer holds the main window";
+  EXPECT_EQ(result, TVOK_ModalResult::Cancel);
+  EXPECT_FALSE(FBox->Visible());
 }
 
 // Qt's side of the layout (AboutTests.cpp checks the places): the labels take the size

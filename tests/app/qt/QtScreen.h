@@ -38,5 +38,8 @@ bool WaitUntilCompositorShows(QWidget& Widget);
 // its own screenshot: the area of the panel's size that shows the expected picture, found by
 // its first row, or an empty picture when the compositor shows it nowhere.
 Picture GrabPanelShowing(const TFrmMain& Window, const Picture& Expected);
+// Whether the compositor shows the picture whole somewhere on its screen, waiting for it a
+// while.
+bool CompositorShows(const QImage& Expected);
 
 }  // namespace VOK_Tests

@@ -338,6 +338,15 @@ Picture GrabPanelShowing(const TFrmMain& Window, const Picture& Expected) {
   return PictureOf(shown);
 }
 
+bool CompositorShows(const QImage& Expected) {
+  const QImage expected = Expected.convertToFormat(QImage::Format_RGB888);
+  bool whole = false;
+  return QTest::qWaitFor([&] {
+    (void)FindOnScreen(CompositorScreenshot(), expected, whole);
+    return whole;
+  });
+}
+
 QFileDialog* VisibleFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
