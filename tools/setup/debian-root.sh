@@ -16,8 +16,9 @@
 #    with the machine's name resolution and the apt settings it reaches its mirror with,
 #    upgraded to the suite's current packages, and a user "vistrel" who may use sudo.
 # 3. A clone of COMMIT in the user's home (uncommitted changes do not count), where the user
-#    runs ./test with the stages in VISTREL_DEBIAN_STAGES (default: format build asan
-#    valgrind fuzz tests package); ./test installs everything it needs through sudo.
+#    runs ./test with each stage in VISTREL_DEBIAN_STAGES in turn (default: format build
+#    asan valgrind fuzz tests package), timed; a failing stage fails the run at the end,
+#    after the others have run. ./test installs everything it needs through sudo.
 # 4. ./run again as that user, with a sudo that refuses: it must ask apt for nothing, build
 #    and show the player's window (on a private Xvfb).
 # Whatever happens, every process started in the copy is stopped, its mounts are undone and
@@ -286,12 +287,21 @@ as_user() {
     bash -c 'cd ~/vistrel && "$@"' as-user "$@"
 }
 
-echo "--- ./test $stages on $(sed -n 's/^PRETTY_NAME=//p' "$work/etc/os-release"), commit $(git -C "$home/vistrel" log -1 --format='%h %s'), as a user with sudo"
-test_started=$SECONDS
-# shellcheck disable=SC2086  # the stages are words
-as_user ./test $stages
-echo "--- ./test $stages passed in $((SECONDS - test_started)) s"
+description=$(git -C "$source_dir" log -1 --format='%h %s' "$commit")
+echo "--- ./test on $(sed -n 's/^PRETTY_NAME=//p' "$work/etc/os-release"), commit $description, as a user with sudo"
+# One ./test per stage, each timed: a failing stage does not hide the ones after it.
+failed=()
+for stage in $stages; do
+  stage_started=$SECONDS
+  if as_user ./test "$stage"; then
+    echo "--- $suite: stage $stage passed in $((SECONDS - stage_started)) s"
+  else
+    echo "--- $suite: stage $stage FAILED after $((SECONDS - stage_started)) s"
+    failed+=("$stage")
+  fi
+done
 
 echo "--- ./run again, as the user, with a sudo that refuses"
-as_user tools/setup/debian-root.sh --run-again
+as_user tools/setup/debian-root.sh --run-again || failed+=("./run again")
+((${#failed[@]} == 0)) || fail "$suite: failed: ${failed[*]} ($(elapsed) in all)"
 echo "--- $suite: every stage passed in $(elapsed)"
