@@ -302,6 +302,11 @@ for stage in $stages; do
 done
 
 echo "--- ./run again, as the user, with a sudo that refuses"
-as_user tools/setup/debian-root.sh --run-again || failed+=("./run again")
+# The X server and xdotool are the check's own: ./run installs neither.
+run_again() {
+  in_root apt-get -q -y --no-install-recommends install xvfb xauth xdotool >/dev/null &&
+    as_user tools/setup/debian-root.sh --run-again
+}
+run_again || failed+=("./run again")
 ((${#failed[@]} == 0)) || fail "$suite: failed: ${failed[*]} ($(elapsed) in all)"
 echo "--- $suite: every stage passed in $(elapsed)"

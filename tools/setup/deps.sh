@@ -30,7 +30,15 @@ vistrel_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -q
     vistrel_apt_lists_read=1
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}" ||
+    return 1
+  # A font package's scripts may write into a font folder after fontconfig has cached it
+  # (fonts.dir in X11/Type1 on Debian 13), leaving the system's cache stale: every program
+  # run by a user who cannot write that cache then writes one of its own into the user's
+  # cache folder.
+  if command -v fc-cache >/dev/null 2>&1; then
+    "${sudo[@]}" fc-cache --system-only
+  fi
 }
 
 # The release this machine runs, by its code name (bookworm, trixie, forky, ...).
