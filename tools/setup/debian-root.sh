@@ -264,7 +264,16 @@ mount --make-slave "$work/dev"
 mount --bind /dev/pts "$work/dev/pts"
 mount --bind /dev/shm "$work/dev/shm"
 
-in_root() { chroot "$work" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+# Runs a command and waits for it in a way a signal interrupts: the trap then stops
+# everything in the copy instead of waiting for the command to end first.
+interruptible() {
+  "$@" &
+  wait "$!"
+}
+
+in_root() {
+  interruptible chroot "$work" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
+}
 
 echo "--- Upgrading the copy to $suite's current packages"
 in_root apt-get -q update
@@ -282,7 +291,7 @@ git -C "$home/vistrel" checkout -q --detach "$commit"
 chroot "$work" chown -R vistrel:vistrel /home/vistrel/vistrel
 
 as_user() {
-  chroot "$work" runuser -u vistrel -- env -i HOME=/home/vistrel USER=vistrel LOGNAME=vistrel \
+  interruptible chroot "$work" runuser -u vistrel -- env -i HOME=/home/vistrel USER=vistrel LOGNAME=vistrel \
     PATH=/usr/local/bin:/usr/bin:/bin ${LANG:+LANG=$LANG} VISTREL_JOBS="$jobs" \
     bash -c 'cd ~/vistrel && "$@"' as-user "$@"
 }
