@@ -144,14 +144,18 @@ public:
   explicit TVOK_Panel(TVOK_Container& Parent);
 };
 
-// A panel whose own window OpenGL draws into. OnPaint runs when the window system asks
-// for the panel to be drawn again (uncovered, first shown).
+// A panel whose own window OpenGL draws into. Nothing but its owner draws it, and what it
+// drew stays on the screen until the window system loses it: OnPaint runs whenever the
+// panel must be drawn again (first shown, uncovered, restored, or its contents lost).
 class TVOK_OpenGLPanel : public TVOK_Container {
 public:
   explicit TVOK_OpenGLPanel(TVOK_Container& Parent);
   // The panel's size in device pixels: its size in the layout's units, scaled.
   int PixelWidth() const;
   int PixelHeight() const;
+  // Whether what is drawn into the panel now can reach the screen: the panel is shown in
+  // a form that is neither hidden nor minimised. Drawing while it is not is wasted.
+  bool OnScreen() const;
   TVOK_NotifyEvent OnPaint;
 };
 

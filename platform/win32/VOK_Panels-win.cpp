@@ -52,6 +52,11 @@ int TVOK_OpenGLPanel::PixelHeight() const {
   return client.bottom;
 }
 
+bool TVOK_OpenGLPanel::OnScreen() const {
+  HWND window = VOK_WindowHandle(*this);
+  return window != nullptr && IsWindowVisible(window) != FALSE && IsIconic(GetAncestor(window, GA_ROOT)) == FALSE;
+}
+
 // ----- Progress bar
 
 TVOK_ProgressRange TWin32ProgressBarNative::Range() const {
