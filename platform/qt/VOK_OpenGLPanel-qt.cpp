@@ -88,8 +88,7 @@ int TVOK_OpenGLPanel::PixelHeight() const {
 bool TVOK_OpenGLPanel::OnScreen() const {
   const TQtOpenGLPanelNative& native = PanelNative(*this);
   const QWidget& widget = *native.Widget;
-  return native.DC.Window && native.DC.Window->OnScreen() && widget.isVisible() &&
-         !widget.window()->isMinimized();
+  return native.DC.Window && native.DC.Window->OnScreen() && widget.isVisible() && !widget.window()->isMinimized();
 }
 
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return &PanelNative(Panel).DC; }
