@@ -331,12 +331,17 @@ private:
   std::unique_ptr<TVOK_Native> FNative;
 };
 
-// The shortest and the longest interval a window timer fires at, in milliseconds: those of
-// the Windows system (USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM), which raises a shorter
-// interval to the minimum and lowers a longer one to the maximum. Both siblings keep to
-// them, so a timer set to 1 ms ticks at most 100 times a second on every platform.
-inline constexpr unsigned kWindowTimerMinimumInterval = 10;
+// The shortest and the longest interval a window timer fires at, in milliseconds: a
+// shorter interval is raised to the minimum and a longer one lowered to the maximum (that
+// of the Windows system, USER_TIMER_MAXIMUM). Every platform ticks at the millisecond asked
+// for: Qt's precise timer, and on Windows a high-resolution waitable timer that the class
+// library's own message loops wait on.
+inline constexpr unsigned kWindowTimerMinimumInterval = 1;
 inline constexpr unsigned kWindowTimerMaximumInterval = 0x7FFFFFFF;
+// The shortest interval of the Windows system's own window timers (USER_TIMER_MINIMUM),
+// which carry a timer's firings while a modal loop of the system runs (an open menu, the
+// open dialog, moving or sizing a window), as those loops wait for nothing of ours.
+inline constexpr unsigned kSystemTimerMinimumInterval = 10;
 
 // The interval a window timer set to Milliseconds fires at; 0 for a timer set to 0, which
 // does not fire at all.
@@ -344,11 +349,17 @@ constexpr unsigned ArmedTimerInterval(unsigned Milliseconds) {
   return Milliseconds == 0 ? 0
                            : std::clamp(Milliseconds, kWindowTimerMinimumInterval, kWindowTimerMaximumInterval);
 }
+// The interval the system's window timer behind the system's modal loops is set to.
+constexpr unsigned SystemTimerInterval(unsigned Milliseconds) {
+  return Milliseconds == 0 ? 0
+                           : std::clamp(Milliseconds, kSystemTimerMinimumInterval, kWindowTimerMaximumInterval);
+}
 
-// A window timer: its firings are messages of the GUI thread, delivered by whatever
-// message loop runs, modal ones included. Enabled from creation. It fires every
-// ArmedTimerInterval(Interval()) milliseconds while it is enabled; Interval() stays what was
-// set, and an interval of 0 keeps an enabled timer from firing.
+// A window timer: it fires on the GUI thread between the messages of whatever message loop
+// runs, modal ones included, never inside another handler. Enabled from creation. It fires
+// every ArmedTimerInterval(Interval()) milliseconds while it is enabled (behind a modal loop
+// of the system, at SystemTimerInterval(Interval())); Interval() stays what was set, and an
+// interval of 0 keeps an enabled timer from firing.
 class TVOK_WindowTimer : public TVOK_Object {
 public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);

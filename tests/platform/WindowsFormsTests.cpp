@@ -410,9 +410,10 @@ TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
 
 // ----- Window timer
 
-// The limits the class library arms its timers within on every platform are the system's.
+// The system's timer behind its modal loops is set within the system's own limits; the
+// class library's own loops keep the longest interval the same.
 TEST(WindowTimerLimits, AreTheSystemsOwn) {
-  EXPECT_EQ(kWindowTimerMinimumInterval, static_cast<unsigned>(USER_TIMER_MINIMUM));
+  EXPECT_EQ(kSystemTimerMinimumInterval, static_cast<unsigned>(USER_TIMER_MINIMUM));
   EXPECT_EQ(kWindowTimerMaximumInterval, static_cast<unsigned>(USER_TIMER_MAXIMUM));
 }
 
