@@ -195,7 +195,7 @@ void TFrmMain::DrawPanel() {
     DrawCurrentVideo();
   }
   PresentFrame();
-  FPanelStale = false;
+  FPanelStale = !FOGLPanel.ShownSettled();
   ++FPanelDraws;
 }
 

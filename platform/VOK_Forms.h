@@ -156,6 +156,10 @@ public:
   // Whether what is drawn into the panel now can reach the screen: the panel is shown in
   // a form that is neither hidden nor minimised. Drawing while it is not is wasted.
   bool OnScreen() const;
+  // Whether the window system has told that the panel is on the screen, so that what is
+  // drawn into it stays there until OnPaint asks for it again. Until it has (a Wayland
+  // sub-surface may never be told), the panel's owner draws it at every chance.
+  bool ShownSettled() const;
   TVOK_NotifyEvent OnPaint;
 };
 

@@ -91,4 +91,9 @@ bool TVOK_OpenGLPanel::OnScreen() const {
   return native.DC.Window && native.DC.Window->OnScreen() && widget.isVisible() && !widget.window()->isMinimized();
 }
 
+bool TVOK_OpenGLPanel::ShownSettled() const {
+  const TQtOpenGLPanelNative& native = PanelNative(*this);
+  return OnScreen() && native.DC.Window->ExposeConfirmed();
+}
+
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return &PanelNative(Panel).DC; }
