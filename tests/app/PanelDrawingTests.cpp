@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(PanelDrawingTest, TicksOfAStillVideoDrawNothingAndEachNewFrameIsDrawnOnce) {
-  TFrmMain& window = ShowStillVideo(96, 80);
+  TFrmMain& window = ShowStillVideo(160, 128);
   ASSERT_TRUE(window.OGLPanel()->OnScreen());
   EXPECT_GT(window.PanelDraws(), 0U);
   EXPECT_TRUE(ShowsTheCurrentFrame(window));
@@ -89,15 +89,15 @@ TEST_F(PanelDrawingTest, TicksOfAStillVideoDrawNothingAndEachNewFrameIsDrawnOnce
 // What makes the panel due for drawing between two frames of a still video, and the
 // picture the next tick draws.
 TEST_F(PanelDrawingTest, AResizeOrAnOpeningBetweenFramesIsDrawnAtTheNextTick) {
-  TFrmMain& window = ShowStillVideo(96, 80);
+  TFrmMain& window = ShowStillVideo(160, 128);
   const struct {
     const char* Step;
     std::function<void()> Act;
     bool Black;
   } steps[] = {
-      {"resized", [&] { window.SetClientWidth(192), window.SetClientHeight(160 + TFrmMain::kInfoPanelHeight); },
+      {"opened again", [&] { window.OpenVideo(WriteVideo("other.ogv", StillSpec(160, 128, 2))); }, false},
+      {"resized", [&] { window.SetClientWidth(320), window.SetClientHeight(256 + TFrmMain::kInfoPanelHeight); },
        false},
-      {"opened again", [&] { window.OpenVideo(WriteVideo("other.ogv", StillSpec(96, 80, 2))); }, false},
       {"a failed opening",
        [&] { window.OpenVideo(WriteBytes("broken.ogv", std::vector<std::uint8_t>(5000, 0x55))); }, true},
   };
@@ -123,7 +123,7 @@ TEST_F(PanelDrawingTest, AResizeOrAnOpeningBetweenFramesIsDrawnAtTheNextTick) {
 // A file that cannot be opened at all stops the loop: the panel turns black at once, with
 // no tick to draw it.
 TEST_F(PanelDrawingTest, AnOpeningThatRaisesTurnsThePanelBlackAtOnce) {
-  TFrmMain& window = ShowStillVideo(96, 80);
+  TFrmMain& window = ShowStillVideo(160, 128);
   const std::uint64_t drawn = window.PanelDraws();
   EXPECT_ANY_THROW(window.OpenVideo((Folder / "missing.ogv").string()));
   EXPECT_FALSE(window.RenderTimer()->Enabled());
@@ -161,7 +161,7 @@ TEST_F(PanelDrawingTest, APanelUncoveredByAnotherWindowIsDrawnAgainAtOnce) {
 
 // Minimised, ticks draw nothing, uploads included; restored, the frame due is drawn.
 TEST_F(PanelDrawingTest, AMinimisedWindowDrawsNothingAndShowsTheFrameDueWhenRestored) {
-  TFrmMain& window = ShowStillVideo(96, 80);
+  TFrmMain& window = ShowStillVideo(160, 128);
   window.SetWindowState(TVOK_WindowState::Minimized);
   ASSERT_TRUE(ProcessMessagesUntil([&] { return !window.OGLPanel()->OnScreen(); }));
   const std::uint64_t drawn = window.PanelDraws();
