@@ -50,6 +50,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,10 +367,56 @@ std::optional<TPlayerWindow> FindPlayerWindow(Display& Connection) {
 }
 
 constexpr int kMarkGrid = 4;
+
+// The two colours of the mark's cells: a green and a magenta, far from anything a player
+// draws around its picture.
+bool MarkColoured(std::uint32_t Pixel) {
+  const int red = static_cast<int>((Pixel >> 16) & 0xFF);
+  const int green = static_cast<int>((Pixel >> 8) & 0xFF);
+  const int blue = static_cast<int>(Pixel & 0xFF);
+  return (green > 160 && red < 96 && blue < 96) || (red > 160 && blue > 160 && green < 96);
+}
+
+// The first and the last mark-coloured pixel of a line of the screen, as offsets in it.
+std::optional<std::pair<int, int>> MarkSpan(Display& Connection, int Left, int Top, int Width, int Height) {
+  const TImage image(XGetImage(&Connection, DefaultRootWindow(&Connection), Left, Top,
+                               static_cast<unsigned>(Width), static_cast<unsigned>(Height), AllPlanes, ZPixmap));
+  if (!image || !IsDirectColour(*image)) {
+    return std::nullopt;
+  }
+  const int length = std::max(Width, Height);
+  std::optional<std::pair<int, int>> span;
+  for (int i = 0; i < length; ++i) {
+    const int x = Width > 1 ? i : 0;
+    const int y = Width > 1 ? 0 : i;
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
+    if (MarkColoured(row[x])) {
+      span = span ? std::make_pair(span->first, i) : std::make_pair(i, i);
+    }
+  }
+  return span;
+}
+
+// The picture inside the player's window (its frame, menu and info strip left out): the
+// mark-coloured span of the window's middle row and column.
+TPlayerWindow PictureArea(Display& Connection, const TPlayerWindow& Player) {
+  const auto across = MarkSpan(Connection, Player.Left, Player.Top + Player.Height / 2, Player.Width, 1);
+  const auto down = MarkSpan(Connection, Player.Left + Player.Width / 2, Player.Top, 1, Player.Height);
+  if (!across || !down) {
+    return Player;
+  }
+  TPlayerWindow picture = Player;
+  picture.Left = Player.Left + across->first;
+  picture.Width = across->second - across->first + 1;
+  picture.Top = Player.Top + down->first;
+  picture.Height = down->second - down->first + 1;
+  return picture;
+}
 constexpr auto kPacingPollPause = std::chrono::microseconds(500);
 
 // The 16 cells of the mark as bits, bit i from row i / 4 and column i % 4 of the grid
-// over the window: a green cell is 1, a magenta one 0. None when a row cannot be read.
+// over the picture: a green cell is 1, a magenta one 0. None when a row cannot be read.
 std::optional<unsigned> ReadMark(Display& Connection, const TPlayerWindow& Player) {
   const Window root = DefaultRootWindow(&Connection);
   unsigned bits = 0;
@@ -477,7 +524,7 @@ void Measure(Display& Connection, const TOptions& Options, pid_t Player) {
   const long long switchesBefore = ContextSwitches(Player);
   TPacing pacing;
   if (Options.PacingFps > 0 && !Options.Minimise && window) {
-    pacing = MeasurePacing(Connection, *window, Options.Seconds);
+    pacing = MeasurePacing(Connection, PictureArea(Connection, *window), Options.Seconds);
   } else {
     std::this_thread::sleep_for(std::chrono::duration<double>(Options.Seconds));
   }
