@@ -556,6 +556,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(IgnoreXError);
+  // The pointer waits in the screen's far corner, away from every player's window, so that
+  // no tooltip comes up over a picture.
+  const Window root = DefaultRootWindow(connection.get());
+  XWarpPointer(connection.get(), None, root, 0, 0, 0, 0,
+               DisplayWidth(connection.get(), DefaultScreen(connection.get())) - 1,
+               DisplayHeight(connection.get(), DefaultScreen(connection.get())) - 1);
+  XFlush(connection.get());
   const auto start = TClock::now();
   const pid_t player = StartPlayer(*options);
   if (player < 0) {

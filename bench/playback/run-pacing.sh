@@ -13,7 +13,8 @@
 # VISTREL_BEFORE=DIR names another build folder (of main, say) whose player is measured
 # beside this one's, as "before"; VISTREL_WINDOWS_BUILD=DIR adds the Windows player of a
 # tree built by tools/windows/build.sh under Wine ("wine"), on the same X servers.
-# VISTREL_PACING_ROUNDS (default 1) repeats every measure, and the median is printed.
+# VISTREL_PACING_ROUNDS (default 1) repeats every measure, and the median is printed;
+# VISTREL_PACING_PLAYERS names the players to measure, of vistrel, before, ffplay, mpv, wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/bench/setup.sh"
@@ -66,6 +67,8 @@ players=(vistrel)
 [ -z "$before" ] || players=(before vistrel)
 players+=(ffplay mpv)
 [ -z "$windows_build" ] || players+=(wine)
+# VISTREL_PACING_PLAYERS picks some of them ("vistrel wine").
+[ -z "${VISTREL_PACING_PLAYERS:-}" ] || read -r -a players <<<"$VISTREL_PACING_PLAYERS"
 
 player_command() {
   case $1 in
