@@ -89,7 +89,7 @@ void TFrmMain::BindEvents() {
     FormResize(Sender);
   };
   FOGLPanel.OnClick = [this](TVOK_Object* Sender) { Open1Click(Sender); };
-  FOGLPanel.OnPaint = [this](TVOK_Object* /*Sender*/) { PaintStoppedPanel(); };
+  FOGLPanel.OnPaint = [this](TVOK_Object* /*Sender*/) { RedrawPanel(); };
   FRenderTimer.OnTimer = [this](TVOK_Object* Sender) { RenderTimerTimer(Sender); };
   FOpen1.OnClick = [this](TVOK_Object* Sender) { Open1Click(Sender); };
   FExit1.OnClick = [this](TVOK_Object* Sender) { Exit1Click(Sender); };
@@ -153,23 +153,19 @@ void TFrmMain::SetUpOpenGL() {
 void TFrmMain::FormResize(TVOK_Object* /*Sender*/) {
   if (FGLReady) {
     SetupProjection();
+    FPanelStale = true;
   }
 }
 
 // ---------------------------------------------------------------------------------------
 // The render tick
 
+// Every tick reads the clock, advances the videos and refreshes the meter; it draws only
+// what changed, as the panel keeps what was drawn last.
 void TFrmMain::RenderTimerTimer(TVOK_Object* /*Sender*/) {
+  TimerSystem->Update();
   if (FGLReady) {
-    KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
-    ClearFrame();  // reads the clock first: TimerSystem->Update()
-    if (FCurrentVideo != nullptr) {
-      DrawCurrentVideo();
-    }
-    PresentFrame();
-  } else {
-    // OpenGL never came up: the clock still runs for the videos.
-    TimerSystem->Update();
+    PresentChanges();
   }
   if (VideoManager) {
     VideoManager->UpdateAll(static_cast<double>(TimerSystem->DeltaTime()));
@@ -177,11 +173,47 @@ void TFrmMain::RenderTimerTimer(TVOK_Object* /*Sender*/) {
   UpdateFPSLabel();
 }
 
+// Off the screen nothing is uploaded or drawn; the panel is drawn afresh when it is back.
+void TFrmMain::PresentChanges() {
+  if (!FOGLPanel.OnScreen()) {
+    FPanelStale = true;
+    return;
+  }
+  const bool newFrame = FCurrentVideo != nullptr && FCurrentVideo->CurrentFrame() != FLastFrame;
+  if (!newFrame && !FPanelStale) {
+    return;
+  }
+  DrawPanel();
+}
+
+// Clears the panel, draws the current video's frame (uploading it first when it is new)
+// and shows the result; black without a video.
+void TFrmMain::DrawPanel() {
+  KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
+  ClearBuffers();
+  if (FCurrentVideo != nullptr) {
+    DrawCurrentVideo();
+  }
+  PresentFrame();
+  FPanelStale = !FOGLPanel.ShownSettled();
+  ++FPanelDraws;
+}
+
 void TFrmMain::DrawCurrentVideo() {
   Begin2D();
   UploadFrame();
   DrawQuad();
   End2D();
+}
+
+// For the window system, which lost what the panel showed or shows it anew, and for an
+// opening that failed: the panel is drawn again at once, whether the render loop runs or
+// not (black while no video is current).
+void TFrmMain::RedrawPanel() {
+  FPanelStale = true;
+  if (FGLReady && FOGLPanel.OnScreen()) {
+    DrawPanel();
+  }
 }
 
 void TFrmMain::UpdateFPSLabel() {

@@ -63,6 +63,12 @@ public:
   const TVOK_QuadTexCoords& QuadTexCoords() const { return FQuadTexCoords; }
   bool FirstUpload() const { return FFirstUpload; }
   std::int64_t LastFrame() const { return FLastFrame; }
+  // How many times the panel has been drawn and shown. A tick draws only when what the
+  // panel must show differs from what it shows: a new frame, a resize, an opening, or the
+  // window system's asking for it again; never while the panel is off the screen.
+  std::uint64_t PanelDraws() const { return FPanelDraws; }
+  // Whether the panel must be drawn again at the next chance.
+  bool PanelStale() const { return FPanelStale; }
 
   // Makes VideoFile (a bare name looked for in the videos folder, or a full path) the
   // video shown. Throws when the file cannot be opened; the render timer then stays stopped.
@@ -105,11 +111,15 @@ private:
   void SetVertex(int Vertex, GLfloat X, GLfloat Y, GLfloat Z);
   void SetTexCoord(int Entry, GLfloat S, GLfloat T);
   void SetTexCoords(bool Turned);
-  void PaintStoppedPanel();
+  void ClearBuffers();
 
   // The render tick's steps.
+  void PresentChanges();
+  void DrawPanel();
   void DrawCurrentVideo();
   void UpdateFPSLabel();
+  // Draws the panel again at once where it is on the screen.
+  void RedrawPanel();
 
   // Opening and showing a video.
   void GiveUpCurrentVideo();
@@ -146,6 +156,8 @@ private:
   TVOK_QuadTexCoords FQuadTexCoords{};
   bool FFirstUpload = true;
   std::int64_t FLastFrame = -1;
+  bool FPanelStale = true;
+  std::uint64_t FPanelDraws = 0;
 };
 
 // The main window; set by the program entry.

@@ -110,6 +110,10 @@ GLint TFrmMain::QueryMaxTextureSize() {
 
 void TFrmMain::ClearFrame() {
   TimerSystem->Update();
+  ClearBuffers();
+}
+
+void TFrmMain::ClearBuffers() {
   const TVOK_GLEntryPoints& gl = GL();
   gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl.glLoadIdentity();
@@ -149,16 +153,6 @@ void TFrmMain::End2D() {
   gl.glPopAttrib();
   gl.glMatrixMode(GL_MODELVIEW);
   gl.glEnable(GL_DEPTH_TEST);
-}
-
-// With the render loop stopped nothing else paints the panel, which then shows black.
-void TFrmMain::PaintStoppedPanel() {
-  if (!FGLReady || FRenderTimer.Enabled()) {
-    return;
-  }
-  KeepSurfaceContextCurrent(FPanelDC, FRenderContext);
-  GL().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  PresentFrame();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -19,7 +19,13 @@ bool IsTurnedVideoFile(const std::string& VideoFile) {
 void TFrmMain::OpenVideo(const std::string& VideoFile) {
   GiveUpCurrentVideo();
   FRenderTimer.SetEnabled(false);
-  LoadCurrentVideo(VideoFile);
+  try {
+    LoadCurrentVideo(VideoFile);
+  } catch (...) {
+    // The render loop stays stopped: the panel turns black now, as there is no video.
+    RedrawPanel();
+    throw;
+  }
   if (FCurrentVideo != nullptr) {
     ShowOpenedVideo(VideoFile);
   } else {
@@ -29,6 +35,8 @@ void TFrmMain::OpenVideo(const std::string& VideoFile) {
   // advance the videos.
   TimerSystem->ResetFPS();
   TimerSystem->Update();
+  // What the panel must show has changed, to the new video or to black.
+  FPanelStale = true;
   FRenderTimer.SetEnabled(true);
 }
 

@@ -144,14 +144,22 @@ public:
   explicit TVOK_Panel(TVOK_Container& Parent);
 };
 
-// A panel whose own window OpenGL draws into. OnPaint runs when the window system asks
-// for the panel to be drawn again (uncovered, first shown).
+// A panel whose own window OpenGL draws into. Nothing but its owner draws it, and what it
+// drew stays on the screen until the window system loses it: OnPaint runs whenever the
+// panel must be drawn again (first shown, uncovered, restored, or its contents lost).
 class TVOK_OpenGLPanel : public TVOK_Container {
 public:
   explicit TVOK_OpenGLPanel(TVOK_Container& Parent);
   // The panel's size in device pixels: its size in the layout's units, scaled.
   int PixelWidth() const;
   int PixelHeight() const;
+  // Whether what is drawn into the panel now can reach the screen: the panel is shown in
+  // a form that is neither hidden nor minimised. Drawing while it is not is wasted.
+  bool OnScreen() const;
+  // Whether the window system has told that the panel is on the screen, so that what is
+  // drawn into it stays there until OnPaint asks for it again. Until it has (a Wayland
+  // sub-surface may never be told), the panel's owner draws it at every chance.
+  bool ShownSettled() const;
   TVOK_NotifyEvent OnPaint;
 };
 
@@ -327,12 +335,17 @@ private:
   std::unique_ptr<TVOK_Native> FNative;
 };
 
-// The shortest and the longest interval a window timer fires at, in milliseconds: those of
-// the Windows system (USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM), which raises a shorter
-// interval to the minimum and lowers a longer one to the maximum. Both siblings keep to
-// them, so a timer set to 1 ms ticks at most 100 times a second on every platform.
-inline constexpr unsigned kWindowTimerMinimumInterval = 10;
+// The shortest and the longest interval a window timer fires at, in milliseconds: a
+// shorter interval is raised to the minimum and a longer one lowered to the maximum (that
+// of the Windows system, USER_TIMER_MAXIMUM). Every platform ticks at the millisecond asked
+// for: Qt's precise timer, and on Windows a high-resolution waitable timer that the class
+// library's own message loops wait on.
+inline constexpr unsigned kWindowTimerMinimumInterval = 1;
 inline constexpr unsigned kWindowTimerMaximumInterval = 0x7FFFFFFF;
+// The shortest interval of the Windows system's own window timers (USER_TIMER_MINIMUM),
+// which carry a timer's firings while a modal loop of the system runs (an open menu, the
+// open dialog, moving or sizing a window), as those loops wait for nothing of ours.
+inline constexpr unsigned kSystemTimerMinimumInterval = 10;
 
 // The interval a window timer set to Milliseconds fires at; 0 for a timer set to 0, which
 // does not fire at all.
@@ -340,11 +353,17 @@ constexpr unsigned ArmedTimerInterval(unsigned Milliseconds) {
   return Milliseconds == 0 ? 0
                            : std::clamp(Milliseconds, kWindowTimerMinimumInterval, kWindowTimerMaximumInterval);
 }
+// The interval the system's window timer behind the system's modal loops is set to.
+constexpr unsigned SystemTimerInterval(unsigned Milliseconds) {
+  return Milliseconds == 0 ? 0
+                           : std::clamp(Milliseconds, kSystemTimerMinimumInterval, kWindowTimerMaximumInterval);
+}
 
-// A window timer: its firings are messages of the GUI thread, delivered by whatever
-// message loop runs, modal ones included. Enabled from creation. It fires every
-// ArmedTimerInterval(Interval()) milliseconds while it is enabled; Interval() stays what was
-// set, and an interval of 0 keeps an enabled timer from firing.
+// A window timer: it fires on the GUI thread between the messages of whatever message loop
+// runs, modal ones included, never inside another handler. Enabled from creation. It fires
+// every ArmedTimerInterval(Interval()) milliseconds while it is enabled (behind a modal loop
+// of the system, at SystemTimerInterval(Interval())); Interval() stays what was set, and an
+// interval of 0 keeps an enabled timer from firing.
 class TVOK_WindowTimer : public TVOK_Object {
 public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);

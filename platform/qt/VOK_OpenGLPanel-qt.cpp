@@ -83,4 +83,17 @@ int TVOK_OpenGLPanel::PixelHeight() const {
   return qRound(widget.height() * widget.devicePixelRatioF());
 }
 
+// A minimised window may still be mapped and exposed where no window manager takes it off
+// the screen (a bare X server), but nobody sees it.
+bool TVOK_OpenGLPanel::OnScreen() const {
+  const TQtOpenGLPanelNative& native = PanelNative(*this);
+  const QWidget& widget = *native.Widget;
+  return native.DC.Window && native.DC.Window->OnScreen() && widget.isVisible() && !widget.window()->isMinimized();
+}
+
+bool TVOK_OpenGLPanel::ShownSettled() const {
+  const TQtOpenGLPanelNative& native = PanelNative(*this);
+  return OnScreen() && native.DC.Window->ExposeConfirmed();
+}
+
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return &PanelNative(Panel).DC; }

@@ -21,6 +21,8 @@ public:
   // Whether what is drawn into the window reaches the screen: exposed, or, before the
   // platform has sent any expose, shown in an exposed top-level.
   bool OnScreen() const;
+  // Whether the platform has sent an expose and the window is exposed.
+  bool ExposeConfirmed() const { return FExposeReceived && isExposed(); }
   std::function<void()> OnClicked;
   std::function<void()> OnExposed;
 

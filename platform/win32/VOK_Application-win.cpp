@@ -14,6 +14,7 @@
 #include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
+#include "platform/win32/VOK_WindowTimer-win.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ TVOK_Application::~TVOK_Application() {
   if (FNative->ComInitialized) {
     CoUninitialize();
   }
+  if (FNative->TickTimer != nullptr) {
+    CloseHandle(FNative->TickTimer);
+  }
 }
 
 void TVOK_Application::ShowErrorBox(const std::string& Text) {
@@ -85,16 +89,9 @@ void TVOK_Application::ShowErrorBox(const std::string& Text) {
 }
 
 int TVOK_Application::Run() {
-  MSG message{};
   while (!FNative->Terminated) {
-    const BOOL result = GetMessageA(&message, nullptr, 0, 0);
-    if (result == 0) {
-      FNative->Terminated = true;
-      FNative->ExitCode = static_cast<int>(message.wParam);
-    } else if (result == -1) {
-      break;
-    } else {
-      VOK_DispatchMessage(message);
+    if (!VOK_HandleNextMessage()) {
+      VOK_WaitForMessageOrTimer();
     }
   }
   FNative->Terminated = false;
@@ -102,15 +99,28 @@ int TVOK_Application::Run() {
 }
 
 void TVOK_Application::ProcessMessages() {
-  MSG message{};
-  while (!FNative->Terminated && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      FNative->Terminated = true;
-      FNative->ExitCode = static_cast<int>(message.wParam);
-    } else {
-      VOK_DispatchMessage(message);
-    }
+  while (!FNative->Terminated && VOK_HandleNextMessage()) {
   }
+}
+
+// The timers that are due fire first, so that however many messages come they fire on
+// time between them.
+bool VOK_HandleNextMessage() {
+  VOK_FireDueTimers();
+  TVOK_Application::TNative* application = VOK_ApplicationNative();
+  MSG message{};
+  if ((application != nullptr && application->Terminated) || !PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    return false;
+  }
+  if (message.message == WM_QUIT) {
+    if (application != nullptr) {
+      application->Terminated = true;
+      application->ExitCode = static_cast<int>(message.wParam);
+    }
+  } else {
+    VOK_DispatchMessage(message);
+  }
+  return true;
 }
 
 void VOK_DispatchMessage(MSG& Message) {

@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <map>
 #include <vector>
 
 #include "platform/VOK_Application.h"
 
 class TWin32FormNative;
+class TVOK_WindowTimer;
 
 struct TVOK_Application::TNative {
   HINSTANCE Instance = nullptr;
@@ -29,10 +31,20 @@ struct TVOK_Application::TNative {
   int ExitCode = 0;
   UINT NextCommandId = 100;
   UINT_PTR NextTimerId = 1;
+  // Every window timer by its id, and the waitable timer the message loops wait on for the
+  // earliest one due (made at the first wait; high-resolution where the system has it).
+  std::map<UINT_PTR, TVOK_WindowTimer*> Timers;
+  HANDLE TickTimer = nullptr;
+  bool TickTimerHighResolution = false;
 };
 
 // The application's native side while the application exists, else null.
 TVOK_Application::TNative* VOK_ApplicationNative();
+
+// One step of the class library's message loops: fires the timers that are due, then takes
+// one message of the thread's queue, if there is one, and hands it on (WM_QUIT marks the
+// application Terminated); whether it took one.
+bool VOK_HandleNextMessage();
 
 // Hands one message of the thread's queue on: through the dialog manager for a tool-window
 // form (Tab, Enter and the space bar on its button), else translated and dispatched.

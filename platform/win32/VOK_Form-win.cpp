@@ -79,6 +79,7 @@ void TWin32FormNative::TakeDown() {
   for (auto& [id, timer] : Timers) {
     KillTimer(Handle, id);
     VOK_TimerNative(*timer).Form = nullptr;
+    VOK_TimerNative(*timer).Due = 0;
   }
   Timers.clear();
   MenuItems.clear();
@@ -145,9 +146,11 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
       }
       return true;
     case WM_TIMER: {
+      // Behind a modal loop of the system; in the class library's own loops the timer has
+      // fired at its due time already and is not due again yet.
       const auto timer = Timers.find(WParam);
-      if (timer != Timers.end() && Application != nullptr && Control != nullptr) {
-        Application->DispatchTimer(timer->second->OnTimer, timer->second);
+      if (timer != Timers.end() && Control != nullptr) {
+        VOK_FireTimerIfDue(*timer->second);
       }
       return true;
     }

@@ -7,6 +7,7 @@
 #include "platform/VOK_ScreenFit.h"
 #include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_WindowTimer-win.h"
 
 namespace {
 
@@ -67,21 +68,14 @@ std::vector<HWND> DisableOtherForms(const TWin32FormNative& Modal) {
 
 // Runs the modal loop of a form until it has a modal result or its window is gone.
 void RunModalLoop(TWin32FormNative& Native) {
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  MSG message{};
+  const TVOK_Application::TNative* application = VOK_ApplicationNative();
   while (Native.ModalResult == TVOK_ModalResult::None && Native.Handle != nullptr) {
-    const BOOL result = GetMessageA(&message, nullptr, 0, 0);
-    if (result == 0) {
+    const bool handled = VOK_HandleNextMessage();
+    if (application != nullptr && application->Terminated) {
       // The program is asked to end: the loop ends, and so will the main one.
-      if (application != nullptr) {
-        application->Terminated = true;
-        application->ExitCode = static_cast<int>(message.wParam);
-      }
       Native.ModalResult = TVOK_ModalResult::Cancel;
-    } else if (result == -1) {
-      Native.ModalResult = TVOK_ModalResult::Cancel;
-    } else {
-      VOK_DispatchMessage(message);
+    } else if (!handled) {
+      VOK_WaitForMessageOrTimer();
     }
   }
 }

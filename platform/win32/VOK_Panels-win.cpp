@@ -52,6 +52,14 @@ int TVOK_OpenGLPanel::PixelHeight() const {
   return client.bottom;
 }
 
+bool TVOK_OpenGLPanel::OnScreen() const {
+  HWND window = VOK_WindowHandle(*this);
+  return window != nullptr && IsWindowVisible(window) != FALSE && IsIconic(GetAncestor(window, GA_ROOT)) == FALSE;
+}
+
+// The system asks for every part of the window that it loses with WM_PAINT.
+bool TVOK_OpenGLPanel::ShownSettled() const { return OnScreen(); }
+
 // ----- Progress bar
 
 TVOK_ProgressRange TWin32ProgressBarNative::Range() const {

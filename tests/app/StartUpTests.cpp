@@ -52,8 +52,8 @@ TEST_F(MainWindowTest, StartUpOpensTheSampleTurnedAndSetsTheWindowUp) {
 
   EXPECT_TRUE(window.RenderTimer()->Enabled());
   EXPECT_EQ(window.RenderTimer()->Interval(), 1U);
-  EXPECT_EQ(ArmedInterval(window, *window.RenderTimer()), kWindowTimerMinimumInterval)
-      << "1 ms is armed as the system's minimum";
+  EXPECT_EQ(ArmedInterval(window, *window.RenderTimer()), 1U)
+      << "the render loop ticks at the millisecond asked for";
   EXPECT_EQ(window.OpenDialog()->InitialDir(), (Folder / "videos").string());
   EXPECT_EQ(ShownText(*window.TimeLabel()), "00:00 / 00:00");
   EXPECT_EQ(ShownText(*window.FPSLabel()), "60 fps");

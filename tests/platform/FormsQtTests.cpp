@@ -189,16 +189,15 @@ TEST(QtWindowTimer, RunsFromCreationOnAPreciseQtTimer) {
   EXPECT_FALSE(QtTimer(timer)->isActive());
 }
 
-// The Qt timer runs at the interval the Windows system would arm: shorter ones raised to
-// 10 ms, longer ones lowered to USER_TIMER_MAXIMUM, none at 0. The interval read back is
-// the one set, as on Windows.
+// The Qt timer runs at the interval set, longer ones lowered to USER_TIMER_MAXIMUM as on
+// Windows, none at 0. The interval read back is the one set.
 TEST(QtWindowTimer, IsArmedWithinTheSystemsLimitsAndKeepsTheIntervalSet) {
   const struct {
     unsigned Set;
     int Armed;  // 0: not running
   } cases[] = {
-      {1, 10},
-      {9, 10},
+      {1, 1},
+      {9, 9},
       {10, 10},
       {11, 11},
       {15, 15},

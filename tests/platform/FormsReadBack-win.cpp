@@ -155,16 +155,19 @@ std::vector<std::string> ShownDropDown(const TVOK_Form& Form, int Index) {
   return MenuCaptions(GetSubMenu(GetMenu(HandleOf(Form)), Index));
 }
 
-// The system tells no timer's interval: the timer is killed to learn whether it was set,
-// and set again at the interval the class library arms it with.
+// The timer is armed when it has a due time for the message loops and the system's timer
+// behind the modal loops is set. The system tells no timer's interval: its timer is killed
+// to learn whether it was set, and set again at the interval the class library gives it.
 std::optional<unsigned> ArmedInterval(const TVOK_Form& Owner, const TVOK_WindowTimer& Timer) {
   const UINT_PTR id = VOK_TimerId(Timer);
   if (KillTimer(HandleOf(Owner), id) == FALSE) {
     return std::nullopt;
   }
-  const unsigned armed = ArmedTimerInterval(Timer.Interval());
-  SetTimer(HandleOf(Owner), id, armed, nullptr);
-  return armed;
+  SetTimer(HandleOf(Owner), id, SystemTimerInterval(Timer.Interval()), nullptr);
+  if (VOK_TimerNative(Timer).Due == 0) {
+    return std::nullopt;
+  }
+  return ArmedTimerInterval(Timer.Interval());
 }
 
 void ClickAsTheUser(const TVOK_Control& Control) {

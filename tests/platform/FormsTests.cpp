@@ -219,7 +219,7 @@ TEST_F(FormsTest, ATimerKeepsTheIntervalSetAndIsArmedOnlyWhileEnabledWithOneAbov
   } steps[] = {
       {"switched off", [&] { timer.SetEnabled(false); }, false, 1000, std::nullopt},
       {"1 ms while off", [&] { timer.SetInterval(1); }, false, 1, std::nullopt},
-      {"switched on", [&] { timer.SetEnabled(true); }, true, 1, kWindowTimerMinimumInterval},
+      {"switched on", [&] { timer.SetEnabled(true); }, true, 1, 1u},
       {"0 ms", [&] { timer.SetInterval(0); }, true, 0, std::nullopt},
       {"switched on at 0 ms", [&] { timer.SetEnabled(true); }, true, 0, std::nullopt},
       {"20 ms", [&] { timer.SetInterval(20); }, true, 20, 20u},

@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_GLLoader.h"
 #include "platform/VOK_GLSurface.h"
+#include "platform/VOK_PerformanceCounter.h"
 #include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
 #include "tests/platform/FormsFixture.h"
@@ -410,10 +412,36 @@ TEST_F(FormTest, AChosenMenuItemRunsItsHandlerAndWhatItRaisesIsReported) {
 
 // ----- Window timer
 
-// The limits the class library arms its timers within on every platform are the system's.
+// The system's timer behind its modal loops is set within the system's own limits; the
+// class library's own loops keep the longest interval the same.
 TEST(WindowTimerLimits, AreTheSystemsOwn) {
-  EXPECT_EQ(kWindowTimerMinimumInterval, static_cast<unsigned>(USER_TIMER_MINIMUM));
+  EXPECT_EQ(kSystemTimerMinimumInterval, static_cast<unsigned>(USER_TIMER_MINIMUM));
   EXPECT_EQ(kWindowTimerMaximumInterval, static_cast<unsigned>(USER_TIMER_MAXIMUM));
+}
+
+// The class library's loop fires a due timer before the next message, however many are
+// queued: the first firing finds the flood still in the queue. (The system's WM_TIMER would
+// come only once the queue is empty.)
+TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
+  TVOK_WindowTimer timer(*FForm);
+  timer.SetInterval(1);
+  bool queueHeldMessages = false;
+  int firings = 0;
+  timer.OnTimer = [&](TVOK_Object*) {
+    if (firings++ == 0) {
+      queueHeldMessages = HIWORD(GetQueueStatus(QS_POSTMESSAGE)) != 0;
+    }
+  };
+  // The timer made due now, before the flood is queued.
+  ASSERT_NE(VOK_TimerNative(timer).Due, 0);
+  VOK_TimerNative(timer).Due = ReadPerformanceCounter();
+  for (int i = 0; i < 1000; ++i) {
+    PostMessageA(HandleOf(*FForm), WM_NULL, 0, 0);
+  }
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return firings > 0; }));
+  EXPECT_TRUE(queueHeldMessages);
+  std::printf("[ info ] the loop waits on a %s waitable timer\n",
+              VOK_HighResolutionTimerWaits() ? "high-resolution" : "plain");
 }
 
 // ----- Modal showing and the message loop

@@ -798,5 +798,34 @@ TEST(OgvMakerPattern, UnreadableMarkersGiveMinusOne) {
   EXPECT_EQ(ogvmaker::ReadFrameMarker(PlaneOf(planes.Y, 64, 48)), -1);
 }
 
+// The full-frame mark covers the whole frame, the rows outside the picture too, with cells
+// of two flat colours carrying the frame's number and its odd parity; frames 0 to 3 of the
+// table, bit i in row i / 4 and column i % 4 of the picture's 4 x 4 grid.
+TEST(OgvMakerFullFrameMarker, CellsCarryTheFrameNumberAndOddParityOverTheWholeFrame) {
+  ogvmaker::OgvParams spec{
+      .FrameWidth = 64, .FrameHeight = 48, .PicX = 0, .PicY = 4, .PicWidth = 64, .PicHeight = 40};
+  spec.FullFrameMarker = true;
+  spec.MarkerOffset = 3;
+  const struct {
+    int Frame;
+    unsigned Bits;  // the 16 cells, bit 15 the parity
+  } cases[] = {{0, 0x8003}, {1, 0x0004}, {2, 0x8005}, {5, 0x0008}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Frame);
+    const ogvmaker::Planes planes = ogvmaker::PatternFrame(spec, c.Frame);
+    for (int bit = 0; bit < 16; ++bit) {
+      const int x = 8 + 16 * (bit % 4);
+      const int y = 4 + 5 + 10 * (bit / 4);
+      const bool on = ((c.Bits >> bit) & 1U) != 0;
+      EXPECT_EQ(planes.Y[static_cast<std::size_t>(y * planes.Width + x)], on ? 145 : 105) << "bit " << bit;
+    }
+    // The rows above and below the picture take the nearest cells.
+    EXPECT_EQ(planes.Y[0], planes.Y[static_cast<std::size_t>(5 * planes.Width)]);
+    EXPECT_EQ(planes.Y.back(), planes.Y[static_cast<std::size_t>(43 * planes.Width + 63)]);
+  }
+  // And the file encodes.
+  EXPECT_FALSE(ogvmaker::MakeOgv(spec).empty());
+}
+
 }  // namespace
 }  // namespace VOK_Tests

@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "usage: vistrel-mkogv OUT.ogv [--size WxH] [--picture X,Y,W,H] [--format 420|422|444] [--fps N/D]"
     " [--frames N] [--dup i,j,...] [--stream-before] [--stream-before-kind vorbis|opus|skeleton|unknown]"
     " [--second-theora] [--chained] [--headers-only] [--keyint N] [--quality Q] [--cut N] [--marker-offset N] "
+    "[--full-frame-marker] "
     "[--paged] [--header-size WxH] [--granule-shift S] [--drop-page i,j,...] [--spoil-page i,j,...]\n"
     "  --drop-page and --spoil-page name data packets (0..frames-1): the pages they end on are left\n"
     "  out or get one byte flipped; with --keyint K, the packets K * n are keyframes\n";
@@ -135,6 +136,8 @@ Arguments ParseArguments(int argc, char** argv) {
       spec.CutAfter = ParseNumber<long long>(value());
     } else if (arg == "--marker-offset") {
       spec.MarkerOffset = ParseNumber<int>(value());
+    } else if (arg == "--full-frame-marker") {
+      spec.FullFrameMarker = true;
     } else if (arg == "--paged") {
       spec.OnePacketPerPage = false;
     } else if (arg == "--header-size") {

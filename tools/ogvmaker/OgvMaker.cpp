@@ -2,6 +2,8 @@
 #include "tools/ogvmaker/OgvMaker.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -452,6 +454,50 @@ std::vector<std::uint8_t> Damage(const std::vector<std::uint8_t>& bytes, const O
   return out;
 }
 
+// The two colours of the full-frame mark's cells (Y, Cb, Cr): a green and a magenta, both
+// far from grey.
+constexpr std::array<std::uint8_t, 3> kFullMarkOn{145, 54, 34};
+constexpr std::array<std::uint8_t, 3> kFullMarkOff{105, 202, 222};
+constexpr int kFullMarkGrid = 4;
+
+bool MarkerBit(const OgvParams& spec, int frame, int bit) {
+  const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
+  if (bit < kMarkerBits - 1) {
+    return ((value >> bit) & 1) != 0;
+  }
+  return std::popcount(static_cast<unsigned>(value)) % 2 == 0;
+}
+
+void FillPlane(std::vector<std::uint8_t>& plane, int width, int left, int top, int right, int bottom,
+               std::uint8_t value) {
+  for (int y = top; y < bottom; ++y) {
+    std::fill(plane.begin() + y * width + left, plane.begin() + y * width + right, value);
+  }
+}
+
+// Every pixel of the frame belongs to the cell its picture position falls in; what lies
+// outside the picture takes the nearest cell.
+void DrawFullFrameMarker(const OgvParams& spec, int frame, Planes& planes, int shiftX, int shiftY) {
+  const int x0 = static_cast<int>(spec.PicX), y0 = static_cast<int>(spec.PicY);
+  const int w = static_cast<int>(PicWidthOf(spec)), h = static_cast<int>(PicHeightOf(spec));
+  const auto edge = [](int origin, int size, int cell, int whole) {
+    return cell == 0 ? 0 : cell == kFullMarkGrid ? whole : origin + size * cell / kFullMarkGrid;
+  };
+  for (int bit = 0; bit < kMarkerBits; ++bit) {
+    const int column = bit % kFullMarkGrid, row = bit / kFullMarkGrid;
+    const int left = edge(x0, w, column, planes.Width), right = edge(x0, w, column + 1, planes.Width);
+    const int top = edge(y0, h, row, planes.Height), bottom = edge(y0, h, row + 1, planes.Height);
+    const std::array<std::uint8_t, 3>& colour = MarkerBit(spec, frame, bit) ? kFullMarkOn : kFullMarkOff;
+    FillPlane(planes.Y, planes.Width, left, top, right, bottom, colour[0]);
+    const int cl = left >> shiftX, cr = (right + (1 << shiftX) - 1) >> shiftX;
+    const int ct = top >> shiftY, cb = (bottom + (1 << shiftY) - 1) >> shiftY;
+    FillPlane(planes.Cb, planes.ChromaWidth, cl, ct, std::min(cr, planes.ChromaWidth),
+              std::min(cb, planes.ChromaHeight), colour[1]);
+    FillPlane(planes.Cr, planes.ChromaWidth, cl, ct, std::min(cr, planes.ChromaWidth),
+              std::min(cb, planes.ChromaHeight), colour[2]);
+  }
+}
+
 }  // namespace
 
 Planes PatternFrame(const OgvParams& spec, int frame) {
@@ -487,7 +533,11 @@ Planes PatternFrame(const OgvParams& spec, int frame) {
       planes.Cr[i] = Clamp8(16 + (by * 7 + f * 5) % 225);
     }
   }
-  DrawMarker(spec, frame, planes);
+  if (spec.FullFrameMarker) {
+    DrawFullFrameMarker(spec, frame, planes, shiftX, shiftY);
+  } else {
+    DrawMarker(spec, frame, planes);
+  }
   return planes;
 }
 

@@ -50,6 +50,12 @@ struct OgvParams {
 
   // Added to the frame index drawn by PatternFrame (marker and pattern phase).
   int MarkerOffset = 0;
+  // The whole picture is the frame's mark, in place of the pattern and the small marker: a
+  // grid of 4 x 4 flat cells, each in one of two colours by one bit of the frame's number
+  // (the 15 bits and the odd parity of the small marker, bit i in row i / 4, column i % 4),
+  // large enough to be read from a player's window on the screen at any size and either
+  // orientation, a few pixels at a time.
+  bool FullFrameMarker = false;
   // Each data packet on a page of its own (else libogg fills pages of about 4 KiB).
   bool OnePacketPerPage = true;
   // When non-zero, written into the identification header in place of the encoded frame size

@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, StartUpSetsTheQtOpenDialogAndAPreciseRenderTimerUp) {
   WriteSample(StillSpec(128, 128, 10));
   TFrmMain& window = CreateMainWindow();
   EXPECT_TRUE(QtTimer(*window.RenderTimer())->isActive());
-  EXPECT_EQ(QtTimer(*window.RenderTimer())->interval(), 10) << "1 ms is armed as the system's minimum";
+  EXPECT_EQ(QtTimer(*window.RenderTimer())->interval(), 1) << "the render loop ticks at the millisecond asked for";
   EXPECT_EQ(QtTimer(*window.RenderTimer())->timerType(), Qt::PreciseTimer);
   const QFileDialog& dialog = *QtFileDialog(*window.OpenDialog());
   EXPECT_EQ(dialog.directory().absolutePath().toStdString(), (Folder / "videos").string());

@@ -178,8 +178,13 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
 void MainWindowTest::Tick(int Count) {
   for (int i = 0; i < Count; ++i) {
     // A tick is a message of the loop: what was queued before it (the panel's surface
-    // following a resize, among others) is handled first.
+    // following a resize, among others) is handled first, without the loop's own ticks,
+    // which would come between the test's steps.
+    TVOK_WindowTimer& timer = *Window->RenderTimer();
+    const bool running = timer.Enabled();
+    timer.SetEnabled(false);
     Application->ProcessMessages();
+    timer.SetEnabled(running);
     MainWindowFixture::Tick();
   }
 }
