@@ -36,6 +36,8 @@ public:
   // Client area at design time: the panel 563 high above the strip.
   static constexpr int kDesignClientWidth = 1134;
   static constexpr int kDesignClientHeight = 563 + kInfoPanelHeight;
+  // The pixel format the panel's surface asks for.
+  static TVOK_PixelFormatDescriptor PanelPixelFormat();
 
   // Components.
   TVOK_OpenGLPanel* OGLPanel() { return &FOGLPanel; }

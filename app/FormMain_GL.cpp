@@ -26,7 +26,7 @@ const TVOK_QuadTexCoords kTurnedTexCoords{{{1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.
 
 // Double-buffered RGBA with a stencil buffer; no depth, alpha, accumulation or auxiliary
 // bits are asked for.
-void TFrmMain::SetupPixelFormat() {
+TVOK_PixelFormatDescriptor TFrmMain::PanelPixelFormat() {
   TVOK_PixelFormatDescriptor descriptor;
   descriptor.nSize = sizeof(TVOK_PixelFormatDescriptor);
   descriptor.nVersion = 1;
@@ -35,6 +35,11 @@ void TFrmMain::SetupPixelFormat() {
   descriptor.cColorBits = 32;
   descriptor.cStencilBits = 8;
   descriptor.iLayerType = kPFD_MAIN_PLANE;
+  return descriptor;
+}
+
+void TFrmMain::SetupPixelFormat() {
+  const TVOK_PixelFormatDescriptor descriptor = PanelPixelFormat();
   const int format = ChooseSurfacePixelFormat(FPanelDC, descriptor);
   SetSurfacePixelFormat(FPanelDC, format, descriptor);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/FormMain.h"
 #include "platform/VOK_Application.h"
 #include "platform/VOK_GLLoader.h"
 #include "platform/VOK_GLSurface.h"
@@ -53,16 +54,8 @@ TEST(ErrorReport, IsCaptionedWithTheApplicationTitle) {
   EXPECT_EQ(text, "Cannot open file /x.ogv.");
 }
 
-TVOK_PixelFormatDescriptor WindowFormat() {
-  TVOK_PixelFormatDescriptor descriptor;
-  descriptor.nSize = sizeof(TVOK_PixelFormatDescriptor);
-  descriptor.nVersion = 1;
-  descriptor.dwFlags = kPFD_DRAW_TO_WINDOW | kPFD_SUPPORT_OPENGL | kPFD_DOUBLEBUFFER;
-  descriptor.iPixelType = kPFD_TYPE_RGBA;
-  descriptor.cColorBits = 32;
-  descriptor.cStencilBits = 8;
-  return descriptor;
-}
+// The player's own pixel format.
+TVOK_PixelFormatDescriptor WindowFormat() { return TFrmMain::PanelPixelFormat(); }
 
 TEST(GLLoader, RefusesAMissingSurfaceOrContext) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
