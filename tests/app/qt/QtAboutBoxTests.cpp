@@ -182,6 +182,10 @@ TEST_F(AboutBoxTest, ComesBackWithTheMainWindowWhenMinimised) {
       // What Qt's decorations do when their minimise button is pressed.
       window->setWindowState(Qt::WindowMinimized);
     } else {
+      // openbox may tell its frame before it manages the window, and passes over a request
+      // to minimise a window it does not manage yet: wait until it has mapped the box.
+      EXPECT_TRUE(ProcessMessagesUntil(
+          [&] { return window->isExposed() && Has(XProperty(Box()->winId(), "WM_STATE"), "Normal"); }));
       // What a task bar does; openbox's own button minimises the same way.
       QProcess xdotool;
       xdotool.start(QStringLiteral("xdotool"),
