@@ -163,6 +163,7 @@ TEST_F(PanelDrawingTest, APanelUncoveredByAnotherWindowIsDrawnAgainAtOnce) {
 TEST_F(PanelDrawingTest, AMinimisedWindowDrawsNothingAndShowsTheFrameDueWhenRestored) {
   TFrmMain& window = ShowStillVideo(160, 128);
   window.SetWindowState(TVOK_WindowState::Minimized);
+  ASSERT_TRUE(WaitUntilMinimised(window));
   ASSERT_TRUE(ProcessMessagesUntil([&] { return !window.OGLPanel()->OnScreen(); }));
   const std::uint64_t drawn = window.PanelDraws();
   AdvanceTo(*window.CurrentVideo(), 2);

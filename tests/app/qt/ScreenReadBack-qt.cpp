@@ -175,6 +175,17 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form& Form) { return WaitUntilCentred(Form); }
 
+// Qt calls a window minimised as soon as it asks the window manager, which unmaps it later:
+// until then, what is drawn may still land on the screen, and a restoring asked for in
+// between may come before the minimising it should undo.
+bool WaitUntilMinimised(const TVOK_Form& Form) {
+  if (!UnderWindowManager()) {
+    return true;
+  }
+  const QWindow* window = QtWidget(Form)->windowHandle();
+  return window != nullptr && QTest::qWaitFor([window] { return !window->isExposed(); });
+}
+
 bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
   return PlaceOuter(Form, QRect(Outer.Left, Outer.Top, Outer.Width, Outer.Height));
 }

@@ -291,6 +291,9 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form&) { return true; }
 
+// ShowWindow minimises a window before it returns.
+bool WaitUntilMinimised(const TVOK_Form&) { return true; }
+
 // The form's bounds are its outer frame, in device pixels at the tests' 96 DPI.
 bool PlaceOuterPixels(TVOK_Form& Form, const TVOK_Rect& Outer) {
   Form.SetBounds(Outer.Left, Outer.Top, Outer.Width, Outer.Height);
