@@ -51,6 +51,9 @@ AboutPlacement HelpAboutTest::ChooseHelpAbout() {
 AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {
   AboutPlacement placement;
   placement.Visible = IsShown(Box);
+  // Where it came up, read once the window system has it on the screen: before that, Qt's
+  // record of a window being taken over by the window manager may still be passing.
+  EXPECT_TRUE(WaitUntilExposed(Box));
   placement.Requested = TopLeft(OuterPixelRect(Box));
   // Under a window manager the box settles once it is framed.
   if (!WindowsAreFramed() || ProcessMessagesUntil([&] { return HasFrame(Box); })) {

@@ -62,6 +62,9 @@ bool WindowsAreFramed();
 bool HasFrame(const TVOK_Form& Form);
 // Waits until a shown form is placed by its outer size once it is framed.
 bool WaitUntilPlaced(const TVOK_Form& Form);
+// Waits until a shown form is on the screen: mapped and told so by the window system (at
+// once where showing puts it there before it returns).
+bool WaitUntilExposed(const TVOK_Form& Form);
 // Waits until the window system has taken a form whose state was set to minimised off the
 // screen (at once where it does so as it is asked, or where no window manager minimises).
 bool WaitUntilMinimised(const TVOK_Form& Form);

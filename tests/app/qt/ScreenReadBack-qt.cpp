@@ -175,6 +175,8 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form& Form) { return WaitUntilCentred(Form); }
 
+bool WaitUntilExposed(const TVOK_Form& Form) { return QTest::qWaitForWindowExposed(QtWidget(Form)); }
+
 // Qt calls a window minimised as soon as it asks the window manager, which unmaps it later:
 // until then, what is drawn may still land on the screen, and a restoring asked for in
 // between may come before the minimising it should undo.

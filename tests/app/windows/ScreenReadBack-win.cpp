@@ -291,6 +291,9 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form&) { return true; }
 
+// ShowWindow shows a window before it returns.
+bool WaitUntilExposed(const TVOK_Form&) { return true; }
+
 // ShowWindow minimises a window before it returns.
 bool WaitUntilMinimised(const TVOK_Form&) { return true; }
 
