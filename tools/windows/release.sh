@@ -40,11 +40,12 @@ toolchain_versions() {
 
 # Debian 12: a fresh clone, built and packaged; the packages copied into OUTDIR.
 release_here() {
-  local scratch log
+  local log
+  # Global: the EXIT trap runs after the function has returned.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   log=$scratch/release.log
-  git clone -q --no-checkout "$root" "$scratch/vistrel"
+  git -c init.defaultBranch=main clone -q --no-checkout "$root" "$scratch/vistrel"
   git -C "$scratch/vistrel" checkout -q --detach "$commit"
   echo "Building and packaging $(git -C "$root" log -1 --format='%h %s' "$commit") on $(. /etc/os-release && echo "$PRETTY_NAME")"
   if ! { VISTREL_JOBS=$jobs "$scratch/vistrel/tools/windows/build.sh" "$scratch/vistrel/build-windows" &&
@@ -92,7 +93,7 @@ release_in_root() {
   echo "--- Upgrading the $release_suite copy in $work to its current packages"
   vistrel_root_run "$work" apt-get -q update
   vistrel_root_run "$work" apt-get -q -y dist-upgrade
-  git clone -q --no-checkout "$root" "$work/root/vistrel"
+  git -c init.defaultBranch=main clone -q --no-checkout "$root" "$work/root/vistrel"
   git -C "$work/root/vistrel" checkout -q --detach "$commit"
   vistrel_root_run "$work" env VISTREL_JOBS="$jobs" /root/vistrel/tools/windows/release.sh "$commit" /root/release
   rm -f "$out"/vistrel-*-win64.zip "$out"/vistrel-*-setup.exe
