@@ -92,10 +92,11 @@ release_in_root() {
   fi
   echo "--- Upgrading the $release_suite copy in $work to its current packages"
   vistrel_root_run "$work" apt-get -q update
-  vistrel_root_run "$work" apt-get -q -y dist-upgrade
+  vistrel_root_run "$work" apt-get -q -y -o Dpkg::Use-Pty=0 dist-upgrade
   git -c init.defaultBranch=main clone -q --no-checkout "$root" "$work/root/vistrel"
   git -C "$work/root/vistrel" checkout -q --detach "$commit"
-  vistrel_root_run "$work" env VISTREL_JOBS="$jobs" /root/vistrel/tools/windows/release.sh "$commit" /root/release
+  vistrel_root_run "$work" env VISTREL_JOBS="$jobs" /root/vistrel/tools/windows/release.sh "$commit" /root/release ||
+    fail "the release in the $release_suite root failed"
   rm -f "$out"/vistrel-*-win64.zip "$out"/vistrel-*-setup.exe
   cp "$work"/root/release/* "$out/"
   # Through sudo, the packages belong to the user who asked for them.
