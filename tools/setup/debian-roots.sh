@@ -75,13 +75,25 @@ vistrel_apt_deb_entries() {
   done
 }
 
-# The URI of the first apt entry of type deb for the machine's own release.
-vistrel_debian_mirror() {
+# The names the machine's apt entries may give its own release, space-separated: its code
+# name, and on Debian testing (whose /etc/debian_version reads CODENAME/sid) "testing", on
+# unstable "unstable".
+vistrel_debian_own_suites() {
   local codename
   codename=$(vistrel_debian_codename)
   [ -n "$codename" ] || return 1
-  vistrel_apt_deb_entries | awk -v suite="$codename" '$2 == suite { print $1 }' |
-    grep -E '^(https?|ftp|file):' | head -n 1 | sed 's,/*$,,'
+  case $codename in
+    sid) echo "sid unstable" ;;
+    *) if grep -q '/sid$' /etc/debian_version 2>/dev/null; then echo "$codename testing"; else echo "$codename"; fi ;;
+  esac
+}
+
+# The URI of the first apt entry of type deb for the machine's own release.
+vistrel_debian_mirror() {
+  local own
+  own=$(vistrel_debian_own_suites) || return 1
+  vistrel_apt_deb_entries | awk -v own="$own" 'BEGIN { split(own, names, " "); for (i in names) mine[names[i]] = 1 }
+    mine[$2] { print $1 }' | grep -E '^(https?|ftp|file):' | head -n 1 | sed 's,/*$,,'
 }
 
 # One-line apt entries for SUITE made from the machine's entries of its own release and
@@ -89,14 +101,20 @@ vistrel_debian_mirror() {
 # SUITE's name, so a root of SUITE gets its point and security updates from the mirrors
 # this machine gets its own from.
 vistrel_apt_entries_for() {
-  local suite=$1 codename
-  codename=$(vistrel_debian_codename)
-  [ -n "$codename" ] || return 1
-  vistrel_apt_deb_entries | awk -v own="$codename" -v suite="$suite" '
-    $1 ~ /^(https?|ftp|file):/ && ($2 == own || index($2, own "-") == 1) {
-      line = "deb " $1 " " suite substr($2, length(own) + 1)
-      for (j = 3; j <= NF; j++) line = line " " $j
-      if (!seen[line]++) print line
+  local suite=$1 own
+  own=$(vistrel_debian_own_suites) || return 1
+  vistrel_apt_deb_entries | awk -v own="$own" -v suite="$suite" '
+    BEGIN { split(own, names, " ") }
+    $1 ~ /^(https?|ftp|file):/ {
+      for (i in names) {
+        name = names[i]
+        if ($2 == name || index($2, name "-") == 1) {
+          line = "deb " $1 " " suite substr($2, length(name) + 1)
+          for (j = 3; j <= NF; j++) line = line " " $j
+          if (!seen[line]++) print line
+          break
+        }
+      }
     }'
 }
 
