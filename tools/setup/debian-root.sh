@@ -28,6 +28,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 source "$here/deps.sh"
+source "$here/debian-roots.sh"
 
 fail() {
   echo "debian-root: $*" >&2
@@ -71,158 +72,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 vistrel_install_packages "${VISTREL_DEBIAN_ROOT_PACKAGES[@]}"
 jobs=$(vistrel_jobs)
-roots=${VISTREL_DEBIAN_ROOTS:-/var/cache/vistrel/debian-roots}
-max_days=${VISTREL_DEBIAN_ROOT_DAYS:-30}
 stages=${VISTREL_DEBIAN_STAGES:-format build asan valgrind fuzz tests package}
-pristine="$roots/$suite"
 started=$SECONDS
 
 elapsed() { echo "$((SECONDS - started)) s"; }
 
-# The URI of the first apt entry of type deb for the machine's own release, in the
-# one-line form ("deb [options] URI SUITE COMPONENT...") or deb822 stanzas.
-vistrel_debian_mirror() {
-  local codename file
-  codename=$(vistrel_debian_codename)
-  [ -n "$codename" ] || return 1
-  {
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-      [ -f "$file" ] || continue
-      sed 's/#.*//' "$file" | awk -v suite="$codename" '
-        $1 == "deb" {
-          i = 2
-          if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
-          if ($(i + 1) == suite) print $i
-        }'
-    done
-    for file in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$file" ] || continue
-      awk -v suite="$codename" '
-        function flush(  n, s, u, j) {
-          if (types ~ /(^|[ \t])deb([ \t]|$)/ && enabled !~ /^(no|false|0)$/) {
-            n = split(suites, s, /[ \t]+/)
-            for (j = 1; j <= n; j++) if (s[j] == suite) { split(uris, u, /[ \t]+/); print u[1]; break }
-          }
-          types = uris = suites = enabled = last = ""
-        }
-        /^#/ { next }
-        /^[ \t]*$/ { flush(); next }
-        /^[ \t]/ {
-          value = $0; sub(/^[ \t]+/, "", value)
-          if (last == "uris") uris = uris " " value
-          else if (last == "suites") suites = suites " " value
-          else if (last == "types") types = types " " value
-          next
-        }
-        {
-          key = tolower($0); sub(/:.*/, "", key)
-          value = $0; sub(/^[^:]*:[ \t]*/, "", value)
-          last = key
-          if (key == "types") types = value
-          else if (key == "uris") uris = value
-          else if (key == "suites") suites = value
-          else if (key == "enabled") enabled = tolower(value)
-        }
-        END { flush() }' "$file"
-    done
-  } | grep -E '^(https?|ftp|file):' | head -n 1 | sed 's,/*$,,'
-}
-
-# Every process whose root is DIR (only this script starts any there), by its id.
-stop_processes_in() {
-  local dir pid pids tries
-  dir=$(realpath "$1")
-  for tries in 1 2 3 4 5 6 7 8 9 10; do
-    pids=()
-    for pid in /proc/[0-9]*; do
-      [ "$(readlink "$pid/root" 2>/dev/null)" = "$dir" ] && pids+=("${pid#/proc/}")
-    done
-    ((${#pids[@]})) || return 0
-    if [ "$tries" -lt 8 ]; then
-      kill "${pids[@]}" 2>/dev/null || true
-    else
-      kill -KILL "${pids[@]}" 2>/dev/null || true
-    fi
-    sleep 1
-  done
-  echo "debian-root: processes still running in $dir: ${pids[*]}" >&2
-}
-
-mounts_under() {
-  local dir
-  dir=$(realpath "$1")
-  awk -v dir="$dir" '$5 == dir || index($5, dir "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
-}
-
-unmount_all_under() {
-  local dir=$1 mount
-  while read -r mount; do
-    [ -n "$mount" ] || continue
-    umount "$mount" 2>/dev/null || umount -l "$mount" || true
-  done < <(mounts_under "$dir")
-}
-
-# Removes a root only when nothing is mounted in it any longer (the host's /dev could be).
-remove_root() {
-  local dir=$1
-  [ -d "$dir" ] || return 0
-  stop_processes_in "$dir"
-  unmount_all_under "$dir"
-  if [ -n "$(mounts_under "$dir")" ]; then
-    echo "debian-root: mounts left under $dir, not removing it:" >&2
-    mounts_under "$dir" >&2
-    return 1
-  fi
-  rm -rf --one-file-system "$dir"
-}
-
-# --- 1. The pristine root, made or checked under a lock (two stages may run at once).
-pristine_complete() {
-  [ -f "$pristine.log" ] && [ "$(tail -n 1 "$pristine.log")" = rc=0 ] &&
-    [ -x "$pristine/usr/bin/git" ] && [ -x "$pristine/usr/bin/sudo" ] && [ -f "$pristine/etc/os-release" ]
-}
-
-pristine_fresh() {
-  [ -z "$(find "$pristine.log" -mtime "+$max_days" 2>/dev/null)" ]
-}
-
-make_pristine() {
-  local mirror new="$pristine.new" status=0
-  mirror=${VISTREL_DEBIAN_MIRROR:-$(vistrel_debian_mirror)} ||
-    fail "found no apt entry of this machine's release to take its mirror from"
-  [ -n "$mirror" ] || fail "found no apt entry of this machine's release to take its mirror from"
-  echo "Making the $suite root in $pristine from the machine's mirror (debootstrap)"
-  remove_root "$new"
-  rm -f "$new.log"
-  trap 'remove_root "$new"' EXIT
-  debootstrap --variant=minbase --include=git,ca-certificates,sudo,apt-utils \
-    "$suite" "$new" "$mirror" >"$new.log" 2>&1 || status=$?
-  echo "rc=$status" >>"$new.log"
-  if [ "$status" -ne 0 ]; then
-    tail -n 30 "$new.log" >&2
-    fail "debootstrap of $suite failed (status $status; log in $new.log)"
-  fi
-  local old="$pristine.old"
-  remove_root "$old"
-  [ ! -d "$pristine" ] || mv "$pristine" "$old"
-  mv "$new" "$pristine"
-  mv "$new.log" "$pristine.log"
-  trap - EXIT
-  remove_root "$old"
-  echo "made in $(elapsed)"
-}
-
-mkdir -p "$roots"
-exec {lock}>"$roots/$suite.lock"
-flock "$lock"
-if ! pristine_complete; then
-  make_pristine
-elif ! pristine_fresh; then
-  echo "The $suite root is older than $max_days days: making it again"
-  make_pristine
-else
-  echo "Reusing the $suite root in $pristine ($(sed -n 's/^PRETTY_NAME=//p' "$pristine/etc/os-release"))"
-fi
+# --- 1. The pristine root (tools/setup/debian-roots.sh).
+vistrel_root_pristine "$suite"
 
 # --- 2. The throw-away copy.
 if [ -n "${VISTREL_DEBIAN_WORK:-}" ]; then
@@ -236,43 +92,22 @@ work=$(realpath "$work")
 cleanup() {
   local status=$?
   if [ "${VISTREL_DEBIAN_KEEP:-0}" = 1 ]; then
-    stop_processes_in "$work"
-    unmount_all_under "$work"
+    vistrel_root_stop_processes "$work"
+    vistrel_root_unmount "$work"
     echo "debian-root: the copy is kept in $work"
   else
-    remove_root "$work" || status=1
+    vistrel_root_remove "$work" || status=1
   fi
   exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
-cp -a "$pristine/." "$work/"
-flock -u "$lock"
+vistrel_root_copy "$work"
 echo "Copied into $work in $(elapsed)"
-
-cp /etc/resolv.conf "$work/etc/resolv.conf"
-cp /etc/hosts "$work/etc/hosts"
-# The settings this machine's apt reaches its mirror with (a proxy, a mirror whose Release
-# files it accepts past their validity), as the copy reaches the same mirror.
-apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy|ftp::Proxy) ' \
-  >"$work/etc/apt/apt.conf.d/90vistrel-machine" || true
-
-mount -t proc proc "$work/proc"
-mount -t sysfs sysfs "$work/sys"
-mount --bind /dev "$work/dev"
-mount --make-slave "$work/dev"
-mount --bind /dev/pts "$work/dev/pts"
-mount --bind /dev/shm "$work/dev/shm"
-
-# Runs a command and waits for it in a way a signal interrupts: the trap then stops
-# everything in the copy instead of waiting for the command to end first.
-interruptible() {
-  "$@" &
-  wait "$!"
-}
+vistrel_root_enter "$work"
 
 in_root() {
-  interruptible chroot "$work" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
+  vistrel_root_run "$work" "$@"
 }
 
 echo "--- Upgrading the copy to $suite's current packages"
@@ -291,7 +126,7 @@ git -C "$home/vistrel" checkout -q --detach "$commit"
 chroot "$work" chown -R vistrel:vistrel /home/vistrel/vistrel
 
 as_user() {
-  interruptible chroot "$work" runuser -u vistrel -- env -i HOME=/home/vistrel USER=vistrel LOGNAME=vistrel \
+  vistrel_interruptible chroot "$work" runuser -u vistrel -- env -i HOME=/home/vistrel USER=vistrel LOGNAME=vistrel \
     PATH=/usr/local/bin:/usr/bin:/bin ${LANG:+LANG=$LANG} VISTREL_JOBS="$jobs" \
     bash -c 'cd ~/vistrel && "$@"' as-user "$@"
 }
