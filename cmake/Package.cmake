@@ -14,9 +14,19 @@ set(vistrel_package_docs "")
 vistrel_gzip(${vistrel_generated_folder}/changelog changelog vistrel_package_docs)
 add_custom_target(vistrel_package_docs ALL DEPENDS ${vistrel_package_docs})
 install(FILES ${PROJECT_SOURCE_DIR}/doc/copyright ${vistrel_package_docs} DESTINATION share/doc/vistrel)
-# What lintian reports of the package that is not a fault, each with the reason.
-install(FILES ${PROJECT_SOURCE_DIR}/tools/package/lintian-overrides
-  DESTINATION share/lintian/overrides RENAME vistrel)
+# What lintian reports of the package that is not a fault, each with the reason; where the
+# programs link the pinned libtheora (cmake/Theora.cmake), its copy in them too.
+file(READ ${PROJECT_SOURCE_DIR}/tools/package/lintian-overrides vistrel_lintian_overrides)
+if(vistrel_theora_pinned)
+  string(APPEND vistrel_lintian_overrides [[
+# The programs link the pinned libtheora 1.1.1 statically, as the system's 1.2.0
+# pre-release frees a refused setup header's Huffman trees twice (cmake/Theora.cmake).
+vistrel: embedded-library libtheora [usr/bin/vistrel-probe]
+vistrel: embedded-library libtheora [usr/lib/vistrel/vistrel]
+]])
+endif()
+file(GENERATE OUTPUT ${vistrel_generated_folder}/lintian-overrides CONTENT "${vistrel_lintian_overrides}")
+install(FILES ${vistrel_generated_folder}/lintian-overrides DESTINATION share/lintian/overrides RENAME vistrel)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vistrel)
