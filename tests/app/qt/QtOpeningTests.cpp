@@ -68,7 +68,7 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
   window.SetWindowState(TVOK_WindowState::Maximized);
   const QRect desktop = qtWindow.screen()->availableGeometry();
   if (UnderWindowManager()) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qtWindow.frameGeometry() == desktop; }));
+    ASSERT_TRUE(ProcessMessagesUntil([&] { return qtWindow.frameGeometry() == desktop; }));
   }
   const QRect maximised = qtWindow.geometry();
   const QSize maximisedPanel = WidgetSize(*window.OGLPanel());
@@ -88,10 +88,10 @@ TEST_F(WindowPlacementTest, OpeningInAMaximisedWindowKeepsItMaximisedAndFitsItsR
 
   window.SetWindowState(TVOK_WindowState::Normal);
   const QPoint fitted = restored.topLeft() + QPoint(-(160 - clientWidth) / 2, -(128 - panelHeight) / 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return qtWindow.geometry().topLeft() == fitted; }))
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return qtWindow.geometry().topLeft() == fitted; }))
       << qtWindow.geometry().x() << "," << qtWindow.geometry().y() << " instead of " << fitted.x() << ","
       << fitted.y();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return WidgetSize(*window.OGLPanel()) == QSize(160, 128); }));
+  EXPECT_TRUE(ProcessMessagesUntil([&] { return WidgetSize(*window.OGLPanel()) == QSize(160, 128); }));
   EXPECT_EQ(window.ClientWidth(), 160);
   EXPECT_EQ(window.ClientHeight(), 128 + kInfo);
   EXPECT_EQ(window.QuadVertices()[2].X, 160.0F);
