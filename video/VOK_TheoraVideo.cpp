@@ -339,10 +339,10 @@ void TVOK_TheoraVideo::DecodeToPlayTime() {
 // do not come early. Header packets are skipped, and so are duplicates and refused packets
 // with no decoded frame before them.
 bool TVOK_TheoraVideo::TakePacket() {
-  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, nullptr) : TH_EFAULT;
   if (th_packet_isheader(&FPacket) == 1) {
     return false;
   }
+  const int result = FDecoder != nullptr ? th_decode_packetin(FDecoder, &FPacket, nullptr) : TH_EFAULT;
   ++FPacketFrame;
   if (result == 0) {
     FDecoderHasFrame = true;
@@ -367,8 +367,7 @@ bool TVOK_TheoraVideo::TakePacket() {
 // and the next one a period later.
 double TVOK_TheoraVideo::FrameEndTime(std::int64_t Frame) const {
   const double period = static_cast<double>(FInfo.fps_denominator) / static_cast<double>(FInfo.fps_numerator);
-  const double frameTime = static_cast<double>(Frame + 1) * period - FFrameDuration;
-  return frameTime + FFrameDuration;
+  return static_cast<double>(Frame + 1) * period;
 }
 
 // The zero-length packets that follow the frame just accepted repeat it: they lengthen its

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "platform/VOK_PerformanceCounter.h"
 #include "platform/win32/VOK_Application-win.h"
@@ -90,16 +89,12 @@ void VOK_FireDueTimers() {
   if (application == nullptr) {
     return;
   }
-  // A handler may make or end timers: each due one is looked up again before it fires.
-  std::vector<UINT_PTR> ids;
-  for (const auto& [id, timer] : application->Timers) {
-    ids.push_back(id);
-  }
-  for (const UINT_PTR id : ids) {
-    const auto timer = application->Timers.find(id);
-    if (timer != application->Timers.end()) {
-      VOK_FireTimerIfDue(*timer->second);
-    }
+  // A handler may make or end timers: the next one is looked up after each firing, by the
+  // id of the one before, so that no copy of the list is made between two messages.
+  for (auto timer = application->Timers.begin(); timer != application->Timers.end();) {
+    const UINT_PTR id = timer->first;
+    VOK_FireTimerIfDue(*timer->second);
+    timer = application->Timers.upper_bound(id);
   }
 }
 

@@ -137,6 +137,8 @@ TEST_F(PanelDrawingTest, APanelUncoveredByAnotherWindowIsDrawnAgainAtOnce) {
   TFrmMain& window = ShowStillVideo(160, 128);
   window.RenderTimer()->SetEnabled(false);
   const TVOK_Rect panel = ScreenPixelRect(*window.OGLPanel());
+  bool covered = false;
+  std::uint64_t drawn = 0;
   {
     TVOK_Form cover(TVOK_BorderStyle::ToolWindow);
     TVOK_Panel colour(cover);
@@ -150,13 +152,16 @@ TEST_F(PanelDrawingTest, APanelUncoveredByAnotherWindowIsDrawnAgainAtOnce) {
     ASSERT_TRUE(ProcessMessagesUntil([&] { return IsShown(cover); }));
     // Until the cover shows over the panel, where the screen tells.
     (void)ProcessMessagesUntil([&] { return !PanelUnreadable().empty() || IsCovered(window); });
+    covered = IsCovered(window);
+    drawn = window.PanelDraws();
     cover.Close();
     ASSERT_TRUE(ProcessMessagesUntil([&] { return !IsShown(cover); }));
   }
-  const std::uint64_t drawn = window.PanelDraws();
   EXPECT_TRUE(ProcessMessagesUntil([&] { return static_cast<bool>(ShowsTheCurrentFrame(window)); }));
   EXPECT_TRUE(ShowsTheCurrentFrame(window));
-  EXPECT_GE(window.PanelDraws(), drawn);
+  if (covered) {
+    EXPECT_GT(window.PanelDraws(), drawn) << "the frame came back without the window system's asking for it";
+  }
 }
 
 // Minimised, ticks draw nothing, uploads included; restored, the frame due is drawn.

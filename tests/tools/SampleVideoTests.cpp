@@ -166,8 +166,9 @@ protected:
 std::unique_ptr<DecodedSample> SampleFile::FSample;
 
 TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
-  EXPECT_GE(ReadBytes(kSamplePath).size(), 300u * 1024u);
-  EXPECT_LE(ReadBytes(kSamplePath).size(), 2u * 1024u * 1024u);
+  const std::size_t size = ReadBytes(kSamplePath).size();
+  EXPECT_GE(size, 300u * 1024u);
+  EXPECT_LE(size, 2u * 1024u * 1024u);
   const th_info& info = FSample->Info();
   EXPECT_EQ(info.frame_width, 480u);
   EXPECT_EQ(info.frame_height, 480u);

@@ -363,6 +363,16 @@ private:
 
 std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
+// One bit of a frame's mark: the 15 low bits of its number, then an odd-parity bit, so that a
+// flat picture never reads as a marker.
+bool MarkerBit(const OgvParams& spec, int frame, int bit) {
+  const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
+  if (bit < kMarkerBits - 1) {
+    return ((value >> bit) & 1) != 0;
+  }
+  return std::popcount(static_cast<unsigned>(value)) % 2 == 0;
+}
+
 void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
   const int x0 = static_cast<int>(spec.PicX), y0 = static_cast<int>(spec.PicY);
   const int markerWidth = kMarkerColumns * kMarkerCell, markerHeight = kMarkerRows * kMarkerCell;
@@ -370,16 +380,8 @@ void DrawMarker(const OgvParams& spec, int frame, Planes& planes) {
       PicHeightOf(spec) < static_cast<std::uint32_t>(markerHeight)) {
     return;
   }
-  const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
-  int ones = 0;
   for (int bit = 0; bit < kMarkerBits; ++bit) {
-    bool on;
-    if (bit < kMarkerBits - 1) {
-      on = ((value >> bit) & 1) != 0;
-      ones += on ? 1 : 0;
-    } else {
-      on = ones % 2 == 0;  // odd parity: a flat picture never reads as a marker
-    }
+    const bool on = MarkerBit(spec, frame, bit);
     const int cx = x0 + (bit % kMarkerColumns) * kMarkerCell, cy = y0 + (bit / kMarkerColumns) * kMarkerCell;
     for (int y = cy; y < cy + kMarkerCell; ++y) {
       std::fill_n(planes.Y.begin() + y * planes.Width + cx, kMarkerCell, on ? kMarkerLight : kMarkerDark);
@@ -459,14 +461,6 @@ std::vector<std::uint8_t> Damage(const std::vector<std::uint8_t>& bytes, const O
 constexpr std::array<std::uint8_t, 3> kFullMarkOn{145, 54, 34};
 constexpr std::array<std::uint8_t, 3> kFullMarkOff{105, 202, 222};
 constexpr int kFullMarkGrid = 4;
-
-bool MarkerBit(const OgvParams& spec, int frame, int bit) {
-  const int value = (frame + spec.MarkerOffset) & kMarkerValueMask;
-  if (bit < kMarkerBits - 1) {
-    return ((value >> bit) & 1) != 0;
-  }
-  return std::popcount(static_cast<unsigned>(value)) % 2 == 0;
-}
 
 void FillPlane(std::vector<std::uint8_t>& plane, int width, int left, int top, int right, int bottom,
                std::uint8_t value) {
