@@ -12,9 +12,8 @@
 
 #include "platform/VOK_ExecutablePath.h"
 #include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_Native-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
-#include "platform/win32/VOK_WindowTimer-win.h"
 
 namespace {
 
@@ -48,19 +47,15 @@ TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::m
   FNative->ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   FNative->Icon = LoadIconA(FNative->Instance, "MAINICON");
 
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  if (user32 != nullptr) {
-    FNative->GetDpiForWindow = reinterpret_cast<decltype(TNative::GetDpiForWindow)>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-    FNative->AdjustWindowRectExForDpi = reinterpret_cast<decltype(TNative::AdjustWindowRectExForDpi)>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
-  }
-
-  VOK_RegisterWindowClass(FNative->Instance, FNative->Icon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
-  VOK_RegisterControlClasses(FNative->Instance, FNative->Icon);
+  VOK_Win32::RegisterWindowClass(FNative->Instance, FNative->Icon, kApplicationWindowClass, DefWindowProcA, 0,
+                                 nullptr);
+  VOK_Win32::RegisterControlClasses(FNative->Instance, FNative->Icon);
   FTitle = ExecutableTitle();
   FNative->Window = CreateWindowExA(0, kApplicationWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                                     nullptr, FNative->Instance, nullptr);
+  if (FNative->Window == nullptr) {
+    VOK_Win32::ThrowLastError("Cannot create the application window");
+  }
   Application = this;
 }
 
@@ -70,73 +65,32 @@ TVOK_Application::~TVOK_Application() {
     DestroyWindow(FNative->Window);
   }
   UnregisterClassA(kApplicationWindowClass, FNative->Instance);
-  VOK_UnregisterControlClasses(FNative->Instance);
+  VOK_Win32::UnregisterControlClasses(FNative->Instance);
   if (FNative->ComInitialized) {
     CoUninitialize();
-  }
-  if (FNative->TickTimer != nullptr) {
-    CloseHandle(FNative->TickTimer);
   }
 }
 
 void TVOK_Application::ShowErrorBox(const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
+  // Of our windows only forms are ever active.
   HWND owner = GetActiveWindow();
-  if (owner == nullptr || VOK_FormOfWindow(owner) == nullptr) {
+  if (owner == nullptr || VOK_Win32::NativeOfWindow(owner) == nullptr) {
     owner = FNative->Window;
   }
   MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
 }
 
 int TVOK_Application::Run() {
-  while (!FNative->Terminated) {
-    if (!VOK_HandleNextMessage()) {
-      VOK_WaitForMessageOrTimer();
-    }
-  }
-  FNative->Terminated = false;
-  return FNative->ExitCode;
+  FNative->Loop.PumpUntil([] { return false; }, VOK_Win32::TMessageLoop::TIdle::Wait);
+  FNative->Loop.Restart();
+  return FNative->Loop.ExitCode();
 }
 
 void TVOK_Application::ProcessMessages() {
-  while (!FNative->Terminated && VOK_HandleNextMessage()) {
-  }
+  FNative->Loop.PumpUntil([] { return false; }, VOK_Win32::TMessageLoop::TIdle::Return);
 }
 
-// The timers that are due fire first, so that however many messages come they fire on
-// time between them.
-bool VOK_HandleNextMessage() {
-  VOK_FireDueTimers();
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  MSG message{};
-  if ((application != nullptr && application->Terminated) || !PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    return false;
-  }
-  if (message.message == WM_QUIT) {
-    if (application != nullptr) {
-      application->Terminated = true;
-      application->ExitCode = static_cast<int>(message.wParam);
-    }
-  } else {
-    VOK_DispatchMessage(message);
-  }
-  return true;
-}
-
-void VOK_DispatchMessage(MSG& Message) {
-  if (Application != nullptr && Message.hwnd != nullptr) {
-    const TWin32FormNative* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
-    if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
-        IsDialogMessageA(form->Handle, &Message)) {
-      return;
-    }
-  }
-  TranslateMessage(&Message);
-  DispatchMessageA(&Message);
-}
-
-TVOK_Application::TNative* VOK_ApplicationNative() {
-  return Application != nullptr ? &Application->Native() : nullptr;
-}
+VOK_Win32::TMessageLoop& VOK_Win32::ApplicationLoop() { return Application->Native().Loop; }
 
 HWND VOK_ApplicationWindow() { return Application != nullptr ? Application->Native().Window : nullptr; }

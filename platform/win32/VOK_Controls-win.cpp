@@ -4,19 +4,24 @@
 #include "platform/win32/VOK_Controls-win.h"
 
 #include <algorithm>
+#include <string>
 
-#include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
 
-void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                           DWORD ExStyle) {
-  TWin32ControlNative& parent = VOK_Win32Native(Parent);
+using VOK_Win32::NativeOf;
+using VOK_Win32::TWin32ControlNative;
+
+void VOK_Win32::CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName,
+                                  DWORD Style, DWORD ExStyle) {
+  TWin32ControlNative& parent = NativeOf(Parent);
   Native.Parent = &parent;
-  Native.Form = parent.Form;
   Native.Font = parent.Font;
   Native.Handle = CreateWindowExA(ExStyle, ClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0,
-                                  0, parent.Handle, nullptr, VOK_Instance(), &Native);
-  VOK_AttachNative(Native.Handle, &Native);
+                                  0, parent.Handle, nullptr, Instance(), &Native);
+  if (Native.Handle == nullptr) {
+    ThrowLastError("Cannot create a window of the class " + std::string(ClassName));
+  }
+  AttachNative(Native.Handle, &Native);
   Native.ApplyFont();
   parent.Children.push_back(&Native);
 }
@@ -38,23 +43,23 @@ void FollowParentFont(TWin32ControlNative& Native) {
 }  // namespace
 
 TVOK_Control::TVOK_Control(std::unique_ptr<TVOK_Native> Native) : FNative(std::move(Native)) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = NativeOf(*this);
   native.Control = this;
-  VOK_RefreshTools(native);
+  VOK_Win32::RefreshTools(native);
 }
 
 TVOK_Control::~TVOK_Control() {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = NativeOf(*this);
   native.Control = nullptr;
   if (native.Parent != nullptr) {
+    if (const VOK_Win32::TToolTip* toolTip = native.FormToolTip()) {
+      toolTip->Remove(native);
+    }
     auto& siblings = native.Parent->Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &native), siblings.end());
   }
   if (native.Handle != nullptr) {
-    if (native.Form != &native) {
-      VOK_RemoveTool(native);
-    }
-    VOK_DetachNative(native.Handle);
+    VOK_Win32::DetachNative(native.Handle);
     DestroyWindow(native.Handle);
     native.Handle = nullptr;
   }
@@ -64,10 +69,10 @@ bool TVOK_Control::Visible() const {
   return (GetWindowLongPtrA(VOK_WindowHandle(*this), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void TVOK_Control::SetVisible(bool Visible) { VOK_Win32Native(*this).SetVisible(Visible); }
+void TVOK_Control::SetVisible(bool Visible) { NativeOf(*this).SetVisible(Visible); }
 
 void TVOK_Control::SetFont(const TVOK_Font& Font) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = NativeOf(*this);
   native.Font = Font;
   native.ParentFont = false;
   native.ApplyFont();
@@ -77,10 +82,10 @@ void TVOK_Control::SetFont(const TVOK_Font& Font) {
 }
 
 void TVOK_Control::SetColor(TVOK_Color Color) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
+  TWin32ControlNative& native = NativeOf(*this);
   native.Color = Color;
   native.ParentColor = false;
   RedrawWindow(native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { VOK_Win32Native(*this).Cursor = Cursor; }
+void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { NativeOf(*this).Cursor = Cursor; }

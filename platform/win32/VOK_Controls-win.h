@@ -9,15 +9,20 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
-// Makes Native's window as a child of Parent's, visible, of ClassName with Style.
-void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                           DWORD ExStyle);
+namespace VOK_Win32 {
+
+// Makes Native's window as a child of Parent's, visible, of ClassName with Style; throws
+// std::runtime_error with the system's reason where it cannot.
+void CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+                       DWORD ExStyle);
 
 // A control's native of kind TNative, with its window made in Parent.
 template <typename TNative>
-std::unique_ptr<TVOK_Native> VOK_MakeChild(TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                                           DWORD ExStyle = 0) {
+std::unique_ptr<TVOK_Native> MakeChild(TVOK_Container& Parent, const char* ClassName, DWORD Style,
+                                       DWORD ExStyle = 0) {
   auto native = std::make_unique<TNative>();
-  VOK_CreateChildWindow(*native, Parent, ClassName, Style, ExStyle);
+  CreateChildWindow(*native, Parent, ClassName, Style, ExStyle);
   return native;
 }
+
+}  // namespace VOK_Win32

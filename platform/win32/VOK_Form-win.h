@@ -1,58 +1,109 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The native of a form on Win32: a top-level window of our own class with a tooltip of
-// its own, the menu items and timers whose messages come to it, and what its showing and
-// its modal loop keep. Made and taken down in VOK_Form-win.cpp, placed in
-// VOK_FormPlacement-win.cpp, shown in VOK_FormShow-win.cpp.
+// The native of a form on Win32: a top-level window of our own class with the tooltip it
+// owns and the menu commands that come to it. Made, taken down and given its window's
+// messages in VOK_Form-win.cpp, placed in VOK_FormPlacement-win.cpp, shown in
+// VOK_FormShow-win.cpp.
 
 #include <windows.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32/VOK_Native-win.h"
+#include "platform/win32/VOK_ToolTips-win.h"
+
+namespace VOK_Win32 {
 
 class TWin32FormNative final : public TWin32ControlNative, public TVOK_ContainerNative, public TVOK_CaptionNative {
 public:
   explicit TWin32FormNative(TVOK_BorderStyle BorderStyle);
+  ~TWin32FormNative() override;
 
-  TVOK_BorderStyle BorderStyle;
-  HWND ToolTip = nullptr;
-  bool CentredOnDesktop = false;
-  bool ShownBefore = false;
-  // The state a hidden form takes when it is shown.
-  TVOK_WindowState HiddenState = TVOK_WindowState::Normal;
-  bool InModalLoop = false;
-  TVOK_ModalResult ModalResult = TVOK_ModalResult::None;
-  // The menu items and timers whose WM_COMMAND and WM_TIMER come to this window.
-  std::map<UINT, TVOK_MenuItem*> MenuItems;
-  std::map<UINT_PTR, TVOK_WindowTimer*> Timers;
+  // ----- Its controls' calls
 
-  // VOK_FormPlacement-win.cpp: the outer frame on the desktop.
+  // The outer frame on the desktop (VOK_FormPlacement-win.cpp).
   TVOK_Rect Bounds() const override;
   void SetBounds(const TVOK_Rect& Outer) override;
-  // VOK_Form-win.cpp: the area inside the frame and below the menu bar, and the caption.
-  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
+  // The area inside the frame and below the menu bar, and the caption.
+  TVOK_Size ClientSize() const override { return LayoutClientSize(*this); }
   void SetCaption(const std::string& Caption) override;
-  // VOK_FormShow-win.cpp: showing it is TVOK_Form::Show.
+  // Showing it is Show.
   void SetVisible(bool Visible) override;
   // A form's own window takes no font; its controls do.
   void ApplyFont() override {}
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
+  void Command(UINT Id) override;
+  bool DialogMessage(MSG& Message) override;
+  TToolTip* OwnToolTip() const override { return FToolTip.get(); }
+  bool Going() const override { return FGoing; }
 
-  // Runs the OnClick of the menu item with the command Id.
-  void MenuCommand(UINT Id);
-  // Takes the form down as TVOK_Form goes: out of the application's forms, its timers
-  // stopped, its windows destroyed and its controls' forgotten.
+  // ----- Placement (VOK_FormPlacement-win.cpp)
+
+  void SetLeft(int Left);
+  void SetTop(int Top);
+  void SetClientWidth(int Width);
+  void SetClientHeight(int Height);
+  TVOK_WindowState WindowState() const;
+  void SetWindowState(TVOK_WindowState State);
+  TVOK_Rect NormalBounds() const;
+  TVOK_Size NormalClientSize() const;
+  void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
+  TVOK_Rect WorkArea() const;
+
+  // ----- Showing (VOK_FormShow-win.cpp)
+
+  void SetCentredOnDesktop(bool Centred) { FCentredOnDesktop = Centred; }
+  void Show();
+  void Close();
+  TVOK_ModalResult ShowModal();
+  void SetModalResult(TVOK_ModalResult Result);
+
+  // ----- Its menu bar and their commands
+
+  // Gives the window the menu bar Menu, or takes it away; its events are held back while
+  // it is taken away, as its owner may be half taken down already.
+  void SetMenuBar(HMENU Menu);
+  void RemoveMenuBar(HMENU Menu);
+  // A command of the menu bar that runs Item's OnClick: its id, which RemoveCommand takes
+  // back.
+  UINT AddCommand(TVOK_MenuItem& Item);
+  void RemoveCommand(UINT Id);
+
+  // Takes the form down as TVOK_Form goes: out of the forms, its timers stopped, its
+  // windows destroyed and its controls' forgotten; its events are held back from then on.
   void TakeDown();
 
 private:
   void Rescale(const RECT& Suggested);
   bool FocusFirstControl();
+  int ShowCommand();
+
+  TVOK_BorderStyle FBorderStyle;
+  std::unique_ptr<TToolTip> FToolTip;
+  bool FGoing = false;
+  bool FCentredOnDesktop = false;
+  bool FShownBefore = false;
+  // The state a hidden form takes when it is shown.
+  TVOK_WindowState FHiddenState = TVOK_WindowState::Normal;
+  bool FInModalLoop = false;
+  TVOK_ModalResult FModalResult = TVOK_ModalResult::None;
+  // The menu items whose WM_COMMAND come to this window, by their id.
+  std::map<UINT, TVOK_MenuItem*> FCommands;
+  UINT FNextCommandId = 100;
 };
 
 // The native side of a form.
-TWin32FormNative& VOK_FormNative(const TVOK_Form& Form);
+TWin32FormNative& FormNativeOf(const TVOK_Form& Form);
 
-// The form whose window Window is, or null.
-TWin32FormNative* VOK_FormOfWindow(HWND Window);
+// The forms that exist, in the order they were made, and the main form: the first one
+// made while none is.
+const std::vector<TWin32FormNative*>& Forms();
+TWin32FormNative* MainForm();
+
+}  // namespace VOK_Win32
+
+// The tooltip window of a form.
+HWND VOK_FormToolTip(const TVOK_Form& Form);

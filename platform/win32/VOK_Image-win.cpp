@@ -76,13 +76,15 @@ std::vector<std::uint32_t> Composed(const std::vector<std::uint32_t>& Picture, C
 
 }  // namespace
 
+namespace VOK_Win32 {
+
 void TWin32ImageNative::FitContent() {
   if (Picture.empty()) {
     return;
   }
   LayoutBounds.Width = PictureWidth;
   LayoutBounds.Height = PictureHeight;
-  VOK_ApplyBounds(*this);
+  ApplyBounds(*this);
 }
 
 bool TWin32ImageNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
@@ -101,7 +103,7 @@ void TWin32ImageNative::Paint(HDC DC) const {
   if (Picture.empty()) {
     return;
   }
-  const std::vector<std::uint32_t> composed = Composed(Picture, VOK_ColorRef(VOK_EffectiveColor(*this)));
+  const std::vector<std::uint32_t> composed = Composed(Picture, ColorRef(EffectiveColor(*this)));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = PictureWidth;
@@ -109,20 +111,24 @@ void TWin32ImageNative::Paint(HDC DC) const {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const int width = VOK_ToDevice(*this, PictureWidth);
+  const int width = ToDevice(*this, PictureWidth);
   if (width != PictureWidth) {
     SetStretchBltMode(DC, HALFTONE);  // scaled for the screen: smoothed, not pixel-doubled
     SetBrushOrgEx(DC, 0, 0, nullptr);
   }
-  StretchDIBits(DC, 0, 0, width, VOK_ToDevice(*this, PictureHeight), 0, 0, PictureWidth, PictureHeight,
+  StretchDIBits(DC, 0, 0, width, ToDevice(*this, PictureHeight), 0, 0, PictureWidth, PictureHeight,
                 composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
+}  // namespace VOK_Win32
+
+using VOK_Win32::TWin32ImageNative;
+
 TVOK_Image::TVOK_Image(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ImageNative>(Parent, kImageClass, 0)) {}
+    : TVOK_Control(VOK_Win32::MakeChild<TWin32ImageNative>(Parent, VOK_Win32::kImageClass, 0)) {}
 
 bool TVOK_Image::LoadPicture(const std::string& Name) {
-  auto& native = static_cast<TWin32ImageNative&>(VOK_Win32Native(*this));
+  auto& native = static_cast<TWin32ImageNative&>(VOK_Win32::NativeOf(*this));
   HRSRC resource = FindResourceA(nullptr, Name.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
   HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
   const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;

@@ -8,6 +8,8 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
+namespace VOK_Win32 {
+
 class TWin32ImageNative final : public TWin32ControlNative {
 public:
   // The picture as premultiplied BGRA, top row first.
@@ -22,3 +24,5 @@ private:
   void Paint(HDC DC) const;
   TWin32Clickable FClicks;
 };
+
+}  // namespace VOK_Win32

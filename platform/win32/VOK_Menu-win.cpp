@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The main menu on Win32: the form's menu bar, a drop-down per top-level item, and a
-// command id per item, unique in the application.
+// command of the form per item.
 #include "platform/win32/VOK_Menu-win.h"
 
 #include <memory>
-#include <utility>
-
-#include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_Form-win.h"
 
 namespace {
+
+using VOK_Win32::TWin32MainMenuNative;
+using VOK_Win32::TWin32MenuItemNative;
 
 TWin32MainMenuNative& MenuNative(const TVOK_MainMenu& Menu) {
   return static_cast<TWin32MainMenuNative&>(Menu.Native());
@@ -23,19 +22,15 @@ TWin32MenuItemNative& ItemNative(const TVOK_MenuItem& Item) {
 
 TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TWin32MainMenuNative>()) {
   TWin32MainMenuNative& native = MenuNative(*this);
-  native.Form = &VOK_FormNative(Owner);
+  native.Form = &VOK_Win32::FormNativeOf(Owner);
   native.Menu = CreateMenu();
-  SetMenu(VOK_WindowHandle(Owner), native.Menu);
+  native.Form->SetMenuBar(native.Menu);
 }
 
 TVOK_MainMenu::~TVOK_MainMenu() {
   TWin32MainMenuNative& native = MenuNative(*this);
-  TWin32FormNative* form = native.Form;
-  if (form != nullptr && form->Handle != nullptr && GetMenu(form->Handle) == native.Menu) {
-    // The form's events are held back: its owner may be half taken down already.
-    TVOK_Control* control = std::exchange(form->Control, nullptr);
-    SetMenu(form->Handle, nullptr);
-    form->Control = control;
+  if (native.Form != nullptr) {
+    native.Form->RemoveMenuBar(native.Menu);
   }
   DestroyMenu(native.Menu);
 }
@@ -69,19 +64,15 @@ TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
     AppendMenuA(parent.SubMenu, MF_SEPARATOR, 0, nullptr);
     return;
   }
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  native.CommandId = application != nullptr ? application->NextCommandId++ : 100;
+  native.CommandId = native.Form != nullptr ? native.Form->AddCommand(*this) : 0;
   AppendMenuA(parent.SubMenu, MF_STRING, native.CommandId, Caption.c_str());
-  if (native.Form != nullptr) {
-    native.Form->MenuItems[native.CommandId] = this;
-  }
 }
 
 TVOK_MenuItem::~TVOK_MenuItem() {
   const TWin32MenuItemNative& native = ItemNative(*this);
   if (native.Form != nullptr && native.CommandId != 0) {
-    native.Form->MenuItems.erase(native.CommandId);
+    native.Form->RemoveCommand(native.CommandId);
   }
 }
 
-void TVOK_MenuItem::Click() { VOK_Fire(OnClick, this, ItemNative(*this).Form); }
+void TVOK_MenuItem::Click() { VOK_Win32::Fire(OnClick, this, ItemNative(*this).Form); }

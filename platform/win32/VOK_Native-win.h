@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The native side of the components on Win32: every component's (the form it belongs to),
-// and every control's: its window, its place among its parent's children, its bounds,
-// font, colour and cursor. Each kind adds its own fields and behaviour in a subclass (the
-// kind's header) and implements its kind's calls of VOK_FormsNative.h; the window procedure
-// asks the native through the virtual functions here.
+// The native side of the controls on Win32: every control's window, its place among its
+// parent's children, its bounds, font, colour and cursor, and the scale between the
+// layout's units and the window's pixels. Each kind adds its own fields and behaviour in a
+// subclass (the kind's header) and implements its kind's calls of VOK_FormsNative.h; the
+// window procedure asks the native through the virtual functions here. A form is the
+// native at the top of its controls (its Parent is none); what only a form has is its own
+// (VOK_Form-win.h), which this part does not know.
 
 #include <windows.h>
 
@@ -14,7 +16,9 @@
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsNative.h"
 
-class TWin32FormNative;
+namespace VOK_Win32 {
+
+class TToolTip;
 
 // A GDI object owned by one native, deleted with it or when it is replaced.
 class TGdiObject {
@@ -30,20 +34,12 @@ private:
   HGDIOBJ FObject = nullptr;
 };
 
-// Every component: the native of the form it belongs to (a form's is itself), whose
-// window its messages come to.
-class TWin32Native : public TVOK_Native {
-public:
-  TWin32FormNative* Form = nullptr;
-};
-
 // Every control, forms among them.
-class TWin32ControlNative : public TWin32Native, public virtual TVOK_ControlNative {
+class TWin32ControlNative : public TVOK_Native, public virtual TVOK_ControlNative {
 public:
   // The control's window, or none.
   HWND Handle = nullptr;
-  // The control this is the native side of; cleared while it is being destroyed, so that
-  // no event reaches a half-destroyed form.
+  // The control this is the native side of; cleared while it is being destroyed.
   TVOK_Control* Control = nullptr;
   // The native of the container a control sits in (none for a form).
   TWin32ControlNative* Parent = nullptr;
@@ -58,6 +54,14 @@ public:
   TVOK_Color Color = TVOK_Color::BtnFace;
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
+
+  // The native at the top of this one's parents: its form's, or its own once its form has
+  // gone.
+  const TWin32ControlNative& TopLevel() const;
+  TWin32ControlNative& TopLevel();
+  // Whether the events of this control are held back: its form is going (taken down, or
+  // its menu bar taken away while its owner may be half taken down already).
+  bool EventsHeld() const { return TopLevel().Going(); }
 
   // The bounds in the layout's units (a form's: its outer frame on the desktop).
   TVOK_Rect Bounds() const override { return LayoutBounds; }
@@ -75,47 +79,59 @@ public:
   virtual bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
   // A notification (WM_COMMAND) the control's window sends its parent.
   virtual void Notified(WORD /*Notification*/) {}
+  // A command of the menu bar (WM_COMMAND with no control): only a form has them.
+  virtual void Command(UINT /*Id*/) {}
   // Whether WM_ERASEBKGND fills the window with its colour.
   virtual bool ErasesBackground() const { return true; }
   // Enter in a tool window presses the focused control, if it is one that Enter presses.
   virtual bool PressedByEnter() const { return false; }
+  // A form's: whether the form handled Message, one of its windows' queued messages, as a
+  // dialog does (Tab, Enter and the space bar on its button).
+  virtual bool DialogMessage(MSG& /*Message*/) { return false; }
+  // A form's tooltip, which shows the hints of its controls; none for a control.
+  virtual TToolTip* OwnToolTip() const { return nullptr; }
+  // A form's: whether it is being taken down.
+  virtual bool Going() const { return false; }
+
+  // The tooltip of the control's form, or none.
+  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
 };
 
 // Runs a handler of a component through the application's handler policy, unless the
-// component's form is being taken down.
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Native* Native);
+// events of Native (the control's own, or its form's) are held back.
+void Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32ControlNative* Native);
 
-// The Win32 native of a control, and its window.
-TWin32ControlNative& VOK_Win32Native(const TVOK_Control& Control);
-HWND VOK_WindowHandle(const TVOK_Control& Control);
+// The Win32 native of a control.
+TWin32ControlNative& NativeOf(const TVOK_Control& Control);
 
 // A window's client size in the layout's units: a container's ClientSize.
-TVOK_Size VOK_LayoutClientSize(const TWin32ControlNative& Native);
+TVOK_Size LayoutClientSize(const TWin32ControlNative& Native);
 
-HINSTANCE VOK_Instance();
+HINSTANCE Instance();
 
 // The native of one of our windows or controls (a window property), or null; tying a
 // native to its window.
-TWin32ControlNative* VOK_NativeOfWindow(HWND Window);
-void VOK_AttachNative(HWND Window, TWin32ControlNative* Native);
-void VOK_DetachNative(HWND Window);
+TWin32ControlNative* NativeOfWindow(HWND Window);
+void AttachNative(HWND Window, TWin32ControlNative* Native);
+void DetachNative(HWND Window);
 
-// Dots per inch of a window (96 where the system cannot tell), and a length in the
-// layout's units scaled to it and back.
-UINT VOK_WindowDpi(HWND Window);
-int VOK_ScaleToDevice(int Value, UINT Dpi);
-int VOK_ScaleToLayout(int Value, UINT Dpi);
-int VOK_ToDevice(const TWin32ControlNative& Native, int Value);
-int VOK_ToLayout(const TWin32ControlNative& Native, int Value);
+// The system's text for the error code Error ("Invalid window handle."), or its number.
+std::string SystemErrorText(DWORD Error);
+// Throws std::runtime_error: What, then the system's text of the thread's last error.
+[[noreturn]] void ThrowLastError(const std::string& What);
+
+// A length in the layout's units scaled to a native's window's DPI and back.
+int ToDevice(const TWin32ControlNative& Native, int Value);
+int ToLayout(const TWin32ControlNative& Native, int Value);
 
 // Moves and sizes a control's window to its bounds, scaled.
-void VOK_ApplyBounds(const TWin32ControlNative& Native);
+void ApplyBounds(const TWin32ControlNative& Native);
 
 // The system colour of a layout colour, a brush of it for painting into DC, and the
 // colour a control shows: its own, or its parent's while it has none of its own.
-COLORREF VOK_ColorRef(TVOK_Color Color);
-HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color);
-TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native);
+COLORREF ColorRef(TVOK_Color Color);
+HBRUSH PaintBrush(HDC DC, TVOK_Color Color);
+TVOK_Color EffectiveColor(const TWin32ControlNative& Native);
 
 // Presses on a panel or an image: OnClick runs when the left button goes down and up
 // again on it.
@@ -126,3 +142,14 @@ public:
 private:
   bool FLeftButtonDown = false;
 };
+
+}  // namespace VOK_Win32
+
+// A control's window, for the platform's own code and its tests.
+HWND VOK_WindowHandle(const TVOK_Control& Control);
+
+// Dots per inch of a window (96 where the system cannot tell), and a length in the
+// layout's units scaled to it and back.
+UINT VOK_WindowDpi(HWND Window);
+int VOK_ScaleToDevice(int Value, UINT Dpi);
+int VOK_ScaleToLayout(int Value, UINT Dpi);

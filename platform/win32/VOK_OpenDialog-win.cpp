@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Form-win.h"
+
+using VOK_Win32::TWin32OpenDialogNative;
 
 namespace {
 
@@ -38,14 +39,14 @@ TWin32OpenDialogNative& DialogNative(const TVOK_OpenDialog& Dialog) {
 
 }  // namespace
 
-void TWin32OpenDialogNative::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
+void VOK_Win32::TWin32OpenDialogNative::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
   Filter = OpenFileNameFilter(Filters);
 }
 
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog).Filter; }
 
 TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TWin32OpenDialogNative>()) {
-  DialogNative(*this).Form = &VOK_FormNative(Owner);
+  DialogNative(*this).Form = &VOK_Win32::NativeOf(Owner);
 }
 
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
@@ -56,7 +57,7 @@ bool TVOK_OpenDialog::Execute() {
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = native.Form != nullptr ? native.Form->Handle : nullptr;
-  dialog.hInstance = VOK_Instance();
+  dialog.hInstance = VOK_Win32::Instance();
   dialog.lpstrFilter = native.Filter.empty() ? nullptr : native.Filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();

@@ -9,6 +9,8 @@
 
 // ----- Panels
 
+namespace VOK_Win32 {
+
 bool TWin32PanelNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
   Result = 0;
   return FClicks.ClickMessage(*this, Message, LParam);
@@ -22,22 +24,30 @@ bool TWin32OpenGLPanelNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LP
   ValidateRect(Handle, nullptr);
   if (Control != nullptr) {
     auto* panel = static_cast<TVOK_OpenGLPanel*>(Control);
-    VOK_Fire(panel->OnPaint, panel, this);
+    VOK_Win32::Fire(panel->OnPaint, panel, this);
   }
   Result = 0;
   return true;
 }
 
+}  // namespace VOK_Win32
+
+using VOK_Win32::TWin32OpenGLPanelNative;
+using VOK_Win32::TWin32PanelNative;
+using VOK_Win32::TWin32ProgressBarNative;
+
 TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TWin32PanelNative>(Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
-  VOK_Win32Native(*this).ParentColor = false;
-  VOK_Win32Native(*this).Color = TVOK_Color::BtnFace;
+    : TVOK_Container(VOK_Win32::MakeChild<TWin32PanelNative>(Parent, VOK_Win32::kPanelClass, WS_CLIPCHILDREN,
+                                                             WS_EX_CONTROLPARENT)) {
+  VOK_Win32::NativeOf(*this).ParentColor = false;
+  VOK_Win32::NativeOf(*this).Color = TVOK_Color::BtnFace;
 }
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TWin32OpenGLPanelNative>(Parent, kOpenGLPanelClass, WS_CLIPCHILDREN)) {
-  VOK_Win32Native(*this).ParentColor = false;
-  VOK_Win32Native(*this).Color = TVOK_Color::Black;
+    : TVOK_Container(
+          VOK_Win32::MakeChild<TWin32OpenGLPanelNative>(Parent, VOK_Win32::kOpenGLPanelClass, WS_CLIPCHILDREN)) {
+  VOK_Win32::NativeOf(*this).ParentColor = false;
+  VOK_Win32::NativeOf(*this).Color = TVOK_Color::Black;
 }
 
 int TVOK_OpenGLPanel::PixelWidth() const {
@@ -62,6 +72,8 @@ bool TVOK_OpenGLPanel::ShownSettled() const { return OnScreen(); }
 
 // ----- Progress bar
 
+namespace VOK_Win32 {
+
 TVOK_ProgressRange TWin32ProgressBarNative::Range() const {
   return {static_cast<std::int32_t>(SendMessageA(Handle, PBM_GETRANGE, TRUE, 0)),
           static_cast<std::int32_t>(SendMessageA(Handle, PBM_GETRANGE, FALSE, 0))};
@@ -79,12 +91,14 @@ void TWin32ProgressBarNative::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
+}  // namespace VOK_Win32
+
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ProgressBarNative>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
+    : TVOK_Control(VOK_Win32::MakeChild<TWin32ProgressBarNative>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
   VOK_NativeOf<TVOK_ProgressBarNative>(Native()).SetRange(TVOK_ProgressRange{});
 }
 
 // ----- Bevel
 
 TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32BevelNative>(Parent, "STATIC", SS_ETCHEDHORZ)) {}
+    : TVOK_Control(VOK_Win32::MakeChild<VOK_Win32::TWin32BevelNative>(Parent, "STATIC", SS_ETCHEDHORZ)) {}

@@ -8,10 +8,12 @@
 #include "platform/VOK_FormsNative.h"
 #include "platform/win32/VOK_Native-win.h"
 
+namespace VOK_Win32 {
+
 // A panel of our own class, in its colour; clicks on it run OnClick.
 class TWin32PanelNative : public TWin32ControlNative, public TVOK_ContainerNative {
 public:
-  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
+  TVOK_Size ClientSize() const override { return LayoutClientSize(*this); }
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
 
 private:
@@ -36,3 +38,5 @@ public:
 };
 
 class TWin32BevelNative final : public TWin32ControlNative {};
+
+}  // namespace VOK_Win32

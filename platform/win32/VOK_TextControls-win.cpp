@@ -5,6 +5,8 @@
 #include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Controls-win.h"
 
+namespace VOK_Win32 {
+
 // ----- Label
 
 // The caption's extent in the label's font, in the layout's units; rounded up, so that
@@ -28,7 +30,7 @@ void TWin32LabelNative::FitContent() {
   }
   const std::string& caption = static_cast<const TVOK_Label*>(Control)->Caption();
   LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(caption), Alignment);
-  VOK_ApplyBounds(*this);
+  ApplyBounds(*this);
 }
 
 void TWin32LabelNative::SetCaption(const std::string& Caption) {
@@ -38,7 +40,7 @@ void TWin32LabelNative::SetCaption(const std::string& Caption) {
 
 void TWin32LabelNative::Notified(WORD Notification) {
   if (Notification == STN_CLICKED) {
-    VOK_Fire(Control->OnClick, Control, this);
+    Fire(Control->OnClick, Control, this);
   }
 }
 
@@ -54,18 +56,33 @@ void TWin32LabelNative::ApplyStyle() {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+// ----- Button
+
+void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
+
+void TWin32ButtonNative::Notified(WORD Notification) {
+  if (Notification == BN_CLICKED) {
+    Fire(Control->OnClick, Control, this);
+  }
+}
+
+}  // namespace VOK_Win32
+
+using VOK_Win32::TWin32ButtonNative;
+using VOK_Win32::TWin32LabelNative;
+
 namespace {
 
 TWin32LabelNative& LabelNative(const TVOK_Label& Label) {
-  return static_cast<TWin32LabelNative&>(VOK_Win32Native(Label));
+  return static_cast<TWin32LabelNative&>(VOK_Win32::NativeOf(Label));
 }
 
 }  // namespace
 
 TVOK_Label::TVOK_Label(TVOK_Container& Parent)
     : TVOK_Control(
-          VOK_MakeChild<TWin32LabelNative>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
-  VOK_Win32Native(*this).FitContent();
+          VOK_Win32::MakeChild<TWin32LabelNative>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
+  VOK_Win32::NativeOf(*this).FitContent();
 }
 
 void TVOK_Label::SetAlignment(TVOK_Alignment Alignment) {
@@ -80,24 +97,16 @@ void TVOK_Label::SetLayout(TVOK_TextLayout Layout) {
 
 void TVOK_Label::SetAutoSize(bool AutoSize) {
   LabelNative(*this).AutoSize = AutoSize;
-  VOK_Win32Native(*this).FitContent();
+  VOK_Win32::NativeOf(*this).FitContent();
 }
 
 // ----- Button
 
-void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
-
-void TWin32ButtonNative::Notified(WORD Notification) {
-  if (Notification == BN_CLICKED) {
-    VOK_Fire(Control->OnClick, Control, this);
-  }
-}
-
 TVOK_Button::TVOK_Button(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ButtonNative>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
+    : TVOK_Control(VOK_Win32::MakeChild<TWin32ButtonNative>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
 
 void TVOK_Button::SetFocus() { ::SetFocus(VOK_WindowHandle(*this)); }
 
 bool TVOK_Button::Focused() const { return GetFocus() == VOK_WindowHandle(*this); }
 
-void TVOK_Button::Click() { VOK_Fire(OnClick, this, &VOK_Win32Native(*this)); }
+void TVOK_Button::Click() { VOK_Win32::Fire(OnClick, this, &VOK_Win32::NativeOf(*this)); }

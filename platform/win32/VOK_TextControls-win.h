@@ -7,6 +7,8 @@
 
 #include "platform/win32/VOK_Native-win.h"
 
+namespace VOK_Win32 {
+
 // A STATIC that reports clicks; with AutoSize it takes the size of its caption.
 class TWin32LabelNative final : public TWin32ControlNative, public TVOK_CaptionNative {
 public:
@@ -31,3 +33,5 @@ public:
   void Notified(WORD Notification) override;
   bool PressedByEnter() const override { return true; }
 };
+
+}  // namespace VOK_Win32

@@ -433,8 +433,8 @@ TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
     }
   };
   // The timer made due now, before the flood is queued.
-  ASSERT_NE(VOK_TimerNative(timer).Due, 0);
-  VOK_TimerNative(timer).Due = ReadPerformanceCounter();
+  ASSERT_NE(VOK_TimerNative(timer).Due(), 0);
+  VOK_TimerNative(timer).SetDue(ReadPerformanceCounter());
   for (int i = 0; i < 1000; ++i) {
     PostMessageA(HandleOf(*FForm), WM_NULL, 0, 0);
   }
