@@ -269,6 +269,26 @@ TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
   EXPECT_EQ(WindowText(HandleOf(button)), "Close");
 }
 
+// A control whose window the system will not make (here: its parent's window is gone) is
+// refused with the system's reason, and its parent goes on without it.
+TEST_F(FormTest, AControlWhoseWindowCannotBeMadeIsRefusedWithTheSystemsReason) {
+  TVOK_Panel panel(*FForm);
+  ASSERT_NE(DestroyWindow(HandleOf(panel)), FALSE);
+  const std::string prefix = "Cannot create a window of the class STATIC: ";
+  try {
+    TVOK_Label label(panel);
+    ADD_FAILURE() << "the label was made without a window";
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+    EXPECT_GT(message.size(), prefix.size());
+    EXPECT_NE(message.back(), '\n');
+  }
+  TVOK_Label label(*FForm);
+  label.SetCaption("Shown");
+  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
+}
+
 struct ClickCase {
   const char* Name;
   bool Down;
