@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
 
@@ -22,16 +21,6 @@ DWORD FormStyle(TVOK_BorderStyle BorderStyle) {
 
 DWORD FormExStyle(TVOK_BorderStyle BorderStyle) {
   return BorderStyle == TVOK_BorderStyle::Sizeable ? 0 : WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-}
-
-std::vector<TWin32FormNative*>& FormList() {
-  static std::vector<TWin32FormNative*> forms;
-  return forms;
-}
-
-TWin32FormNative*& TheMainForm() {
-  static TWin32FormNative* mainForm = nullptr;
-  return mainForm;
 }
 
 // The controls of a form whose window is gone have no window left either.
@@ -56,19 +45,16 @@ void RescaleBelow(TWin32ControlNative& Native) {
 
 }  // namespace
 
-const std::vector<TWin32FormNative*>& Forms() { return FormList(); }
-
-TWin32FormNative* MainForm() { return TheMainForm(); }
-
-TWin32FormNative::TWin32FormNative(TVOK_BorderStyle BorderStyle) : FBorderStyle(BorderStyle) {
+TWin32FormNative::TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle, TMessageLoop& Loop)
+    : FForm(Form), FBorderStyle(BorderStyle), FLoop(Loop) {
   ParentColor = false;
   ParentFont = false;
   Color = TVOK_Color::BtnFace;
   // A form made while a main form exists is owned by it: it stays over it and goes with it.
-  HWND owner = MainForm() != nullptr ? MainForm()->Handle : nullptr;
+  HWND owner = VOK_MainForm() != nullptr ? VOK_WindowHandle(*VOK_MainForm()) : nullptr;
   const char* windowClass = BorderStyle == TVOK_BorderStyle::Sizeable ? kSizeableFormClass : kToolWindowClass;
   CreateWindowExA(FormExStyle(BorderStyle), windowClass, "", FormStyle(BorderStyle), CW_USEDEFAULT, CW_USEDEFAULT,
-                  320, 240, owner, nullptr, Instance(), this);
+                  320, 240, owner, nullptr, Instance(), Window());
   if (Handle == nullptr) {
     ThrowLastError("Cannot create a window of the class " + std::string(windowClass));
   }
@@ -78,25 +64,13 @@ TWin32FormNative::TWin32FormNative(TVOK_BorderStyle BorderStyle) : FBorderStyle(
     DestroyWindow(Handle);
     throw;
   }
-  FormList().push_back(this);
-  if (MainForm() == nullptr) {
-    TheMainForm() = this;
-  }
+  Control = &Form;
 }
 
-TWin32FormNative::~TWin32FormNative() = default;
-
-void TWin32FormNative::TakeDown() {
+TWin32FormNative::~TWin32FormNative() {
   FGoing = true;
   Control = nullptr;
-  auto& forms = FormList();
-  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-  if (MainForm() == this) {
-    TheMainForm() = nullptr;
-  }
-  if (Application != nullptr) {
-    ApplicationLoop().ForgetWindow(Handle);
-  }
+  FLoop.ForgetWindow(Handle);
   FCommands.clear();
   FToolTip.reset();
   if (Handle != nullptr) {
@@ -171,24 +145,23 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
   switch (Message) {
     case WM_SIZE:
       if (WParam != SIZE_MINIMIZED && Control != nullptr) {
-        auto* form = static_cast<TVOK_Form*>(Control);
-        Fire(form->OnResize, form, this);
+        Fire(FForm.OnResize, &FForm, this);
       }
       return false;
     case WM_CLOSE:
       if (FInModalLoop) {
-        FModalResult = TVOK_ModalResult::Cancel;
+        FModalClosed = true;
       } else {
         ShowWindow(Handle, SW_HIDE);
-        if (MainForm() == this) {
+        if (VOK_MainForm() == &FForm) {
           PostQuitMessage(0);
         }
       }
       return true;
     case WM_TIMER:
       // Behind a modal loop of the system.
-      if (Control != nullptr && !FGoing && Application != nullptr) {
-        ApplicationLoop().TimerMessage(Handle, WParam);
+      if (Control != nullptr && !FGoing) {
+        FLoop.TimerMessage(Handle, WParam);
       }
       return true;
     case WM_ACTIVATE:
@@ -210,20 +183,13 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
 
 void TWin32FormNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
-TWin32FormNative& FormNativeOf(const TVOK_Form& Form) { return static_cast<TWin32FormNative&>(Form.Native()); }
+std::unique_ptr<TVOK_FormNative> TWin32ApplicationNative::MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<TWin32FormNative>(Form, BorderStyle, Loop());
+}
 
 }  // namespace VOK_Win32
 
 HWND VOK_FormToolTip(const TVOK_Form& Form) {
-  const VOK_Win32::TToolTip* toolTip = VOK_Win32::FormNativeOf(Form).OwnToolTip();
+  const VOK_Win32::TToolTip* toolTip = VOK_Win32::WindowOf(Form).OwnToolTip();
   return toolTip != nullptr ? toolTip->Handle() : nullptr;
 }
-
-// ---------------------------------------------------------------------------------------
-// TVOK_Form: its making and its end (its caption and its creation's handler are the same
-// on every platform: VOK_Forms.cpp)
-
-TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
-    : TVOK_Container(std::make_unique<VOK_Win32::TWin32FormNative>(BorderStyle)) {}
-
-TVOK_Form::~TVOK_Form() { VOK_Win32::FormNativeOf(*this).TakeDown(); }

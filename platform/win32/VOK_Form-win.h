@@ -10,19 +10,23 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/win32/VOK_Native-win.h"
+#include "platform/win32/VOK_Controls-win.h"
+#include "platform/win32/VOK_MessageLoop-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
 
 namespace VOK_Win32 {
 
-class TWin32FormNative final : public TWin32ControlNative, public TVOK_ContainerNative, public TVOK_CaptionNative {
+class TWin32FormNative final : public TWin32Control<TVOK_FormNative> {
 public:
-  explicit TWin32FormNative(TVOK_BorderStyle BorderStyle);
+  TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle, TMessageLoop& Loop);
+  // Takes the form down: its timers stopped, its windows destroyed and its controls'
+  // forgotten; its events are held back from then on.
   ~TWin32FormNative() override;
 
-  // ----- Its controls' calls
+  TWin32FormNative* Form() override { return this; }
+
+  // ----- Its window
 
   // The outer frame on the desktop (VOK_FormPlacement-win.cpp).
   TVOK_Rect Bounds() const override;
@@ -42,24 +46,23 @@ public:
 
   // ----- Placement (VOK_FormPlacement-win.cpp)
 
-  void SetLeft(int Left);
-  void SetTop(int Top);
-  void SetClientWidth(int Width);
-  void SetClientHeight(int Height);
-  TVOK_WindowState WindowState() const;
-  void SetWindowState(TVOK_WindowState State);
-  TVOK_Rect NormalBounds() const;
-  TVOK_Size NormalClientSize() const;
-  void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
-  TVOK_Rect WorkArea() const;
+  void MoveTo(TVOK_Point Position) override;
+  void SetClientSize(TVOK_Size Size) override;
+  TVOK_WindowState WindowState() const override;
+  void SetWindowState(TVOK_WindowState State) override;
+  TVOK_Rect NormalBounds() const override;
+  TVOK_Size NormalClientSize() const override;
+  void SetNormalPlacement(const TVOK_Placement& Placement) override;
+  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) override;
+  TVOK_Rect WorkArea() const override;
 
   // ----- Showing (VOK_FormShow-win.cpp)
 
-  void SetCentredOnDesktop(bool Centred) { FCentredOnDesktop = Centred; }
-  void Show();
-  void Close();
-  TVOK_ModalResult ShowModal();
-  void SetModalResult(TVOK_ModalResult Result);
+  void SetCentredOnDesktop(bool Centred) override { FCentredOnDesktop = Centred; }
+  void Show() override;
+  void Close() override;
+  void ShowModal() override;
+  void EndModal() override;
 
   // ----- Its menu bar and their commands
 
@@ -72,16 +75,14 @@ public:
   UINT AddCommand(TVOK_MenuItem& Item);
   void RemoveCommand(UINT Id);
 
-  // Takes the form down as TVOK_Form goes: out of the forms, its timers stopped, its
-  // windows destroyed and its controls' forgotten; its events are held back from then on.
-  void TakeDown();
-
 private:
   void Rescale(const RECT& Suggested);
   bool FocusFirstControl();
   int ShowCommand();
 
+  TVOK_Form& FForm;
   TVOK_BorderStyle FBorderStyle;
+  TMessageLoop& FLoop;
   std::unique_ptr<TToolTip> FToolTip;
   bool FGoing = false;
   bool FCentredOnDesktop = false;
@@ -89,19 +90,12 @@ private:
   // The state a hidden form takes when it is shown.
   TVOK_WindowState FHiddenState = TVOK_WindowState::Normal;
   bool FInModalLoop = false;
-  TVOK_ModalResult FModalResult = TVOK_ModalResult::None;
+  // A modal showing that its frame closed ends.
+  bool FModalClosed = false;
   // The menu items whose WM_COMMAND come to this window, by their id.
   std::map<UINT, TVOK_MenuItem*> FCommands;
   UINT FNextCommandId = 100;
 };
-
-// The native side of a form.
-TWin32FormNative& FormNativeOf(const TVOK_Form& Form);
-
-// The forms that exist, in the order they were made, and the main form: the first one
-// made while none is.
-const std::vector<TWin32FormNative*>& Forms();
-TWin32FormNative* MainForm();
 
 }  // namespace VOK_Win32
 

@@ -90,30 +90,23 @@ void TWin32FormNative::SetBounds(const TVOK_Rect& Outer) {
 
 // ----- Its placement
 
-void TWin32FormNative::SetLeft(int Left) {
+// A coordinate or a length that a call keeps stays what it is in the window's pixels,
+// rather than going through the layout's units and back, which at another scale may
+// round it by a pixel.
+void TWin32FormNative::MoveTo(TVOK_Point Position) {
   RECT outer{};
   GetWindowRect(Handle, &outer);
-  SetWindowPos(Handle, nullptr, ToDevice(*this, Left), outer.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int left = Position.X == ToLayout(*this, outer.left) ? outer.left : ToDevice(*this, Position.X);
+  const int top = Position.Y == ToLayout(*this, outer.top) ? outer.top : ToDevice(*this, Position.Y);
+  SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWin32FormNative::SetTop(int Top) {
-  RECT outer{};
-  GetWindowRect(Handle, &outer);
-  SetWindowPos(Handle, nullptr, outer.left, ToDevice(*this, Top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TWin32FormNative::SetClientWidth(int Width) {
+void TWin32FormNative::SetClientSize(TVOK_Size Size) {
   RECT client{};
   GetClientRect(Handle, &client);
-  PlaceForm(*this, 0, 0, ToDevice(*this, Width), client.bottom, SWP_NOMOVE);
-}
-
-void TWin32FormNative::SetClientHeight(int Height) {
-  RECT client{};
-  GetClientRect(Handle, &client);
-  PlaceForm(*this, 0, 0, client.right, ToDevice(*this, Height), SWP_NOMOVE);
+  const int width = Size.Width == ToLayout(*this, client.right) ? client.right : ToDevice(*this, Size.Width);
+  const int height = Size.Height == ToLayout(*this, client.bottom) ? client.bottom : ToDevice(*this, Size.Height);
+  PlaceForm(*this, 0, 0, width, height, SWP_NOMOVE);
 }
 
 TVOK_WindowState TWin32FormNative::WindowState() const {
@@ -176,11 +169,11 @@ TVOK_Size TWin32FormNative::NormalClientSize() const {
                    ToLayout(*this, (normal.bottom - normal.top) - (frame.bottom - frame.top))};
 }
 
-void TWin32FormNative::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
-  const int left = ToDevice(*this, Left);
-  const int top = ToDevice(*this, Top);
-  const int clientWidth = ToDevice(*this, ClientWidth);
-  const int clientHeight = ToDevice(*this, ClientHeight);
+void TWin32FormNative::SetNormalPlacement(const TVOK_Placement& Placement) {
+  const int left = ToDevice(*this, Placement.Position.X);
+  const int top = ToDevice(*this, Placement.Position.Y);
+  const int clientWidth = ToDevice(*this, Placement.Client.Width);
+  const int clientHeight = ToDevice(*this, Placement.Client.Height);
   if (IsNormal(Handle)) {
     PlaceForm(*this, left, top, clientWidth, clientHeight, 0);
     return;
@@ -201,6 +194,11 @@ void TWin32FormNative::SetNormalPlacement(int Left, int Top, int ClientWidth, in
   SetWindowPlacement(Handle, &placement);
 }
 
+// The frame of a window is always known on Windows.
+void TWin32FormNative::FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) {
+  SetNormalPlacement(Rule(NormalBounds(), NormalClientSize(), WorkArea()));
+}
+
 // The monitor's work area: what the task bar and the docked tool bars leave.
 TVOK_Rect TWin32FormNative::WorkArea() const {
   MONITORINFO monitor{};
@@ -215,32 +213,3 @@ TVOK_Rect TWin32FormNative::WorkArea() const {
 }
 
 }  // namespace VOK_Win32
-
-// ----- TVOK_Form's placement
-
-void TVOK_Form::SetLeft(int Left) { VOK_Win32::FormNativeOf(*this).SetLeft(Left); }
-
-void TVOK_Form::SetTop(int Top) { VOK_Win32::FormNativeOf(*this).SetTop(Top); }
-
-void TVOK_Form::SetClientWidth(int Width) { VOK_Win32::FormNativeOf(*this).SetClientWidth(Width); }
-
-void TVOK_Form::SetClientHeight(int Height) { VOK_Win32::FormNativeOf(*this).SetClientHeight(Height); }
-
-TVOK_WindowState TVOK_Form::WindowState() const { return VOK_Win32::FormNativeOf(*this).WindowState(); }
-
-void TVOK_Form::SetWindowState(TVOK_WindowState State) { VOK_Win32::FormNativeOf(*this).SetWindowState(State); }
-
-TVOK_Rect TVOK_Form::NormalBounds() const { return VOK_Win32::FormNativeOf(*this).NormalBounds(); }
-
-TVOK_Size TVOK_Form::NormalClientSize() const { return VOK_Win32::FormNativeOf(*this).NormalClientSize(); }
-
-void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
-  VOK_Win32::FormNativeOf(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
-}
-
-void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
-  const TVOK_Placement placement = Rule(NormalBounds(), NormalClientSize(), WorkArea());
-  SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
-}
-
-TVOK_Rect TVOK_Form::WorkArea() const { return VOK_Win32::FormNativeOf(*this).WorkArea(); }

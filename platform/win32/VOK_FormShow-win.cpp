@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/VOK_ScreenFit.h"
-#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
 
 namespace VOK_Win32 {
@@ -35,12 +34,13 @@ void CentreOnDesktop(HWND Window) {
 
 // The other forms take no input while a modal one is up; they are handed back in the
 // order they were taken.
-std::vector<HWND> DisableOtherForms(const TWin32FormNative& Modal) {
+std::vector<HWND> DisableOtherForms(const TVOK_Form& Modal) {
   std::vector<HWND> disabled;
-  for (const TWin32FormNative* form : Forms()) {
-    if (form != &Modal && IsWindowEnabled(form->Handle)) {
-      EnableWindow(form->Handle, FALSE);
-      disabled.push_back(form->Handle);
+  for (const TVOK_Form* form : VOK_AllForms()) {
+    HWND window = VOK_WindowHandle(*form);
+    if (form != &Modal && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      disabled.push_back(window);
     }
   }
   return disabled;
@@ -69,7 +69,7 @@ void TWin32FormNative::SetVisible(bool Visible) {
     Show();
     return;
   }
-  TWin32ControlNative::SetVisible(Visible);
+  TWin32Control<TVOK_FormNative>::SetVisible(Visible);
 }
 
 void TWin32FormNative::Show() {
@@ -84,26 +84,23 @@ void TWin32FormNative::Show() {
 
 void TWin32FormNative::Close() { SendMessageA(Handle, WM_CLOSE, 0, 0); }
 
-TVOK_ModalResult TWin32FormNative::ShowModal() {
+void TWin32FormNative::ShowModal() {
   HWND previous = GetActiveWindow();
-  FModalResult = TVOK_ModalResult::None;
+  FModalClosed = false;
   FInModalLoop = true;
   // Shown first and then the others disabled, so that the window manager hands the
   // keyboard to this form rather than to none when the active one is disabled.
   Show();
-  const std::vector<HWND> disabled = DisableOtherForms(*this);
+  const std::vector<HWND> disabled = DisableOtherForms(FForm);
   HWND first = GetNextDlgTabItem(Handle, nullptr, FALSE);
   if (first != nullptr) {
     ::SetFocus(first);
   }
-  // Until it has a modal result or its window is gone; when the program is asked to end,
-  // the loop ends, and so will the main one.
-  TMessageLoop& loop = ApplicationLoop();
-  loop.PumpUntil([this] { return FModalResult != TVOK_ModalResult::None || Handle == nullptr; },
-                 TMessageLoop::TIdle::Wait);
-  if (loop.Terminated()) {
-    FModalResult = TVOK_ModalResult::Cancel;
-  }
+  // Until it has a modal result, its frame closed it or its window is gone; when the
+  // program is asked to end, the loop ends, and so will the main one.
+  FLoop.PumpUntil(
+      [this] { return FForm.ModalResult() != TVOK_ModalResult::None || FModalClosed || Handle == nullptr; },
+      TMessageLoop::TIdle::Wait);
   // The owner is enabled again before the form goes, so that the system activates it.
   for (HWND window : disabled) {
     if (IsWindow(window)) {
@@ -117,24 +114,12 @@ TVOK_ModalResult TWin32FormNative::ShowModal() {
   if (previous != nullptr && IsWindow(previous)) {
     SetActiveWindow(previous);
   }
-  return std::exchange(FModalResult, TVOK_ModalResult::None);
 }
 
-void TWin32FormNative::SetModalResult(TVOK_ModalResult Result) {
-  FModalResult = Result;
+void TWin32FormNative::EndModal() {
   if (FInModalLoop) {
     PostMessageA(Handle, WM_NULL, 0, 0);  // wakes the modal loop
   }
 }
 
 }  // namespace VOK_Win32
-
-void TVOK_Form::Show() { VOK_Win32::FormNativeOf(*this).Show(); }
-
-void TVOK_Form::Close() { VOK_Win32::FormNativeOf(*this).Close(); }
-
-TVOK_ModalResult TVOK_Form::ShowModal() { return VOK_Win32::FormNativeOf(*this).ShowModal(); }
-
-void TVOK_Form::SetModalResult(TVOK_ModalResult Result) { VOK_Win32::FormNativeOf(*this).SetModalResult(Result); }
-
-void TVOK_Form::SetCentredOnDesktop(bool Centred) { VOK_Win32::FormNativeOf(*this).SetCentredOnDesktop(Centred); }

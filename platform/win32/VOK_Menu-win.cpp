@@ -5,74 +5,69 @@
 
 #include <memory>
 
-namespace {
+#include "platform/win32/VOK_Application-win.h"
 
-using VOK_Win32::TWin32MainMenuNative;
-using VOK_Win32::TWin32MenuItemNative;
+namespace VOK_Win32 {
 
-TWin32MainMenuNative& MenuNative(const TVOK_MainMenu& Menu) {
-  return static_cast<TWin32MainMenuNative&>(Menu.Native());
+TWin32MainMenuNative::TWin32MainMenuNative(TWin32FormNative& Form) : Form(Form), Menu(CreateMenu()) {
+  Form.SetMenuBar(Menu);
 }
 
-TWin32MenuItemNative& ItemNative(const TVOK_MenuItem& Item) {
-  return static_cast<TWin32MenuItemNative&>(Item.Native());
+TWin32MainMenuNative::~TWin32MainMenuNative() {
+  Form.RemoveMenuBar(Menu);
+  DestroyMenu(Menu);
 }
 
-}  // namespace
-
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TWin32MainMenuNative>()) {
-  TWin32MainMenuNative& native = MenuNative(*this);
-  native.Form = &VOK_Win32::FormNativeOf(Owner);
-  native.Menu = CreateMenu();
-  native.Form->SetMenuBar(native.Menu);
-}
-
-TVOK_MainMenu::~TVOK_MainMenu() {
-  TWin32MainMenuNative& native = MenuNative(*this);
-  if (native.Form != nullptr) {
-    native.Form->RemoveMenuBar(native.Menu);
-  }
-  DestroyMenu(native.Menu);
-}
-
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
-  const TWin32MainMenuNative& menu = MenuNative(Menu);
-  TWin32MenuItemNative& native = ItemNative(*this);
-  native.Form = menu.Form;
-  native.Menu = menu.Menu;
-  native.SubMenu = CreatePopupMenu();
-  AppendMenuA(menu.Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(native.SubMenu), Caption.c_str());
-  if (menu.Form != nullptr && menu.Form->Handle != nullptr) {
-    DrawMenuBar(menu.Form->Handle);
+TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, const TWin32MainMenuNative& Menu,
+                                           const std::string& Caption)
+    : FItem(Item), FForm(Menu.Form), FMenu(Menu.Menu), FSubMenu(CreatePopupMenu()) {
+  AppendMenuA(FMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FSubMenu), Caption.c_str());
+  if (FForm.Handle != nullptr) {
+    DrawMenuBar(FForm.Handle);
   }
 }
 
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
-  TWin32MenuItemNative& parent = ItemNative(Parent);
-  TWin32MenuItemNative& native = ItemNative(*this);
-  native.Form = parent.Form;
-  if (parent.SubMenu == nullptr) {
+TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MenuItemNative& Parent,
+                                           const TVOK_MenuItem& ParentItem, const std::string& Caption)
+    : FItem(Item), FForm(Parent.FForm) {
+  if (Parent.FSubMenu == nullptr) {
     // The parent was a plain item until now: it becomes a drop-down of its own.
-    parent.SubMenu = CreatePopupMenu();
-    ModifyMenuA(parent.Menu, parent.CommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
-                reinterpret_cast<UINT_PTR>(parent.SubMenu), Parent.Caption().c_str());
+    Parent.FSubMenu = CreatePopupMenu();
+    ModifyMenuA(Parent.FMenu, Parent.FCommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
+                reinterpret_cast<UINT_PTR>(Parent.FSubMenu), ParentItem.Caption().c_str());
   }
-  native.Menu = parent.SubMenu;
+  FMenu = Parent.FSubMenu;
   if (Caption == "-") {
-    AppendMenuA(parent.SubMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(FMenu, MF_SEPARATOR, 0, nullptr);
     return;
   }
-  native.CommandId = native.Form != nullptr ? native.Form->AddCommand(*this) : 0;
-  AppendMenuA(parent.SubMenu, MF_STRING, native.CommandId, Caption.c_str());
+  FCommandId = FForm.AddCommand(Item);
+  AppendMenuA(FMenu, MF_STRING, FCommandId, Caption.c_str());
 }
 
-TVOK_MenuItem::~TVOK_MenuItem() {
-  const TWin32MenuItemNative& native = ItemNative(*this);
-  if (native.Form != nullptr && native.CommandId != 0) {
-    native.Form->RemoveCommand(native.CommandId);
+TWin32MenuItemNative::~TWin32MenuItemNative() {
+  if (FCommandId != 0) {
+    FForm.RemoveCommand(FCommandId);
   }
 }
 
-void TVOK_MenuItem::Click() { VOK_Win32::Fire(OnClick, this, ItemNative(*this).Form); }
+void TWin32MenuItemNative::Click() { Fire(FItem.OnClick, &FItem, &FForm); }
+
+std::unique_ptr<TVOK_MainMenuNative> TWin32ApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
+                                                                           TVOK_Form& Owner) {
+  return std::make_unique<TWin32MainMenuNative>(*Owner.Native().Platform().Form());
+}
+
+std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
+                                                                           TVOK_MainMenu& Menu,
+                                                                           const std::string& Caption) {
+  return std::make_unique<TWin32MenuItemNative>(Item, *Menu.Native().Platform().MainMenu(), Caption);
+}
+
+std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
+                                                                           TVOK_MenuItem& Parent,
+                                                                           const std::string& Caption) {
+  return std::make_unique<TWin32MenuItemNative>(Item, *Parent.Native().Platform().MenuItem(), Parent, Caption);
+}
+
+}  // namespace VOK_Win32

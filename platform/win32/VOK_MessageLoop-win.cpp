@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/VOK_Forms.h"
 #include "platform/VOK_PerformanceCounter.h"
 #include "platform/win32/VOK_Native-win.h"
 
@@ -40,7 +41,6 @@ void DispatchQueued(MSG& Message) {
 
 TLoopTimer::TLoopTimer(TMessageLoop& Loop, HWND Owner) : FLoop(&Loop), FOwner(Owner), FId(Loop.FNextTimerId++) {
   Loop.FTimers[FId] = this;
-  Arm();
 }
 
 TLoopTimer::~TLoopTimer() {
@@ -50,27 +50,17 @@ TLoopTimer::~TLoopTimer() {
   FLoop->FTimers.erase(FId);
 }
 
-void TLoopTimer::SetInterval(unsigned Milliseconds) {
+void TLoopTimer::Arm(unsigned Milliseconds) {
   FInterval = Milliseconds;
-  Arm();
-}
-
-void TLoopTimer::SetEnabled(bool Enabled) {
-  if (FEnabled != Enabled) {
-    FEnabled = Enabled;
-    Arm();
+  FDue = ReadPerformanceCounter() + IntervalCounts(Milliseconds);
+  if (FOwner != nullptr) {
+    SetTimer(FOwner, FId, SystemTimerInterval(Milliseconds), nullptr);
   }
 }
 
-void TLoopTimer::Arm() {
-  const unsigned armed = ArmedTimerInterval(FInterval);
-  FDue = FEnabled && armed > 0 ? ReadPerformanceCounter() + IntervalCounts(armed) : 0;
-  if (FOwner == nullptr) {
-    return;
-  }
-  if (FDue != 0) {
-    SetTimer(FOwner, FId, SystemTimerInterval(FInterval), nullptr);
-  } else {
+void TLoopTimer::Disarm() {
+  FDue = 0;
+  if (FOwner != nullptr) {
     KillTimer(FOwner, FId);
   }
 }
@@ -82,7 +72,7 @@ void TLoopTimer::FireIfDue() {
   }
   // The next firing keeps to the timer's own beat; one that fell behind by more than an
   // interval starts the beat again from now rather than firing the missed ones at once.
-  const std::int64_t interval = IntervalCounts(ArmedTimerInterval(FInterval));
+  const std::int64_t interval = IntervalCounts(FInterval);
   FDue += interval;
   if (FDue <= now) {
     FDue = now + interval;

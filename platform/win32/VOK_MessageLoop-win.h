@@ -16,8 +16,6 @@
 #include <functional>
 #include <map>
 
-#include "platform/VOK_FormsRules.h"
-
 namespace VOK_Win32 {
 
 // A window timer as the pump keeps it.
@@ -26,12 +24,10 @@ public:
   TLoopTimer(const TLoopTimer&) = delete;
   TLoopTimer& operator=(const TLoopTimer&) = delete;
 
-  unsigned Interval() const { return FInterval; }
-  bool Enabled() const { return FEnabled; }
-  // Arms the timer from now at the armed interval (ArmedTimerInterval), with the system's
-  // timer beside it, or stops both.
-  void SetInterval(unsigned Milliseconds);
-  void SetEnabled(bool Enabled);
+  // Arms the timer to fire every Milliseconds from now, an interval ArmedTimerInterval
+  // has made, with the system's timer beside it at SystemTimerInterval; Disarm stops both.
+  void Arm(unsigned Milliseconds);
+  void Disarm();
   // The performance count the timer fires at next; 0 while it is not armed.
   std::int64_t Due() const { return FDue; }
   void SetDue(std::int64_t Due) { FDue = Due; }
@@ -39,7 +35,7 @@ public:
   UINT_PTR Id() const { return FId; }
 
 protected:
-  // Registers the timer with the pump, on the window that owns it.
+  // Registers the timer with the pump, on the window that owns it, not armed.
   TLoopTimer(class TMessageLoop& Loop, HWND Owner);
   ~TLoopTimer();
   // Its firing, through the application's handler policy.
@@ -47,7 +43,6 @@ protected:
 
 private:
   friend class TMessageLoop;
-  void Arm();
   // Fires the timer if its due time has come, and sets the next one a whole number of
   // intervals later.
   void FireIfDue();
@@ -55,8 +50,7 @@ private:
   TMessageLoop* FLoop;
   HWND FOwner;
   UINT_PTR FId = 0;
-  unsigned FInterval = kWindowTimerDefaultInterval;
-  bool FEnabled = true;
+  unsigned FInterval = 0;
   std::int64_t FDue = 0;
 };
 

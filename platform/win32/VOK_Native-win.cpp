@@ -62,9 +62,9 @@ void Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Contro
   Application->Dispatch(Event, Sender);
 }
 
-TWin32ControlNative& NativeOf(const TVOK_Control& Control) {
-  return static_cast<TWin32ControlNative&>(Control.Native());
-}
+TWin32ControlNative& WindowOf(TVOK_Control& Control) { return *Control.Native().Platform().Window(); }
+
+const TWin32ControlNative& WindowOf(const TVOK_Control& Control) { return *Control.Native().Platform().Window(); }
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -146,15 +146,7 @@ TVOK_Color EffectiveColor(const TWin32ControlNative& Native) {
   return native->Color;
 }
 
-// ----- The native's defaults
-
-void TWin32ControlNative::SetBounds(const TVOK_Rect& NewBounds) {
-  LayoutBounds = NewBounds;
-  ApplyBounds(*this);
-  FitContent();
-}
-
-void TWin32ControlNative::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+// ----- The window part's defaults
 
 void TWin32ControlNative::ApplyFont() {
   if (Handle == nullptr) {
@@ -203,7 +195,7 @@ bool TWin32Clickable::ClickMessage(TWin32ControlNative& Native, UINT Message, LP
 
 }  // namespace VOK_Win32
 
-HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32::NativeOf(Control).Handle; }
+HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32::WindowOf(Control).Handle; }
 
 // The per-monitor DPI of a window comes from user32 where the system has it (Windows 10
 // 1607 on), looked up once.

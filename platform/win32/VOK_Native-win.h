@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The native side of the controls on Win32: every control's window, its place among its
-// parent's children, its bounds, font, colour and cursor, and the scale between the
-// layout's units and the window's pixels. Each kind adds its own fields and behaviour in a
-// subclass (the kind's header) and implements its kind's calls of VOK_FormsNative.h; the
-// window procedure asks the native through the virtual functions here. A form is the
-// native at the top of its controls (its Parent is none); what only a form has is its own
+// What every native is made of on Win32: its own part (TVOK_PlatformNative), through which
+// the Win32 side reaches any native's window, menu or timer without a cast; and a control's
+// window part: its window, its place among its parent's children, its bounds, font, colour
+// and cursor, and the scale between the layout's units and the window's pixels. Each kind
+// of control adds its own fields and behaviour in a subclass (the kind's header); the window
+// procedure asks the window part through the virtual functions here. A form is the window
+// part at the top of its controls (its Parent is none); what only a form has is its own
 // (VOK_Form-win.h), which this part does not know.
 
 #include <windows.h>
@@ -18,7 +19,48 @@
 
 namespace VOK_Win32 {
 
+class TLoopTimer;
 class TToolTip;
+class TWin32ControlNative;
+class TWin32FormNative;
+class TWin32MainMenuNative;
+class TWin32MenuItemNative;
+class TWin32OpenDialogNative;
+
+}  // namespace VOK_Win32
+
+// The Win32 side's own part of every native: what its kind has of a window, a menu, a timer
+// or a dialog (null where it has none).
+class TVOK_PlatformNative {
+public:
+  // A control's window part (forms and panels among them), and a form's native.
+  virtual VOK_Win32::TWin32ControlNative* Window() { return nullptr; }
+  virtual const VOK_Win32::TWin32ControlNative* Window() const { return nullptr; }
+  virtual VOK_Win32::TWin32FormNative* Form() { return nullptr; }
+  // A main menu's and a menu item's native.
+  virtual VOK_Win32::TWin32MainMenuNative* MainMenu() { return nullptr; }
+  virtual VOK_Win32::TWin32MenuItemNative* MenuItem() { return nullptr; }
+  // A window timer's timer of the message pump, and an open dialog's native.
+  virtual VOK_Win32::TLoopTimer* Timer() { return nullptr; }
+  virtual const VOK_Win32::TLoopTimer* Timer() const { return nullptr; }
+  virtual const VOK_Win32::TWin32OpenDialogNative* Dialog() const { return nullptr; }
+
+protected:
+  TVOK_PlatformNative() = default;
+  ~TVOK_PlatformNative() = default;
+  TVOK_PlatformNative(const TVOK_PlatformNative&) = delete;
+  TVOK_PlatformNative& operator=(const TVOK_PlatformNative&) = delete;
+};
+
+// A native of kind TKind with its Win32 part.
+template <class TKind>
+class TWin32Native : public TKind, public TVOK_PlatformNative {
+public:
+  TVOK_PlatformNative& Platform() override { return *this; }
+  const TVOK_PlatformNative& Platform() const override { return *this; }
+};
+
+namespace VOK_Win32 {
 
 // A GDI object owned by one native, deleted with it or when it is replaced.
 class TGdiObject {
@@ -34,14 +76,18 @@ private:
   HGDIOBJ FObject = nullptr;
 };
 
-// Every control, forms among them.
-class TWin32ControlNative : public TVOK_Native, public virtual TVOK_ControlNative {
+// The window part of every control, forms among them.
+class TWin32ControlNative : public TVOK_PlatformNative {
 public:
+  TWin32ControlNative* Window() override { return this; }
+  const TWin32ControlNative* Window() const override { return this; }
+
   // The control's window, or none.
   HWND Handle = nullptr;
-  // The control this is the native side of; cleared while it is being destroyed.
+  // The control this is the native of, from the end of the native's making to the start of
+  // its end: its events are reported only meanwhile.
   TVOK_Control* Control = nullptr;
-  // The native of the container a control sits in (none for a form).
+  // The window part of the container a control sits in (none for a form).
   TWin32ControlNative* Parent = nullptr;
   std::vector<TWin32ControlNative*> Children;
 
@@ -55,21 +101,16 @@ public:
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
 
-  // The native at the top of this one's parents: its form's, or its own once its form has
-  // gone.
+  // The window part at the top of this one's parents: its form's, or its own once its form
+  // has gone.
   const TWin32ControlNative& TopLevel() const;
   TWin32ControlNative& TopLevel();
   // Whether the events of this control are held back: its form is going (taken down, or
   // its menu bar taken away while its owner may be half taken down already).
   bool EventsHeld() const { return TopLevel().Going(); }
+  // The tooltip of the control's form, or none.
+  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
 
-  // The bounds in the layout's units (a form's: its outer frame on the desktop).
-  TVOK_Rect Bounds() const override { return LayoutBounds; }
-  void SetBounds(const TVOK_Rect& NewBounds) override;
-  // VOK_ToolTips-win.cpp: the tools of the control and of those below it take the hints
-  // anew (each its own, or the nearest one up its parents).
-  void SetHintLines(const std::vector<std::string>& Lines) override;
-  virtual void SetVisible(bool Visible);
   // Gives the window the font in effect, scaled to its DPI.
   virtual void ApplyFont();
   // Takes the size its content gives it (a label's text, an image's picture), after its
@@ -93,24 +134,26 @@ public:
   // A form's: whether it is being taken down.
   virtual bool Going() const { return false; }
 
-  // The tooltip of the control's form, or none.
-  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
+protected:
+  TWin32ControlNative() = default;
+  ~TWin32ControlNative() = default;
 };
 
 // Runs a handler of a component through the application's handler policy, unless the
 // events of Native (the control's own, or its form's) are held back.
 void Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32ControlNative* Native);
 
-// The Win32 native of a control.
-TWin32ControlNative& NativeOf(const TVOK_Control& Control);
+// The window part of a control.
+TWin32ControlNative& WindowOf(TVOK_Control& Control);
+const TWin32ControlNative& WindowOf(const TVOK_Control& Control);
 
 // A window's client size in the layout's units: a container's ClientSize.
 TVOK_Size LayoutClientSize(const TWin32ControlNative& Native);
 
 HINSTANCE Instance();
 
-// The native of one of our windows or controls (a window property), or null; tying a
-// native to its window.
+// The window part of one of our windows or controls (a window property), or null; tying
+// it to its window.
 TWin32ControlNative* NativeOfWindow(HWND Window);
 void AttachNative(HWND Window, TWin32ControlNative* Native);
 void DetachNative(HWND Window);
@@ -120,7 +163,7 @@ std::string SystemErrorText(DWORD Error);
 // Throws std::runtime_error: What, then the system's text of the thread's last error.
 [[noreturn]] void ThrowLastError(const std::string& What);
 
-// A length in the layout's units scaled to a native's window's DPI and back.
+// A length in the layout's units scaled to a window part's DPI and back.
 int ToDevice(const TWin32ControlNative& Native, int Value);
 int ToLayout(const TWin32ControlNative& Native, int Value);
 

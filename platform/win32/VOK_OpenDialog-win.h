@@ -2,6 +2,7 @@
 #pragma once
 // The native of the open dialog on Win32: the filter as GetOpenFileNameA takes it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,17 +11,24 @@
 
 namespace VOK_Win32 {
 
-class TWin32OpenDialogNative final : public TVOK_Native, public TVOK_OpenDialogNative {
+class TWin32OpenDialogNative final : public TWin32Native<TVOK_OpenDialogNative> {
 public:
-  // The form that owns the dialog.
-  TWin32ControlNative* Form = nullptr;
-  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
-  // one more NUL at the end; empty for no choices.
-  std::string Filter;
+  // The dialog of the form whose window is Owner.
+  explicit TWin32OpenDialogNative(HWND Owner) : FOwner(Owner) {}
+  const TWin32OpenDialogNative* Dialog() const override { return this; }
 
   void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override;
-  // GetOpenFileNameA is given the folder (InitialDir) each time it runs.
-  void SetInitialDir(const std::string& /*Folder*/) override {}
+  void SetInitialDir(const std::string& Folder) override { FInitialDir = Folder; }
+  std::optional<std::string> Execute() override;
+
+  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
+  // one more NUL at the end; empty for no choices.
+  const std::string& Filter() const { return FFilter; }
+
+private:
+  HWND FOwner;
+  std::string FFilter;
+  std::string FInitialDir;
 };
 
 }  // namespace VOK_Win32

@@ -2,8 +2,11 @@
 // Labels and push buttons on Win32.
 #include "platform/win32/VOK_TextControls-win.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Controls-win.h"
+#include "platform/win32/VOK_Application-win.h"
 
 namespace VOK_Win32 {
 
@@ -11,11 +14,13 @@ namespace VOK_Win32 {
 
 // The caption's extent in the label's font, in the layout's units; rounded up, so that
 // the scaled size holds the whole text again.
-TVOK_Size TWin32LabelNative::TextExtent(const std::string& Caption) const {
+TVOK_Size TWin32LabelNative::TextExtent() const {
+  std::vector<char> caption(static_cast<std::size_t>(GetWindowTextLengthA(Handle)) + 1, '\0');
+  const int length = GetWindowTextA(Handle, caption.data(), static_cast<int>(caption.size()));
   HDC dc = GetDC(Handle);
   const HGDIOBJ before = SelectObject(dc, FontHandle.Get());
   SIZE extent{0, 0};
-  GetTextExtentPoint32A(dc, Caption.c_str(), static_cast<int>(Caption.size()), &extent);
+  GetTextExtentPoint32A(dc, caption.data(), length, &extent);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, before);
@@ -25,16 +30,30 @@ TVOK_Size TWin32LabelNative::TextExtent(const std::string& Caption) const {
 }
 
 void TWin32LabelNative::FitContent() {
-  if (!AutoSize || Handle == nullptr || Control == nullptr) {
+  if (!FAutoSize || Handle == nullptr) {
     return;
   }
-  const std::string& caption = static_cast<const TVOK_Label*>(Control)->Caption();
-  LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(caption), Alignment);
+  LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(), FAlignment);
   ApplyBounds(*this);
 }
 
 void TWin32LabelNative::SetCaption(const std::string& Caption) {
   SetWindowTextA(Handle, Caption.c_str());
+  FitContent();
+}
+
+void TWin32LabelNative::SetAlignment(TVOK_Alignment Alignment) {
+  FAlignment = Alignment;
+  ApplyStyle();
+}
+
+void TWin32LabelNative::SetLayout(TVOK_TextLayout Layout) {
+  FLayout = Layout;
+  ApplyStyle();
+}
+
+void TWin32LabelNative::SetAutoSize(bool AutoSize) {
+  FAutoSize = AutoSize;
   FitContent();
 }
 
@@ -46,8 +65,8 @@ void TWin32LabelNative::Notified(WORD Notification) {
 
 void TWin32LabelNative::ApplyStyle() {
   DWORD style = SS_NOTIFY | SS_NOPREFIX;
-  style |= Alignment == TVOK_Alignment::RightJustify ? SS_RIGHT : SS_LEFTNOWORDWRAP;
-  if (Layout == TVOK_TextLayout::Center) {
+  style |= FAlignment == TVOK_Alignment::RightJustify ? SS_RIGHT : SS_LEFTNOWORDWRAP;
+  if (FLayout == TVOK_TextLayout::Center) {
     style |= SS_CENTERIMAGE;
   }
   const LONG_PTR before = GetWindowLongPtrA(Handle, GWL_STYLE);
@@ -56,57 +75,34 @@ void TWin32LabelNative::ApplyStyle() {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
+std::unique_ptr<TVOK_LabelNative> TWin32ApplicationNative::MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32LabelNative>();
+  CreateChildWindow(*native, Label, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
+  native->FitContent();
+  return native;
+}
+
 // ----- Button
 
 void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
+void TWin32ButtonNative::SetFocus() { ::SetFocus(Handle); }
+
+bool TWin32ButtonNative::Focused() const { return GetFocus() == Handle; }
+
+void TWin32ButtonNative::Click() { Fire(FButton.OnClick, &FButton, this); }
+
 void TWin32ButtonNative::Notified(WORD Notification) {
   if (Notification == BN_CLICKED) {
-    Fire(Control->OnClick, Control, this);
+    Fire(FButton.OnClick, &FButton, this);
   }
 }
 
+std::unique_ptr<TVOK_ButtonNative> TWin32ApplicationNative::MakeButton(TVOK_Button& Button,
+                                                                       TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32ButtonNative>(Button);
+  CreateChildWindow(*native, Button, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+  return native;
+}
+
 }  // namespace VOK_Win32
-
-using VOK_Win32::TWin32ButtonNative;
-using VOK_Win32::TWin32LabelNative;
-
-namespace {
-
-TWin32LabelNative& LabelNative(const TVOK_Label& Label) {
-  return static_cast<TWin32LabelNative&>(VOK_Win32::NativeOf(Label));
-}
-
-}  // namespace
-
-TVOK_Label::TVOK_Label(TVOK_Container& Parent)
-    : TVOK_Control(
-          VOK_Win32::MakeChild<TWin32LabelNative>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
-  VOK_Win32::NativeOf(*this).FitContent();
-}
-
-void TVOK_Label::SetAlignment(TVOK_Alignment Alignment) {
-  LabelNative(*this).Alignment = Alignment;
-  LabelNative(*this).ApplyStyle();
-}
-
-void TVOK_Label::SetLayout(TVOK_TextLayout Layout) {
-  LabelNative(*this).Layout = Layout;
-  LabelNative(*this).ApplyStyle();
-}
-
-void TVOK_Label::SetAutoSize(bool AutoSize) {
-  LabelNative(*this).AutoSize = AutoSize;
-  VOK_Win32::NativeOf(*this).FitContent();
-}
-
-// ----- Button
-
-TVOK_Button::TVOK_Button(TVOK_Container& Parent)
-    : TVOK_Control(VOK_Win32::MakeChild<TWin32ButtonNative>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
-
-void TVOK_Button::SetFocus() { ::SetFocus(VOK_WindowHandle(*this)); }
-
-bool TVOK_Button::Focused() const { return GetFocus() == VOK_WindowHandle(*this); }
-
-void TVOK_Button::Click() { VOK_Win32::Fire(OnClick, this, &VOK_Win32::NativeOf(*this)); }

@@ -99,10 +99,6 @@ void RefreshTools(const TWin32ControlNative& Native) {
   }
 }
 
-// The lines are taken again from the hints: a control without a hint of its own shows
-// the one above it, so the tools below change with it.
-void TWin32ControlNative::SetHintLines(const std::vector<std::string>& /*Lines*/) { RefreshTools(*this); }
-
 }  // namespace VOK_Win32
 
 std::string VOK_ToolTipText(const std::string& Hint) {

@@ -8,9 +8,15 @@
 
 namespace VOK_Win32 {
 
-class TWin32WindowTimerNative final : public TVOK_Native, public TLoopTimer {
+class TWin32WindowTimerNative final : public TWin32Native<TVOK_WindowTimerNative>, public TLoopTimer {
 public:
   TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner);
+  ~TWin32WindowTimerNative() override;
+
+  TLoopTimer* Timer() override { return this; }
+  const TLoopTimer* Timer() const override { return this; }
+  void Run(unsigned Milliseconds) override { Arm(Milliseconds); }
+  void Stop() override { Disarm(); }
 
 private:
   void Fired() override;
@@ -19,9 +25,9 @@ private:
 
 }  // namespace VOK_Win32
 
-VOK_Win32::TWin32WindowTimerNative& VOK_TimerNative(const TVOK_WindowTimer& Timer);
+// The timer of the message pump behind a window timer, for the tests.
+VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer);
+const VOK_Win32::TLoopTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer);
 
 // The id of the timer's WM_TIMER (for the tests, which kill it to see whether it is set).
 UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer);
-// Whether the pump's waits come from a high-resolution waitable timer.
-bool VOK_HighResolutionTimerWaits();
