@@ -2,10 +2,8 @@
 #pragma once
 // The class library the player's two windows are built from: forms, panels, labels, a
 // progress bar, a main menu, a window timer, an open-file dialog, an image, bevels and a
-// push button. It holds only what the two forms use. Each platform has its sibling
-// (platform/qt/, platform/win32/), which translates the rules written once for all of them
-// (VOK_FormsRules.h) to its system; the forms themselves are written once against this
-// header.
+// push button. It holds only what the two forms use, and the forms themselves are written
+// once against this header.
 //
 // Coordinates and sizes are in the layout's units, pixels at 96 dots per inch; the
 // platform scales them when the screen's setting differs. Positions of controls are
@@ -13,11 +11,12 @@
 // outer frame on the desktop, its ClientWidth and ClientHeight the area inside the frame
 // and below the menu bar.
 //
-// Every member is written once for all platforms (VOK_Forms.cpp), against the native of its
-// component's kind (VOK_FormsNative.h), which the platform's factory makes. Every event
-// handler is called by the platform through the application object
-// (TVOK_Application::Dispatch), which catches what it raises and shows it in the standard
-// error report.
+// Every member is written once for all platforms (VOK_Forms.cpp), applying the rules of
+// VOK_FormsRules.h, against the native of its component's kind (VOK_FormsNative.h), which
+// the platform's factory makes; each platform (platform/qt/, platform/win32/) supplies only
+// those natives and the factory. Every event handler is called by the platform through the
+// application object (TVOK_Application::Dispatch), which catches what it raises and shows
+// it in the standard error report.
 
 #include <algorithm>
 #include <cstdint>

@@ -6,15 +6,12 @@
 
 #include "platform/qt/VOK_Controls-qt.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "platform/qt/VOK_Application-qt.h"
@@ -25,10 +22,6 @@ using VOK_Qt::ParentClient;
 using VOK_Qt::RunHandler;
 
 namespace {
-
-// The layouts' window font: "MS Sans Serif" at a character height of 11 pixels, 8 points.
-constexpr int kWindowFontHeight = -11;
-constexpr int kWindowFontPoints = 8;
 
 // A panel's widget, whose client area is the widget itself.
 class TQtPanelNative final : public TQtControl<TVOK_ContainerNative> {
@@ -221,16 +214,3 @@ QLabel* QtLabel(const TVOK_Image& Image) { return static_cast<QLabel*>(QtWidget(
 QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar) { return static_cast<QProgressBar*>(QtWidget(Bar)); }
 
 QPushButton* QtButton(const TVOK_Button& Button) { return static_cast<QPushButton*>(QtWidget(Button)); }
-
-QFont QtFont(const TVOK_Font& Font) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setFamilies({FromUtf8(Font.Name), font.family()});
-  if (Font.Height == kWindowFontHeight) {
-    font.setPointSize(kWindowFontPoints);
-  } else {
-    font.setPixelSize(std::max(1, std::abs(Font.Height)));
-  }
-  font.setBold(Font.Bold);
-  font.setUnderline(false);
-  return font;
-}

@@ -4,8 +4,6 @@
 // (a left press and release both on it) to the control. The accessors here give the widgets
 // behind the controls to the Qt side's own code and to the tests.
 
-#include <QFont>
-
 #include "platform/VOK_Forms.h"
 
 class QLabel;
@@ -19,7 +17,3 @@ QLabel* QtLabel(const TVOK_Label& Label);
 QLabel* QtLabel(const TVOK_Image& Image);
 QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar);
 QPushButton* QtButton(const TVOK_Button& Button);
-
-// The Qt font of a layout's font: the 8-point window font for a height of -11, else the
-// character height in pixels.
-QFont QtFont(const TVOK_Font& Font);

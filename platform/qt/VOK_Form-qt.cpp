@@ -19,7 +19,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/VOK_Application.h"
 #include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 
@@ -79,7 +78,7 @@ TQtFormNative::TQtFormNative(TVOK_Form& Form, const TWindow& Window)
       FForm(Form),
       FMainWindow(Window.MainWindow),
       FDialog(Window.Dialog) {
-  Widget()->setFont(QtFont(TVOK_Font{}));
+  Widget()->setFont(VOK_Qt::QtFont(TVOK_Font{}));
   Widget()->installEventFilter(this);
   if (Client() != Widget()) {
     Client()->installEventFilter(this);

@@ -21,9 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VOK_Application.h"
 #include "platform/VOK_ScreenFit.h"
-#include "platform/qt/VOK_Application-qt.h"
 
 namespace {
 

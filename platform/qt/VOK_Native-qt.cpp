@@ -3,18 +3,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStringList>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
 
 #include "platform/VOK_Application.h"
-#include "platform/qt/VOK_Controls-qt.h"
 
 namespace VOK_Qt {
 
@@ -23,6 +24,10 @@ QString FromUtf8(const std::string& Text) {
 }
 
 namespace {
+
+// The layouts' window font: "MS Sans Serif" at a character height of 11 pixels, 8 points.
+constexpr int kWindowFontHeight = -11;
+constexpr int kWindowFontPoints = 8;
 
 QPalette::ColorRole PaletteRole(TVOK_SystemColor Color) {
   switch (Color) {
@@ -48,6 +53,19 @@ QColor QtColor(TVOK_Color Color) {
         }
       },
       VOK_ColorValue(Color));
+}
+
+QFont QtFont(const TVOK_Font& Font) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setFamilies({FromUtf8(Font.Name), font.family()});
+  if (Font.Height == kWindowFontHeight) {
+    font.setPointSize(kWindowFontPoints);
+  } else {
+    font.setPixelSize(std::max(1, std::abs(Font.Height)));
+  }
+  font.setBold(Font.Bold);
+  font.setUnderline(false);
+  return font;
 }
 
 void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines) {

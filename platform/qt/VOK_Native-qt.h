@@ -6,6 +6,7 @@
 // the text and colour translations.
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,10 @@ QString FromUtf8(const std::string& Text);
 
 // A layout colour as the user's palette has it (VOK_ColorValue).
 QColor QtColor(TVOK_Color Color);
+
+// The Qt font of a layout's font: the 8-point window font for a height of -11, else the
+// character height in pixels.
+QFont QtFont(const TVOK_Font& Font);
 
 // A hint's lines as a widget's tooltip: plain text whatever characters it holds.
 void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines);
