@@ -13,12 +13,12 @@ namespace VOK_Win32 {
 
 class TWin32MainMenuNative final : public TWin32Native<TVOK_MainMenuNative> {
 public:
-  explicit TWin32MainMenuNative(TWin32FormNative& Form);
+  explicit TWin32MainMenuNative(TWin32FormNative& Owner);
   ~TWin32MainMenuNative() override;
   TWin32MainMenuNative* MainMenu() override { return this; }
 
   // The form whose menu bar it is, and the bar.
-  TWin32FormNative& Form;
+  TWin32FormNative& Owner;
   const HMENU Menu;
 };
 
