@@ -26,17 +26,26 @@ TWin32ApplicationNative::TWin32ApplicationNative() : FInstance(GetModuleHandleA(
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
                                 ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  // The picture decoder is a COM server; the thread is the GUI's one apartment.
-  FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   FIcon = LoadIconA(FInstance, "MAINICON");
-
+  // What cannot be made is refused with the system's reason, and what was made before it
+  // is given back.
   RegisterWindowClass(FInstance, FIcon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
-  RegisterControlClasses(FInstance, FIcon);
+  try {
+    RegisterControlClasses(FInstance, FIcon);
+  } catch (...) {
+    UnregisterClassA(kApplicationWindowClass, FInstance);
+    throw;
+  }
   FWindow = CreateWindowExA(0, kApplicationWindowClass, DefaultTitle().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                             nullptr, FInstance, nullptr);
   if (FWindow == nullptr) {
-    ThrowLastError("Cannot create the application window");
+    const DWORD error = GetLastError();
+    UnregisterControlClasses(FInstance);
+    UnregisterClassA(kApplicationWindowClass, FInstance);
+    ThrowSystemError("Cannot create the application window", error);
   }
+  // The picture decoder is a COM server; the thread is the GUI's one apartment.
+  FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 TWin32ApplicationNative::~TWin32ApplicationNative() {

@@ -89,10 +89,11 @@ std::string SystemErrorText(DWORD Error) {
   return message.empty() ? "system error " + std::to_string(Error) : message;
 }
 
-void ThrowLastError(const std::string& What) {
-  const DWORD error = GetLastError();
-  throw std::runtime_error(What + ": " + SystemErrorText(error));
+void ThrowSystemError(const std::string& What, DWORD Error) {
+  throw std::runtime_error(What + ": " + SystemErrorText(Error));
 }
+
+void ThrowLastError(const std::string& What) { ThrowSystemError(What, GetLastError()); }
 
 // ----- Scale
 

@@ -160,7 +160,9 @@ void DetachNative(HWND Window);
 
 // The system's text for the error code Error ("Invalid window handle."), or its number.
 std::string SystemErrorText(DWORD Error);
-// Throws std::runtime_error: What, then the system's text of the thread's last error.
+// Throws std::runtime_error: What, then the system's text of Error, or of the thread's
+// last error.
+[[noreturn]] void ThrowSystemError(const std::string& What, DWORD Error);
 [[noreturn]] void ThrowLastError(const std::string& What);
 
 // A length in the layout's units scaled to a window part's DPI and back.

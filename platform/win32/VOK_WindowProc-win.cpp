@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/win32/VOK_Native-win.h"
@@ -148,10 +149,20 @@ void RegisterWindowClass(HINSTANCE Instance, HICON Icon, const char* Name, WNDPR
   }
 }
 
+// All of them or none: a class that cannot be registered takes the ones before it back.
 void RegisterControlClasses(HINSTANCE Instance, HICON Icon) {
-  for (const TControlClass& control : kControlClasses) {
-    RegisterWindowClass(Instance, Icon, control.Name, ControlWindowProc, control.Style,
-                        control.Black ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr);
+  std::size_t registered = 0;
+  try {
+    for (const TControlClass& control : kControlClasses) {
+      RegisterWindowClass(Instance, Icon, control.Name, ControlWindowProc, control.Style,
+                          control.Black ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr);
+      ++registered;
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i < registered; ++i) {
+      UnregisterClassA(kControlClasses[i].Name, Instance);
+    }
+    throw;
   }
 }
 
