@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Forms on Win32: the top-level window and its tooltip made and taken down, the forms
-// that exist, and the messages only a form's window handles (resizing, closing, timers,
+// Forms on Win32: the top-level window and its tooltip made and taken down, its menu
+// commands, and the messages only a form's window handles (resizing, closing, timers,
 // activation, menus, a change of DPI).
 #include "platform/win32/VOK_Form-win.h"
 
-#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/win32/VOK_Application-win.h"
