@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The application object's part that is the same on every platform: the title, the hint
-// hide pause, the error report and the handler policy. The platform's siblings give it
-// its native side, the message box and the message loop.
+// The application object, written once for every platform: the title, the hint hide pause,
+// the error report and the handler policy. Its native (VOK_FormsNative.h), which the
+// platform's one factory function makes, holds the platform's application, the message box
+// and the message loop.
 #include "platform/VOK_Application.h"
 
 #include <utility>
 
+#include "platform/VOK_FormsNative.h"
+
 TVOK_Application* Application = nullptr;
+
+TVOK_Application::TVOK_Application(const char* ProgramName)
+    : FNative(VOK_MakeApplicationNative(*this, ProgramName)) {
+  FTitle = FNative->DefaultTitle();
+  Application = this;
+}
+
+TVOK_Application::~TVOK_Application() { Application = nullptr; }
 
 void TVOK_Application::SetTitle(const std::string& Title) { FTitle = Title; }
 
@@ -30,6 +41,8 @@ void TVOK_Application::ShowErrorMessage(const std::string& Message) {
   FReporting = reportingBefore;
 }
 
+void TVOK_Application::ShowErrorBox(const std::string& Text) { FNative->ShowErrorBox(FTitle, Text); }
+
 TVOK_Application::TErrorReporter TVOK_Application::SetErrorReporter(TErrorReporter Reporter) {
   return std::exchange(FErrorReporter, std::move(Reporter));
 }
@@ -52,6 +65,10 @@ void TVOK_Application::DispatchTimer(const std::function<void(TVOK_Object*)>& Ha
     Dispatch(Handler, Sender);
   }
 }
+
+int TVOK_Application::Run() { return FNative->Run(); }
+
+void TVOK_Application::ProcessMessages() { FNative->ProcessMessages(); }
 
 std::string ErrorReportText(const std::string& Message) {
   if (!Message.empty() && static_cast<unsigned char>(Message.back()) > static_cast<unsigned char>('.')) {

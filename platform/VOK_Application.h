@@ -9,6 +9,8 @@
 #include <string>
 
 class TVOK_Object;
+// The platform's application and the factory of every native (VOK_FormsNative.h).
+class TVOK_ApplicationNative;
 
 class TVOK_Application {
 public:
@@ -60,15 +62,16 @@ public:
   // Handles the messages that are waiting, then returns (for tests and modal waits).
   void ProcessMessages();
 
-  // The platform's side: Qt's application, or the hidden application window on Windows.
-  struct TNative;
-  TNative& Native() const { return *FNative; }
+  // The platform's side: Qt's application, or the hidden application window on Windows;
+  // the factory the class library's components make their natives with.
+  TVOK_ApplicationNative& Native() { return *FNative; }
+  const TVOK_ApplicationNative& Native() const { return *FNative; }
 
 private:
   // The platform's message box: the error icon, the title as caption, Text, one OK button.
   void ShowErrorBox(const std::string& Text);
 
-  std::unique_ptr<TNative> FNative;
+  std::unique_ptr<TVOK_ApplicationNative> FNative;
   bool FReporting = false;
   std::string FTitle;
   int FHintHidePause = kDefaultHintHidePause;

@@ -2,10 +2,8 @@
 #pragma once
 // The class library the player's two windows are built from: forms, panels, labels, a
 // progress bar, a main menu, a window timer, an open-file dialog, an image, bevels and a
-// push button. It holds only what the two forms use. Each platform has its sibling
-// (platform/qt/, platform/win32/), which translates the rules written once for all of them
-// (VOK_FormsRules.h) to its system; the forms themselves are written once against this
-// header.
+// push button. It holds only what the two forms use, and the forms themselves are written
+// once against this header.
 //
 // Coordinates and sizes are in the layout's units, pixels at 96 dots per inch; the
 // platform scales them when the screen's setting differs. Positions of controls are
@@ -13,19 +11,38 @@
 // outer frame on the desktop, its ClientWidth and ClientHeight the area inside the frame
 // and below the menu bar.
 //
-// Every event handler is called by the platform through the application object
-// (TVOK_Application::Dispatch), which catches what it raises and shows it in the
-// standard error report.
+// Every member is written once for all platforms (VOK_Forms.cpp), applying the rules of
+// VOK_FormsRules.h, against the native of its component's kind (VOK_FormsNative.h), which
+// the platform's factory makes; each platform (platform/qt/, platform/win32/) supplies only
+// those natives and the factory. Every event handler is called by the platform through the
+// application object (TVOK_Application::Dispatch), which catches what it raises and shows
+// it in the standard error report.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TVOK_Container;
 class TVOK_Form;
 class TVOK_MenuItem;
+
+// The native side of each kind of component (VOK_FormsNative.h): a widget on Qt, a window
+// on Windows. Native() gives it to the platform's own code and its tests.
+class TVOK_ControlNative;
+class TVOK_ContainerNative;
+class TVOK_OpenGLPanelNative;
+class TVOK_LabelNative;
+class TVOK_ProgressBarNative;
+class TVOK_ImageNative;
+class TVOK_ButtonNative;
+class TVOK_FormNative;
+class TVOK_MainMenuNative;
+class TVOK_MenuItemNative;
+class TVOK_WindowTimerNative;
+class TVOK_OpenDialogNative;
 
 // What a handler is given as its Sender.
 class TVOK_Object {
@@ -80,10 +97,6 @@ struct TVOK_Font {
   TVOK_Color Color = TVOK_Color::WindowText;
 };
 
-// The native side of a component: a widget on Qt, a window handle on Windows. Its root and
-// the calls of each kind are in VOK_FormsNative.h; each platform's sibling derives its own.
-struct TVOK_Native;
-
 // ---------------------------------------------------------------------------------------
 // Controls
 
@@ -117,14 +130,16 @@ public:
   // Runs when the control is clicked with the left button (pressed and released on it).
   TVOK_NotifyEvent OnClick;
 
-  // The platform's side, for the platform's own code and its tests.
-  TVOK_Native& Native() const { return *FNative; }
+  TVOK_ControlNative& Native() { return FControlNative; }
+  const TVOK_ControlNative& Native() const { return FControlNative; }
 
 protected:
-  explicit TVOK_Control(std::unique_ptr<TVOK_Native> Native);
+  // The native is the concrete component's, which holds it; it is gone by the time this
+  // destructor runs.
+  explicit TVOK_Control(TVOK_ControlNative& Native) : FControlNative(Native) {}
 
 private:
-  std::unique_ptr<TVOK_Native> FNative;
+  TVOK_ControlNative& FControlNative;
   std::string FHint;
 };
 
@@ -134,14 +149,25 @@ public:
   int ClientWidth() const;
   int ClientHeight() const;
 
+  TVOK_ContainerNative& Native() { return FContainerNative; }
+  const TVOK_ContainerNative& Native() const { return FContainerNative; }
+
 protected:
-  using TVOK_Control::TVOK_Control;
+  explicit TVOK_Container(TVOK_ContainerNative& Native);
+
+private:
+  TVOK_ContainerNative& FContainerNative;
 };
 
 // A plain panel without a bevel, in the colour given.
 class TVOK_Panel : public TVOK_Container {
 public:
   explicit TVOK_Panel(TVOK_Container& Parent);
+  ~TVOK_Panel() override;
+
+private:
+  explicit TVOK_Panel(std::unique_ptr<TVOK_ContainerNative> Native);
+  std::unique_ptr<TVOK_ContainerNative> FNative;
 };
 
 // A panel whose own window OpenGL draws into. Nothing but its owner draws it, and what it
@@ -150,6 +176,7 @@ public:
 class TVOK_OpenGLPanel : public TVOK_Container {
 public:
   explicit TVOK_OpenGLPanel(TVOK_Container& Parent);
+  ~TVOK_OpenGLPanel() override;
   // The panel's size in device pixels: its size in the layout's units, scaled.
   int PixelWidth() const;
   int PixelHeight() const;
@@ -161,6 +188,13 @@ public:
   // sub-surface may never be told), the panel's owner draws it at every chance.
   bool ShownSettled() const;
   TVOK_NotifyEvent OnPaint;
+
+  TVOK_OpenGLPanelNative& Native() { return *FNative; }
+  const TVOK_OpenGLPanelNative& Native() const { return *FNative; }
+
+private:
+  explicit TVOK_OpenGLPanel(std::unique_ptr<TVOK_OpenGLPanelNative> Native);
+  std::unique_ptr<TVOK_OpenGLPanelNative> FNative;
 };
 
 enum class TVOK_Alignment { LeftJustify, RightJustify };
@@ -171,13 +205,19 @@ enum class TVOK_TextLayout { Top, Center };
 class TVOK_Label : public TVOK_Control {
 public:
   explicit TVOK_Label(TVOK_Container& Parent);
+  ~TVOK_Label() override;
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Caption);
   void SetAlignment(TVOK_Alignment Alignment);
   void SetLayout(TVOK_TextLayout Layout);
   void SetAutoSize(bool AutoSize);
 
+  TVOK_LabelNative& Native() { return *FNative; }
+  const TVOK_LabelNative& Native() const { return *FNative; }
+
 private:
+  explicit TVOK_Label(std::unique_ptr<TVOK_LabelNative> Native);
+  std::unique_ptr<TVOK_LabelNative> FNative;
   std::string FCaption;
 };
 
@@ -187,26 +227,47 @@ private:
 class TVOK_ProgressBar : public TVOK_Control {
 public:
   explicit TVOK_ProgressBar(TVOK_Container& Parent);
+  ~TVOK_ProgressBar() override;
   std::int32_t Min() const;
   std::int32_t Max() const;
   std::int32_t Position() const;
   void SetRange(std::int32_t Min, std::int32_t Max);
   void SetPosition(std::int32_t Position);
+
+  TVOK_ProgressBarNative& Native() { return *FNative; }
+  const TVOK_ProgressBarNative& Native() const { return *FNative; }
+
+private:
+  explicit TVOK_ProgressBar(std::unique_ptr<TVOK_ProgressBarNative> Native);
+  std::unique_ptr<TVOK_ProgressBarNative> FNative;
 };
 
 // A sunken line along the top of its bounds.
 class TVOK_Bevel : public TVOK_Control {
 public:
   explicit TVOK_Bevel(TVOK_Container& Parent);
+  ~TVOK_Bevel() override;
+
+private:
+  explicit TVOK_Bevel(std::unique_ptr<TVOK_ControlNative> Native);
+  std::unique_ptr<TVOK_ControlNative> FNative;
 };
 
 // A picture from the executable's resources, at its own size (AutoSize).
 class TVOK_Image : public TVOK_Control {
 public:
   explicit TVOK_Image(TVOK_Container& Parent);
+  ~TVOK_Image() override;
   // Loads the PNG picture stored under Name ("AboutPicture"); false if there is none or
   // it cannot be decoded, and the image stays empty.
   bool LoadPicture(const std::string& Name);
+
+  TVOK_ImageNative& Native() { return *FNative; }
+  const TVOK_ImageNative& Native() const { return *FNative; }
+
+private:
+  explicit TVOK_Image(std::unique_ptr<TVOK_ImageNative> Native);
+  std::unique_ptr<TVOK_ImageNative> FNative;
 };
 
 // A push button: it takes the keyboard focus, and Enter or the space bar press it while it
@@ -214,6 +275,7 @@ public:
 class TVOK_Button : public TVOK_Control {
 public:
   explicit TVOK_Button(TVOK_Container& Parent);
+  ~TVOK_Button() override;
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Caption);
   void SetFocus();
@@ -221,7 +283,12 @@ public:
   // As the user's click: runs OnClick.
   void Click();
 
+  TVOK_ButtonNative& Native() { return *FNative; }
+  const TVOK_ButtonNative& Native() const { return *FNative; }
+
 private:
+  explicit TVOK_Button(std::unique_ptr<TVOK_ButtonNative> Native);
+  std::unique_ptr<TVOK_ButtonNative> FNative;
   std::string FCaption;
 };
 
@@ -237,8 +304,8 @@ enum class TVOK_WindowState { Normal, Minimized, Maximized };
 
 enum class TVOK_ModalResult { None, Cancel };
 
-// A top-level window. The first form created is the application's main form: closing it
-// ends the message loop.
+// A top-level window. The first form created while there is none is the application's
+// main form (VOK_MainForm): closing it ends the message loop.
 class TVOK_Form : public TVOK_Container {
 public:
   explicit TVOK_Form(TVOK_BorderStyle BorderStyle);
@@ -285,7 +352,9 @@ public:
   void Close();
   // Shows the form modally over the others and runs a message loop until ModalResult is
   // set or the form is closed; the form is then hidden, not destroyed.
+  // A form closed from its frame ends the showing with Cancel.
   TVOK_ModalResult ShowModal();
+  TVOK_ModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TVOK_ModalResult Result);
 
   // The form's creation (run by the form that calls Created) and its client area's
@@ -293,14 +362,26 @@ public:
   TVOK_NotifyEvent OnCreate;
   TVOK_NotifyEvent OnResize;
 
+  TVOK_FormNative& Native() { return *FNative; }
+  const TVOK_FormNative& Native() const { return *FNative; }
+
 protected:
   // Runs OnCreate through the application's handler policy. A form calls it at the end of
   // its constructor, once its components exist.
   void Created();
 
 private:
+  explicit TVOK_Form(std::unique_ptr<TVOK_FormNative> Native);
+  std::unique_ptr<TVOK_FormNative> FNative;
   std::string FCaption;
+  TVOK_ModalResult FModalResult = TVOK_ModalResult::None;
 };
+
+// The forms that exist, in the order they were made, and the main form (null while there
+// is none). A form is listed from the end of its constructor's first part, once its native
+// is made, to the start of its destructor.
+const std::vector<TVOK_Form*>& VOK_AllForms();
+TVOK_Form* VOK_MainForm();
 
 // ---------------------------------------------------------------------------------------
 // Menu, timer, dialog
@@ -310,10 +391,11 @@ class TVOK_MainMenu : public TVOK_Object {
 public:
   explicit TVOK_MainMenu(TVOK_Form& Owner);
   ~TVOK_MainMenu() override;
-  TVOK_Native& Native() const { return *FNative; }
+  TVOK_MainMenuNative& Native() { return *FNative; }
+  const TVOK_MainMenuNative& Native() const { return *FNative; }
 
 private:
-  std::unique_ptr<TVOK_Native> FNative;
+  std::unique_ptr<TVOK_MainMenuNative> FNative;
 };
 
 class TVOK_MenuItem : public TVOK_Object {
@@ -328,11 +410,12 @@ public:
   // As the user's choice of the item: runs OnClick.
   void Click();
   TVOK_NotifyEvent OnClick;
-  TVOK_Native& Native() const { return *FNative; }
+  TVOK_MenuItemNative& Native() { return *FNative; }
+  const TVOK_MenuItemNative& Native() const { return *FNative; }
 
 private:
   std::string FCaption;
-  std::unique_ptr<TVOK_Native> FNative;
+  std::unique_ptr<TVOK_MenuItemNative> FNative;
 };
 
 // The shortest and the longest interval a window timer fires at, in milliseconds: a
@@ -369,15 +452,21 @@ public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);
   ~TVOK_WindowTimer() override;
 
-  unsigned Interval() const;  // milliseconds, as set
+  unsigned Interval() const { return FInterval; }  // milliseconds, as set
   void SetInterval(unsigned Milliseconds);
-  bool Enabled() const;
+  bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Enabled);
   TVOK_NotifyEvent OnTimer;
-  TVOK_Native& Native() const { return *FNative; }
+  TVOK_WindowTimerNative& Native() { return *FNative; }
+  const TVOK_WindowTimerNative& Native() const { return *FNative; }
 
 private:
-  std::unique_ptr<TVOK_Native> FNative;
+  // Runs the native at the armed interval while the timer is enabled, else stops it.
+  void Arm();
+
+  unsigned FInterval;
+  bool FEnabled = true;
+  std::unique_ptr<TVOK_WindowTimerNative> FNative;
 };
 
 // The platform's open-file dialog, with its default options: a typed name need not exist.
@@ -395,10 +484,11 @@ public:
   // then FileName.
   bool Execute();
   const std::string& FileName() const { return FFileName; }
-  TVOK_Native& Native() const { return *FNative; }
+  TVOK_OpenDialogNative& Native() { return *FNative; }
+  const TVOK_OpenDialogNative& Native() const { return *FNative; }
 
 private:
   std::string FInitialDir;
   std::string FFileName;
-  std::unique_ptr<TVOK_Native> FNative;
+  std::unique_ptr<TVOK_OpenDialogNative> FNative;
 };

@@ -1,83 +1,227 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The native side of the class library's components, as the members written once for every
-// platform (VOK_Forms.cpp) see it: the root every platform's native derives from, and per
-// kind the few calls those members make on it. Each platform implements the kinds it makes
-// (platform/qt/, platform/win32/); a component's native implements the interface of its kind.
+// platform (VOK_Forms.cpp, VOK_Application.cpp) see it: per kind of component an interface
+// of the calls those members make, and the factory that makes them. Each platform implements
+// every kind (platform/qt/, platform/win32/) and defines one function,
+// VOK_MakeApplicationNative, whose application native is the factory of all the others.
 //
-// The interfaces are mixins, inherited virtually, so that a platform can share one
-// implementation of a control's calls among all its kinds of control; the members reach
-// them from TVOK_Native with a cast across (VOK_NativeOf).
+// The interfaces form one tree of single inheritance. The members hold the rules: a native
+// is told only what the rules have made of a call (a range never empty, an interval already
+// armed, a hint already broken into lines), and keeps no state of the component that the
+// members can keep themselves.
+//
+// A native is made while its component is being built, and is given it: it keeps the
+// reference and reports the platform's events to the component's handlers through the
+// application's policy (Application->Dispatch, DispatchTimer for a timer). It reports none
+// before the component's constructor has returned (what the system sends while the native
+// makes its window it handles itself), and none after the component's destructor has begun.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsRules.h"
 
-struct TVOK_Native {
+class TVOK_Application;
+
+// The platform's own part of a native: its widgets or window handles, what its events need.
+// Only declared here; each platform defines it once, and reaches it from any native of its
+// own through Platform(), without a cast.
+class TVOK_PlatformNative;
+// Likewise the platform's own part of the application's native.
+class TVOK_PlatformApplication;
+
+// Every native. It goes with its component (held in a std::unique_ptr by it).
+class TVOK_Native {
+public:
   TVOK_Native() = default;
   virtual ~TVOK_Native() = default;
   TVOK_Native(const TVOK_Native&) = delete;
   TVOK_Native& operator=(const TVOK_Native&) = delete;
+
+  virtual TVOK_PlatformNative& Platform() = 0;
+  virtual const TVOK_PlatformNative& Platform() const = 0;
 };
 
-// Every control: its bounds in its parent's client area (a form's: its outer frame on the
-// desktop) and the lines of its tooltip (VOK_HintLines), none for an empty hint.
-class TVOK_ControlNative {
+// ---------------------------------------------------------------------------------------
+// Controls
+
+// Every control, forms and panels among them: its bounds in its parent's client area (a
+// form's: its outer frame on the desktop), whether it is shown, the lines of its tooltip
+// (VOK_HintLines; none for an empty hint), its font, colour and cursor.
+class TVOK_ControlNative : public TVOK_Native {
 public:
   virtual TVOK_Rect Bounds() const = 0;
   virtual void SetBounds(const TVOK_Rect& Bounds) = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetVisible(bool Visible) = 0;
   virtual void SetHintLines(const std::vector<std::string>& Lines) = 0;
-
-protected:
-  ~TVOK_ControlNative() = default;
+  virtual void SetFont(const TVOK_Font& Font) = 0;
+  virtual void SetColor(TVOK_Color Color) = 0;
+  virtual void SetCursor(TVOK_Cursor Cursor) = 0;
 };
 
 // A form or a panel: the size of the area its controls go into.
-class TVOK_ContainerNative : public virtual TVOK_ControlNative {
+class TVOK_ContainerNative : public TVOK_ControlNative {
 public:
   virtual TVOK_Size ClientSize() const = 0;
-
-protected:
-  ~TVOK_ContainerNative() = default;
 };
 
-// A form's, a label's and a button's text, shown as it stands (no markup, no accelerator).
-class TVOK_CaptionNative {
+// The panel OpenGL draws into (see TVOK_OpenGLPanel).
+class TVOK_OpenGLPanelNative : public TVOK_ContainerNative {
+public:
+  // The panel's size in device pixels.
+  virtual TVOK_Size PixelSize() const = 0;
+  virtual bool OnScreen() const = 0;
+  virtual bool ShownSettled() const = 0;
+};
+
+// A label's text, shown as it stands (no markup, no accelerator), and its layout. With
+// AutoSize it takes the extent of its text where VOK_AutoSizedBounds puts it.
+class TVOK_LabelNative : public TVOK_ControlNative {
 public:
   virtual void SetCaption(const std::string& Caption) = 0;
-
-protected:
-  ~TVOK_CaptionNative() = default;
+  virtual void SetAlignment(TVOK_Alignment Alignment) = 0;
+  virtual void SetLayout(TVOK_TextLayout Layout) = 0;
+  virtual void SetAutoSize(bool AutoSize) = 0;
 };
 
 // A progress bar shows a range the rules have made (never empty) and a position inside it.
-class TVOK_ProgressBarNative : public virtual TVOK_ControlNative {
+class TVOK_ProgressBarNative : public TVOK_ControlNative {
 public:
   virtual TVOK_ProgressRange Range() const = 0;
   virtual void SetRange(const TVOK_ProgressRange& Range) = 0;
   virtual std::int32_t Position() const = 0;
   virtual void SetPosition(std::int32_t Position) = 0;
-
-protected:
-  ~TVOK_ProgressBarNative() = default;
 };
 
-// An open dialog's file types (VOK_FileFilters) and the folder it opens in.
-class TVOK_OpenDialogNative {
+// An image: a picture of the executable's resources, at its own size.
+class TVOK_ImageNative : public TVOK_ControlNative {
+public:
+  // False when there is no picture of that name or it cannot be decoded.
+  virtual bool LoadPicture(const std::string& Name) = 0;
+};
+
+// A push button.
+class TVOK_ButtonNative : public TVOK_ControlNative {
+public:
+  virtual void SetCaption(const std::string& Caption) = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  // Presses the button as the user would: its OnClick runs through the platform's event.
+  virtual void Click() = 0;
+};
+
+// A top-level window (see TVOK_Form for what each call means).
+class TVOK_FormNative : public TVOK_ContainerNative {
+public:
+  virtual void SetCaption(const std::string& Caption) = 0;
+  // Moves the outer top-left corner, keeping the size.
+  virtual void MoveTo(TVOK_Point Position) = 0;
+  virtual void SetClientSize(TVOK_Size Size) = 0;
+  virtual TVOK_WindowState WindowState() const = 0;
+  virtual void SetWindowState(TVOK_WindowState State) = 0;
+  virtual TVOK_Rect NormalBounds() const = 0;
+  virtual TVOK_Size NormalClientSize() const = 0;
+  virtual void SetNormalPlacement(const TVOK_Placement& Placement) = 0;
+  // Gives the normal placement what Rule makes of it now, and again once the frame is
+  // known where it is not yet.
+  virtual void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) = 0;
+  virtual TVOK_Rect WorkArea() const = 0;
+  virtual void SetCentredOnDesktop(bool Centred) = 0;
+  virtual void Show() = 0;
+  virtual void Close() = 0;
+  // Shows the form modally and runs a message loop until the form's ModalResult() is set
+  // (EndModal) or the form is closed, then hides it.
+  virtual void ShowModal() = 0;
+  // The form's ModalResult() has been set to other than None: a modal showing ends.
+  virtual void EndModal() = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// Menu, timer, dialog
+
+class TVOK_MainMenuNative : public TVOK_Native {};
+
+// An item of the menu bar or of a drop-down menu ("-" makes a separator).
+class TVOK_MenuItemNative : public TVOK_Native {
+public:
+  // Chooses the item as the user would: its OnClick runs through the platform's event.
+  virtual void Click() = 0;
+};
+
+// A window timer's native only runs or stops: its interval and its switch, and the rule
+// that arms them (ArmedTimerInterval), are the shared member's.
+class TVOK_WindowTimerNative : public TVOK_Native {
+public:
+  // Fires every Milliseconds (at least kWindowTimerMinimumInterval) from now on.
+  virtual void Run(unsigned Milliseconds) = 0;
+  virtual void Stop() = 0;
+};
+
+// An open dialog's file types (VOK_FileFilters), the folder it opens in, and its showing.
+class TVOK_OpenDialogNative : public TVOK_Native {
 public:
   virtual void SetFilters(const std::vector<TVOK_FileFilter>& Filters) = 0;
   virtual void SetInitialDir(const std::string& Folder) = 0;
-
-protected:
-  ~TVOK_OpenDialogNative() = default;
+  // Runs the dialog modally: the full path of the file the user confirmed, or none.
+  virtual std::optional<std::string> Execute() = 0;
 };
 
-// The interface Kind of a component's native; a native that lacks it is a fault of the
-// platform, reported as std::bad_cast.
-template <class TKind>
-TKind& VOK_NativeOf(TVOK_Native& Native) {
-  return dynamic_cast<TKind&>(Native);
-}
+// ---------------------------------------------------------------------------------------
+// The factory and the application
+
+// Makes the native of each kind for the component given, inside Parent (or for Owner). A
+// form's native is made before the form is listed (VOK_AllForms): while the first one is
+// made, VOK_MainForm() is still null.
+class TVOK_NativeFactory {
+public:
+  virtual std::unique_ptr<TVOK_FormNative> MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) = 0;
+  virtual std::unique_ptr<TVOK_ContainerNative> MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_OpenGLPanelNative> MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
+                                                                  TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_LabelNative> MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_ProgressBarNative> MakeProgressBar(TVOK_ProgressBar& Bar,
+                                                                  TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_ControlNative> MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_ImageNative> MakeImage(TVOK_Image& Image, TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_ButtonNative> MakeButton(TVOK_Button& Button, TVOK_Container& Parent) = 0;
+  virtual std::unique_ptr<TVOK_MainMenuNative> MakeMainMenu(TVOK_MainMenu& Menu, TVOK_Form& Owner) = 0;
+  // A top-level item of Menu, and an item of Parent's drop-down menu.
+  virtual std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                            const std::string& Caption) = 0;
+  virtual std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                            const std::string& Caption) = 0;
+  virtual std::unique_ptr<TVOK_WindowTimerNative> MakeWindowTimer(TVOK_WindowTimer& Timer, TVOK_Form& Owner) = 0;
+  virtual std::unique_ptr<TVOK_OpenDialogNative> MakeOpenDialog(TVOK_OpenDialog& Dialog, TVOK_Form& Owner) = 0;
+
+protected:
+  TVOK_NativeFactory() = default;
+  ~TVOK_NativeFactory() = default;
+  TVOK_NativeFactory(const TVOK_NativeFactory&) = delete;
+  TVOK_NativeFactory& operator=(const TVOK_NativeFactory&) = delete;
+};
+
+// The platform's application (on Qt, its application object; on Windows, the hidden
+// application window and what the message loops share), and the factory of every native.
+class TVOK_ApplicationNative : public TVOK_NativeFactory {
+public:
+  virtual ~TVOK_ApplicationNative() = default;
+  virtual TVOK_PlatformApplication& Platform() = 0;
+  virtual const TVOK_PlatformApplication& Platform() const = 0;
+  // The caption of error reports until the program sets one: the executable's name.
+  virtual std::string DefaultTitle() const = 0;
+  // The platform's message box: the error icon, Caption, Text, one OK button.
+  virtual void ShowErrorBox(const std::string& Caption, const std::string& Text) = 0;
+  virtual int Run() = 0;
+  virtual void ProcessMessages() = 0;
+};
+
+// The platform's one factory function: sets up its application for Owner (the program reads
+// no command line, so only the program's name is handed on) and the application icon.
+std::unique_ptr<TVOK_ApplicationNative> VOK_MakeApplicationNative(TVOK_Application& Owner,
+                                                                  const char* ProgramName);

@@ -113,47 +113,52 @@ std::string NoDisplayMessage(const char* QpaPlatform, const char* WaylandDisplay
          what + ")";
 }
 
-TVOK_Application::TVOK_Application(const char* ProgramName) : FNative(std::make_unique<TNative>()) {
-  TNative& native = *FNative;
-  native.ProgramName = ProgramName != nullptr && *ProgramName != '\0' ? ProgramName : "vistrel";
-  native.Argv[0] = native.ProgramName.data();
+TQtApplicationNative::TQtApplicationNative(const TVOK_Application& Owner, const char* ProgramName) {
+  FProgramName = ProgramName != nullptr && *ProgramName != '\0' ? ProgramName : "vistrel";
+  FArgv[0] = FProgramName.data();
   // Handed to Qt as its own command-line option, which it reads before anything else.
   const std::optional<std::string> platform =
       ChooseQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
   if (!platform) {
     ExitWithoutDisplay();
   }
-  native.Platform = *platform;
-  if (!native.Platform.empty()) {
-    native.Argv[native.Argc++] = native.PlatformOption.data();
-    native.Argv[native.Argc++] = native.Platform.data();
+  FPlatform = *platform;
+  if (!FPlatform.empty()) {
+    FArgv[FArgc++] = FPlatformOption.data();
+    FArgv[FArgc++] = FPlatform.data();
   }
   HandlerBeforeStartUp() = qInstallMessageHandler(StartUpMessageHandler);
-  native.QtApplication = std::make_unique<QApplication>(native.Argc, native.Argv);
+  FQtApplication = std::make_unique<QApplication>(FArgc, FArgv);
   qInstallMessageHandler(HandlerBeforeStartUp());
   HandlerBeforeStartUp() = nullptr;
-  FTitle = QCoreApplication::applicationName().toStdString();
-  native.ToolTipFilter = std::make_unique<TToolTipFilter>(*this);
-  native.QtApplication->installEventFilter(native.ToolTipFilter.get());
+  FToolTipFilter = std::make_unique<TToolTipFilter>(Owner);
+  FQtApplication->installEventFilter(FToolTipFilter.get());
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/resources/VistrelIcon.png")));
-  Application = this;
 }
 
-TVOK_Application::~TVOK_Application() {
-  Application = nullptr;
-  FNative->QtApplication->removeEventFilter(FNative->ToolTipFilter.get());
-  FNative->ToolTipFilter.reset();
-  FNative->QtApplication.reset();
+TQtApplicationNative::~TQtApplicationNative() {
+  FQtApplication->removeEventFilter(FToolTipFilter.get());
+  FToolTipFilter.reset();
+  FQtApplication.reset();
+}
+
+std::string TQtApplicationNative::DefaultTitle() const {
+  return QCoreApplication::applicationName().toStdString();
 }
 
 // Plain text: a path may hold characters that would otherwise read as markup.
-void TVOK_Application::ShowErrorBox(const std::string& Text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), QString::fromStdString(Text),
+void TQtApplicationNative::ShowErrorBox(const std::string& Caption, const std::string& Text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(Caption), QString::fromStdString(Text),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
-int TVOK_Application::Run() { return QApplication::exec(); }
+int TQtApplicationNative::Run() { return QApplication::exec(); }
 
-void TVOK_Application::ProcessMessages() { QCoreApplication::processEvents(); }
+void TQtApplicationNative::ProcessMessages() { QCoreApplication::processEvents(); }
+
+std::unique_ptr<TVOK_ApplicationNative> VOK_MakeApplicationNative(TVOK_Application& Owner,
+                                                                  const char* ProgramName) {
+  return std::make_unique<TQtApplicationNative>(Owner, ProgramName);
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The Qt side of the application object, for the Qt sibling's own sources and its tests.
+// The Qt side of the application object: the choice of Qt's platform, for the tests too, and
+// the application's native, the factory of every other.
 
 #include <QApplication>
 #include <QObject>
@@ -10,8 +11,7 @@
 #include <string>
 
 #include "platform/VOK_Application.h"
-
-class TVOK_Form;
+#include "platform/VOK_FormsNative.h"
 
 // The Qt platform the player asks for, from what the environment holds (null or empty for
 // unset): none (empty), leaving Qt's own choice, when the user has named one in
@@ -26,15 +26,53 @@ std::optional<std::string> ChooseQtPlatform(const char* QpaPlatform, const char*
 // nothing is announced, or when Qt can reach none of what is (the same three variables).
 std::string NoDisplayMessage(const char* QpaPlatform, const char* WaylandDisplay, const char* X11Display);
 
-struct TVOK_Application::TNative {
+// The Qt side's own part of the application's native: the Qt application itself, whose
+// statics every Qt source uses, needs nothing reached through it.
+class TVOK_PlatformApplication {
+protected:
+  TVOK_PlatformApplication() = default;
+  ~TVOK_PlatformApplication() = default;
+};
+
+// The application's native on Qt: its QApplication, the tooltip filter that keeps a tooltip
+// up for the application's hint hide pause, and the factory of every native. Each kind's
+// Make is defined beside its native, in the file of its concern.
+class TQtApplicationNative final : public TVOK_ApplicationNative, public TVOK_PlatformApplication {
+public:
+  TQtApplicationNative(const TVOK_Application& Owner, const char* ProgramName);
+  ~TQtApplicationNative() override;
+
+  TVOK_PlatformApplication& Platform() override { return *this; }
+  const TVOK_PlatformApplication& Platform() const override { return *this; }
+  std::string DefaultTitle() const override;
+  void ShowErrorBox(const std::string& Caption, const std::string& Text) override;
+  int Run() override;
+  void ProcessMessages() override;
+
+  std::unique_ptr<TVOK_FormNative> MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) override;
+  std::unique_ptr<TVOK_ContainerNative> MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_OpenGLPanelNative> MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
+                                                          TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_LabelNative> MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_ProgressBarNative> MakeProgressBar(TVOK_ProgressBar& Bar, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_ControlNative> MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_ImageNative> MakeImage(TVOK_Image& Image, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_ButtonNative> MakeButton(TVOK_Button& Button, TVOK_Container& Parent) override;
+  std::unique_ptr<TVOK_MainMenuNative> MakeMainMenu(TVOK_MainMenu& Menu, TVOK_Form& Owner) override;
+  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                    const std::string& Caption) override;
+  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                    const std::string& Caption) override;
+  std::unique_ptr<TVOK_WindowTimerNative> MakeWindowTimer(TVOK_WindowTimer& Timer, TVOK_Form& Owner) override;
+  std::unique_ptr<TVOK_OpenDialogNative> MakeOpenDialog(TVOK_OpenDialog& Dialog, TVOK_Form& Owner) override;
+
+private:
   // The program name, then "-platform" and the chosen platform when there is one.
-  int Argc = 1;
-  char* Argv[4] = {nullptr, nullptr, nullptr, nullptr};
-  std::string ProgramName;
-  std::string PlatformOption = "-platform";
-  std::string Platform;
-  std::unique_ptr<QApplication> QtApplication;
-  std::unique_ptr<QObject> ToolTipFilter;
-  // The first form created while it lives.
-  TVOK_Form* MainForm = nullptr;
+  int FArgc = 1;
+  char* FArgv[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::string FProgramName;
+  std::string FPlatformOption = "-platform";
+  std::string FPlatform;
+  std::unique_ptr<QApplication> FQtApplication;
+  std::unique_ptr<QObject> FToolTipFilter;
 };

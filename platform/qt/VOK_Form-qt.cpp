@@ -19,9 +19,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/VOK_Application.h"
 #include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
+
+using VOK_Qt::FromUtf8;
+using VOK_Qt::RunHandler;
 
 namespace {
 
@@ -30,10 +32,10 @@ namespace {
 // compositor places it there. The dialog's native window is made for each showing, and
 // the compositor learns its parent when the window is first shown.
 void KeepOverMainForm(QDialog& Dialog) {
-  if (Application == nullptr || Application->Native().MainForm == nullptr) {
+  if (VOK_MainForm() == nullptr) {
     return;
   }
-  QWidget* mainWindow = QtWidget(*Application->Native().MainForm);
+  QWidget* mainWindow = QtWidget(*VOK_MainForm());
   if (mainWindow == nullptr || mainWindow == &Dialog || mainWindow->windowHandle() == nullptr) {
     return;
   }
@@ -52,53 +54,50 @@ void KeepOverMainForm(QDialog& Dialog) {
 // maximise functions and buttons, as mutter and KWin read them. openbox draws its own
 // buttons on every frame whatever the hints say, and allows no maximising of a window of
 // a fixed size; minimising is kept from the box below (KeepFromMinimising).
-TQtFormNative::TQtFormNative(TVOK_BorderStyle Style) {
+TQtFormNative::TWindow TQtFormNative::MakeWindow(TVOK_BorderStyle Style) {
+  TWindow window;
   if (Style == TVOK_BorderStyle::ToolWindow) {
-    auto dialog = std::make_unique<QDialog>(
+    window.Dialog = new QDialog(
         nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    FDialog = dialog.get();
-    Client = FDialog;
-    Window = std::move(dialog);
+    window.Window = window.Dialog;
+    window.Client = window.Dialog;
   } else {
-    auto mainWindow = std::make_unique<QMainWindow>();
-    FMainWindow = mainWindow.get();
-    Client = new QWidget(FMainWindow);
-    FMainWindow->setCentralWidget(Client);
-    Window = std::move(mainWindow);
+    window.MainWindow = new QMainWindow();
+    window.Window = window.MainWindow;
+    window.Client = new QWidget(window.MainWindow);
+    window.MainWindow->setCentralWidget(window.Client);
   }
-  Widget = Window.get();
+  return window;
+}
+
+TQtFormNative::TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style) : TQtFormNative(Form, MakeWindow(Style)) {}
+
+// The window is the form's own: it goes with the native (TControlWidget).
+TQtFormNative::TQtFormNative(TVOK_Form& Form, const TWindow& Window)
+    : TQtControl(Window.Window, Window.Client),
+      FForm(Form),
+      FMainWindow(Window.MainWindow),
+      FDialog(Window.Dialog) {
+  Widget()->setFont(VOK_Qt::QtFont(TVOK_Font{}));
+  Widget()->installEventFilter(this);
+  if (Client() != Widget()) {
+    Client()->installEventFilter(this);
+  }
 }
 
 TQtFormNative::~TQtFormNative() {
-  if (Application != nullptr && Application->Native().MainForm == FForm) {
-    Application->Native().MainForm = nullptr;
+  if (Client() != nullptr) {
+    Client()->removeEventFilter(this);
   }
-  if (Client) {
-    Client->removeEventFilter(this);
-  }
-  if (Widget) {
-    Widget->removeEventFilter(this);
-    if (Widget->windowHandle() != nullptr) {
-      Widget->windowHandle()->removeEventFilter(this);
+  if (Widget() != nullptr) {
+    Widget()->removeEventFilter(this);
+    if (Widget()->windowHandle() != nullptr) {
+      Widget()->windowHandle()->removeEventFilter(this);
     }
   }
 }
 
-void TQtFormNative::Attach(TVOK_Form& Form) {
-  FForm = &Form;
-  if (Application != nullptr && Application->Native().MainForm == nullptr) {
-    Application->Native().MainForm = &Form;
-  }
-  Widget->setFont(QtFont(TVOK_Font{}));
-  Widget->installEventFilter(this);
-  if (Client != Widget) {
-    Client->installEventFilter(this);
-  }
-}
-
-void TQtFormNative::SetCaption(const std::string& Caption) { Widget->setWindowTitle(FromUtf8(Caption)); }
-
-void TQtFormNative::SetHintLines(const std::vector<std::string>& Lines) { SetToolTipLines(Client, Lines); }
+void TQtFormNative::SetCaption(const std::string& Caption) { Widget()->setWindowTitle(FromUtf8(Caption)); }
 
 int TQtFormNative::MenuBarHeight(int WindowWidth) const {
   const QMenuBar* menuBar =
@@ -120,7 +119,7 @@ TVOK_Size TQtFormNative::ClientSize() const {
   if (FDialog != nullptr) {
     size = FDialog->size();
   } else if (FMainWindow->isVisible()) {
-    size = Client->size();
+    size = Client()->size();
   } else {
     size = {FMainWindow->width(), FMainWindow->height() - MenuBarHeight(FMainWindow->width())};
   }
@@ -129,26 +128,26 @@ TVOK_Size TQtFormNative::ClientSize() const {
 
 // A visible window lays out and resizes its client area at once, which runs OnResize;
 // a hidden one defers its resize events to its showing, so OnResize runs here.
-void TQtFormNative::SetClientSize(QSize Size) {
-  Size = Size.expandedTo(QSize(0, 0));
+void TQtFormNative::SetClientSize(TVOK_Size Size) {
+  const QSize size = QSize(Size.Width, Size.Height).expandedTo(QSize(0, 0));
   if (FDialog != nullptr) {
-    FDialog->setFixedSize(Size);
+    FDialog->setFixedSize(size);
   } else {
-    FMainWindow->resize(Size.width(), Size.height() + MenuBarHeight(Size.width()));
+    FMainWindow->resize(size.width(), size.height() + MenuBarHeight(size.width()));
   }
-  if (!Widget->isVisible()) {
-    RunHandler(FForm->OnResize, FForm);
+  if (!Widget()->isVisible()) {
+    RunHandler(FForm.OnResize, &FForm);
   }
 }
 
 bool TQtFormNative::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == Client.data() && Event->type() == QEvent::Resize) {
-    RunHandler(FForm->OnResize, FForm);
+  if (Watched == Client() && Event->type() == QEvent::Resize) {
+    RunHandler(FForm.OnResize, &FForm);
   }
-  if (Watched == Widget.data()) {
+  if (Watched == Widget()) {
     return WindowEvent(*Event);
   }
-  if (Widget && Watched == Widget->windowHandle() && Event->type() == QEvent::Expose) {
+  if (Widget() != nullptr && Watched == Widget()->windowHandle() && Event->type() == QEvent::Expose) {
     Framed();
   }
   return false;
@@ -162,10 +161,10 @@ bool TQtFormNative::WindowEvent(QEvent& Event) {
       // The frame is there by the time the framed window is exposed; its position, the
       // outer one, does not change, so no move event tells. A dialog has a native window
       // of its own for each showing.
-      if (Widget->windowHandle() != nullptr) {
-        Widget->windowHandle()->installEventFilter(this);
+      if (Widget()->windowHandle() != nullptr) {
+        Widget()->windowHandle()->installEventFilter(this);
         if (FDialog != nullptr) {
-          connect(Widget->windowHandle(), &QWindow::windowStateChanged, this, &TQtFormNative::KeepFromMinimising,
+          connect(Widget()->windowHandle(), &QWindow::windowStateChanged, this, &TQtFormNative::KeepFromMinimising,
                   Qt::UniqueConnection);
         }
       }
@@ -199,13 +198,13 @@ void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
   if (FDialog == nullptr || State != Qt::WindowMinimized) {
     return;
   }
-  QTimer::singleShot(0, Widget, [dialog = QPointer<QWidget>(Widget)] {
+  QTimer::singleShot(0, Widget(), [dialog = QPointer<QWidget>(Widget())] {
     QWindow* window = dialog ? dialog->windowHandle() : nullptr;
     if (window == nullptr || !dialog->isVisible() || window->windowState() != Qt::WindowMinimized) {
       return;
     }
-    if (Application != nullptr && Application->Native().MainForm != nullptr) {
-      QWidget* mainWindow = QtWidget(*Application->Native().MainForm);
+    if (VOK_MainForm() != nullptr) {
+      QWidget* mainWindow = QtWidget(*VOK_MainForm());
       if (mainWindow != nullptr && mainWindow != dialog && mainWindow->isMinimized()) {
         mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
       }
@@ -220,10 +219,10 @@ void TQtFormNative::KeepFromMinimising(Qt::WindowState State) {
 // As a form gives the focus to its first control that takes it when it is shown: of
 // the class library's controls only buttons do.
 void TQtFormNative::FocusFirstButton() {
-  if (Widget->focusWidget() != nullptr) {
+  if (Widget()->focusWidget() != nullptr) {
     return;
   }
-  for (QPushButton* button : Widget->findChildren<QPushButton*>()) {
+  for (QPushButton* button : Widget()->findChildren<QPushButton*>()) {
     if (button->isEnabled() && !button->isHidden() && (button->focusPolicy() & Qt::TabFocus) != 0) {
       button->setFocus(Qt::OtherFocusReason);
       return;
@@ -254,33 +253,8 @@ bool TQtFormNative::KeyPressed(QKeyEvent& Event) {
   }
 }
 
-TQtFormNative& QtFormNative(const TVOK_Form& Form) { return dynamic_cast<TQtFormNative&>(Form.Native()); }
-
-// ---------------------------------------------------------------------------------------
-// TVOK_Form
-
-TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle) : TVOK_Container(std::make_unique<TQtFormNative>(BorderStyle)) {
-  QtFormNative(*this).Attach(*this);
-}
-
-TVOK_Form::~TVOK_Form() = default;
-
-void TVOK_Form::SetLeft(int Left) { QtFormNative(*this).PlaceAt(Left, QtFormNative(*this).Position().y()); }
-
-void TVOK_Form::SetTop(int Top) { QtFormNative(*this).PlaceAt(QtFormNative(*this).Position().x(), Top); }
-
-void TVOK_Form::SetClientWidth(int Width) {
-  TQtFormNative& native = QtFormNative(*this);
-  native.SetClientSize(QSize(Width, native.ClientSize().Height));
-}
-
-void TVOK_Form::SetClientHeight(int Height) {
-  TQtFormNative& native = QtFormNative(*this);
-  native.SetClientSize(QSize(native.ClientSize().Width, Height));
-}
-
-TVOK_WindowState TVOK_Form::WindowState() const {
-  const Qt::WindowStates state = QtWidget(*this)->windowState();
+TVOK_WindowState TQtFormNative::WindowState() const {
+  const Qt::WindowStates state = Widget()->windowState();
   if ((state & Qt::WindowMinimized) != 0) {
     return TVOK_WindowState::Minimized;
   }
@@ -290,8 +264,8 @@ TVOK_WindowState TVOK_Form::WindowState() const {
   return TVOK_WindowState::Normal;
 }
 
-void TVOK_Form::SetWindowState(TVOK_WindowState State) {
-  QWidget& window = *QtWidget(*this);
+void TQtFormNative::SetWindowState(TVOK_WindowState State) {
+  QWidget& window = *Widget();
   switch (State) {
     case TVOK_WindowState::Normal:
       window.setWindowState(Qt::WindowNoState);
@@ -305,55 +279,35 @@ void TVOK_Form::SetWindowState(TVOK_WindowState State) {
   }
 }
 
-TVOK_Rect TVOK_Form::NormalBounds() const { return QtFormNative(*this).NormalBounds(); }
+void TQtFormNative::Show() { Widget()->show(); }
 
-void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
-  QtFormNative(*this).FitNormalPlacement(Rule);
-}
+void TQtFormNative::Close() { Widget()->close(); }
 
-TVOK_Size TVOK_Form::NormalClientSize() const { return QtFormNative(*this).NormalClientSize(); }
-
-void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
-  QtFormNative(*this).SetNormalPlacement(Left, Top, ClientWidth, ClientHeight);
-}
-
-TVOK_Rect TVOK_Form::WorkArea() const {
-  const TQtFormNative& native = QtFormNative(*this);
-  return native.WorkAreaAround(native.NormalBounds());
-}
-
-void TVOK_Form::SetCentredOnDesktop(bool Centred) { QtFormNative(*this).CentredOnDesktop = Centred; }
-
-void TVOK_Form::Show() { QtWidget(*this)->show(); }
-
-void TVOK_Form::Close() { QtWidget(*this)->close(); }
-
-TVOK_ModalResult TVOK_Form::ShowModal() {
-  QDialog* dialog = QtFormNative(*this).Dialog();
-  if (dialog == nullptr) {
+void TQtFormNative::ShowModal() {
+  if (FDialog == nullptr) {
     throw std::logic_error("Only a tool window is shown modally");
   }
-  KeepOverMainForm(*dialog);
-  dialog->exec();
-  return TVOK_ModalResult::Cancel;
+  KeepOverMainForm(*FDialog);
+  FDialog->exec();
 }
 
-void TVOK_Form::SetModalResult(TVOK_ModalResult Result) {
-  if (Result != TVOK_ModalResult::Cancel) {
-    return;
-  }
-  if (QDialog* dialog = QtFormNative(*this).Dialog()) {
-    dialog->done(QDialog::Rejected);
+void TQtFormNative::EndModal() {
+  if (FDialog != nullptr) {
+    FDialog->done(QDialog::Rejected);
   } else {
     Close();
   }
 }
 
+std::unique_ptr<TVOK_FormNative> TQtApplicationNative::MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<TQtFormNative>(Form, BorderStyle);
+}
+
 // ---------------------------------------------------------------------------------------
 // Accessors
 
-QMainWindow* QtMainWindow(const TVOK_Form& Form) { return QtFormNative(Form).MainWindow(); }
+QMainWindow* QtMainWindow(const TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
 
-QDialog* QtDialog(const TVOK_Form& Form) { return QtFormNative(Form).Dialog(); }
+QDialog* QtDialog(const TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
 
-bool PlacementWaitsForFrame(const TVOK_Form& Form) { return QtFormNative(Form).PlacementWaits(); }
+bool PlacementWaitsForFrame(const TVOK_Form& Form) { return Form.Native().Platform().Form()->PlacementWaits(); }

@@ -22,51 +22,58 @@ class QKeyEvent;
 class QMainWindow;
 class QShowEvent;
 
-class TQtFormNative final : public QObject,
-                            public TQtNative,
-                            public TVOK_ContainerNative,
-                            public TVOK_CaptionNative {
+class TQtFormNative final : public QObject, public TQtControl<TVOK_FormNative> {
 public:
   // ----- The window (VOK_Form-qt.cpp)
 
-  explicit TQtFormNative(TVOK_BorderStyle Style);
+  TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style);
   ~TQtFormNative() override;
-
-  void Attach(TVOK_Form& Form);
 
   QMainWindow* MainWindow() const { return FMainWindow; }
   QDialog* Dialog() const { return FDialog; }
+  TQtFormNative* Form() override { return this; }
+  const TQtFormNative* Form() const override { return this; }
 
   void SetCaption(const std::string& Caption) override;
-  void SetHintLines(const std::vector<std::string>& Lines) override;
+  TVOK_WindowState WindowState() const override;
+  void SetWindowState(TVOK_WindowState State) override;
+  void Show() override;
+  void Close() override;
+  void ShowModal() override;
+  void EndModal() override;
 
   // The height the main window's layout gives the menu bar at a window width.
   int MenuBarHeight(int WindowWidth) const;
   TVOK_Size ClientSize() const override;
-  void SetClientSize(QSize Size);
+  void SetClientSize(TVOK_Size Size) override;
 
   // ----- The placement (VOK_FormPlacement-qt.cpp)
 
   TVOK_Rect Bounds() const override;
   void SetBounds(const TVOK_Rect& Bounds) override;
-  QPoint Position() const;
-  void PlaceAt(int Left, int Top);
+  void MoveTo(TVOK_Point Position) override;
   bool PlacementWaits() const;
-  bool Maximised() const;
-  TVOK_Rect NormalBounds() const;
-  TVOK_Size NormalClientSize() const;
-  void SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight);
-  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule);
-  // The work area a window of this outer frame is kept inside (WorkAreaAround).
-  TVOK_Rect WorkAreaAround(const TVOK_Rect& Outer) const;
-
-  bool CentredOnDesktop = false;
+  TVOK_Rect NormalBounds() const override;
+  TVOK_Size NormalClientSize() const override;
+  void SetNormalPlacement(const TVOK_Placement& Placement) override;
+  void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) override;
+  TVOK_Rect WorkArea() const override;
+  void SetCentredOnDesktop(bool Centred) override { FCentredOnDesktop = Centred; }
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   // ----- The window (VOK_Form-qt.cpp)
+
+  struct TWindow {
+    QWidget* Window = nullptr;
+    QWidget* Client = nullptr;
+    QMainWindow* MainWindow = nullptr;
+    QDialog* Dialog = nullptr;
+  };
+  static TWindow MakeWindow(TVOK_BorderStyle Style);
+  TQtFormNative(TVOK_Form& Form, const TWindow& Window);
 
   bool WindowEvent(QEvent& Event);
   void KeepFromMinimising(Qt::WindowState State);
@@ -82,6 +89,11 @@ private:
     int ClientHeight = 0;
   };
 
+  QPoint Position() const;
+  void PlaceAt(int Left, int Top);
+  bool Maximised() const;
+  // The work area a window of this outer frame is kept inside (WorkAreaAround).
+  TVOK_Rect WorkAreaAround(const TVOK_Rect& Outer) const;
   QMargins CurrentFrameMargins() const;
   QMargins FrameMargins() const;
   QSize OuterSize() const;
@@ -97,9 +109,10 @@ private:
   void TakeRestoredPlacement();
   void KeepRestoredPlacement();
 
-  TVOK_Form* FForm = nullptr;
+  TVOK_Form& FForm;
   QMainWindow* FMainWindow = nullptr;  // the window, or null
   QDialog* FDialog = nullptr;          // the window, or null
+  bool FCentredOnDesktop = false;
   bool FCentred = false;
   bool FCentreWhenFramed = false;
   QMargins FFrameMargins;
@@ -115,8 +128,6 @@ private:
   // A placement given before the window was framed, to be given again with its frame.
   TVOK_Form::TVOK_PlacementRule FRuleWhenFramed;
 };
-
-TQtFormNative& QtFormNative(const TVOK_Form& Form);
 
 // The windows behind a form, for tests and the platform's own code.
 QMainWindow* QtMainWindow(const TVOK_Form& Form);  // null for a tool window

@@ -21,9 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VOK_Application.h"
 #include "platform/VOK_ScreenFit.h"
-#include "platform/qt/VOK_Application-qt.h"
 
 namespace {
 
@@ -69,8 +67,8 @@ TVOK_Rect Desktop() {
 
 // The frame the window manager gave the shown window, or none.
 QMargins TQtFormNative::CurrentFrameMargins() const {
-  const QWindow* window = Widget->windowHandle();
-  return window != nullptr && Widget->isVisible() ? window->frameMargins() : QMargins();
+  const QWindow* window = Widget()->windowHandle();
+  return window != nullptr && Widget()->isVisible() ? window->frameMargins() : QMargins();
 }
 
 // The frame the window has, else the one it had when last framed in the normal state;
@@ -84,14 +82,14 @@ QMargins TQtFormNative::FrameMargins() const {
   if (FFrameKnown) {
     return FFrameMargins;
   }
-  if (Application != nullptr && Application->Native().MainForm != nullptr &&
-      Application->Native().MainForm != FForm) {
-    return QtFormNative(*Application->Native().MainForm).FrameMargins();
+  const TVOK_Form* mainForm = VOK_MainForm();
+  if (mainForm != nullptr && mainForm != &FForm) {
+    return mainForm->Native().Platform().Form()->FrameMargins();
   }
   return {};
 }
 
-QSize TQtFormNative::OuterSize() const { return Widget->size().grownBy(FrameMargins()); }
+QSize TQtFormNative::OuterSize() const { return Widget()->size().grownBy(FrameMargins()); }
 
 // A hidden window that has been shown keeps the frame it had in its position, so the
 // position given it since is the one it is at.
@@ -102,10 +100,10 @@ TVOK_Rect TQtFormNative::Bounds() const {
 }
 
 QPoint TQtFormNative::Position() const {
-  if (!Widget->isVisible() && FPositionKnown) {
+  if (!Widget()->isVisible() && FPositionKnown) {
     return FPosition;
   }
-  return Widget->frameGeometry().topLeft();
+  return Widget()->frameGeometry().topLeft();
 }
 
 void TQtFormNative::SetBounds(const TVOK_Rect& Bounds) {
@@ -118,8 +116,8 @@ void TQtFormNative::SetBounds(const TVOK_Rect& Bounds) {
     FMainWindow->resize(size);
   }
   PlaceAt(Bounds.Left, Bounds.Top);
-  if (!Widget->isVisible()) {
-    RunHandler(FForm->OnResize, FForm);
+  if (!Widget()->isVisible()) {
+    VOK_Qt::RunHandler(FForm.OnResize, &FForm);
   }
 }
 
@@ -132,16 +130,18 @@ void TQtFormNative::PlaceAt(int Left, int Top) {
   if (!PlacesTopLevels()) {
     return;
   }
-  Widget->move(Left, Top);
+  Widget()->move(Left, Top);
   FPlacementPending = CurrentFrameMargins().isNull();
   FRequestedPosition = QPoint(Left, Top);
   FGuessedOuter = OuterSize();
 }
 
+void TQtFormNative::MoveTo(TVOK_Point Position) { PlaceAt(Position.X, Position.Y); }
+
 bool TQtFormNative::PlacementWaits() const { return FCentreWhenFramed || FPlacementPending; }
 
 bool TQtFormNative::Maximised() const {
-  return (Widget->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+  return (Widget()->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 TVOK_Rect TQtFormNative::NormalBounds() const {
@@ -173,14 +173,15 @@ TVOK_Size TQtFormNative::NormalClientSize() const {
 // The window system changes a window's state asynchronously: leaving the maximised
 // state here would have the placement read the maximised geometry. A maximised window
 // takes the placement when it is restored.
-void TQtFormNative::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
+void TQtFormNative::SetNormalPlacement(const TVOK_Placement& Placement) {
   if (Maximised()) {
-    FRestoredPlacement = TRestoredPlacement{Left, Top, ClientWidth, ClientHeight};
+    FRestoredPlacement = TRestoredPlacement{Placement.Position.X, Placement.Position.Y, Placement.Client.Width,
+                                            Placement.Client.Height};
     return;
   }
-  Widget->setWindowState(Widget->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen));
-  PlaceAt(Left, Top);
-  SetClientSize(QSize(ClientWidth, ClientHeight));
+  Widget()->setWindowState(Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen));
+  PlaceAt(Placement.Position.X, Placement.Position.Y);
+  SetClientSize(Placement.Client);
 }
 
 // Until a window manager has framed the window its frame is taken to be none, so the
@@ -197,12 +198,11 @@ void TQtFormNative::FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule
 void TQtFormNative::ApplyPlacementRule(const TVOK_Form::TVOK_PlacementRule& Rule) {
   const TVOK_Size client = NormalClientSize();
   const TVOK_Rect bounds = NormalBounds();
-  const TVOK_Placement placement = Rule(bounds, client, WorkAreaAround(bounds));
-  SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
+  SetNormalPlacement(Rule(bounds, client, WorkAreaAround(bounds)));
 }
 
 void TQtFormNative::CentreOnDesktop() {
-  const QScreen* desktop = Widget->screen();
+  const QScreen* desktop = Widget()->screen();
   if (desktop == nullptr) {
     return;
   }
@@ -218,22 +218,24 @@ void TQtFormNative::MoveInsideWorkArea(QPoint Place) {
   const QSize outer = OuterSize();
   const TVOK_Rect placed{Place.x(), Place.y(), outer.width(), outer.height()};
   const TVOK_Point inside = KeepInsideWorkArea(placed, WorkAreaAround(placed));
-  Widget->move(inside.X, inside.Y);
+  Widget()->move(inside.X, inside.Y);
 }
+
+TVOK_Rect TQtFormNative::WorkArea() const { return WorkAreaAround(NormalBounds()); }
 
 TVOK_Rect TQtFormNative::WorkAreaAround(const TVOK_Rect& Outer) const {
   return ::WorkAreaAround(Outer, ListedScreens(), Desktop());
 }
 
 QRect TQtFormNative::NormalGeometry() const {
-  const QRect normal = Widget->normalGeometry();
-  return normal.isValid() ? normal : Widget->geometry();
+  const QRect normal = Widget()->normalGeometry();
+  return normal.isValid() ? normal : Widget()->geometry();
 }
 
 // Centred on the desktop when first shown. Until a window manager has framed the window
 // its outer size is not known, so it is centred again once the frame is there.
 void TQtFormNative::Shown(const QShowEvent& Event) {
-  if (CentredOnDesktop && !FCentred && !Event.spontaneous() && PlacesTopLevels()) {
+  if (FCentredOnDesktop && !FCentred && !Event.spontaneous() && PlacesTopLevels()) {
     FCentred = true;
     FCentreWhenFramed = true;
     FPlacementPending = false;
@@ -245,8 +247,8 @@ void TQtFormNative::Hidden() { FPlacementPending = false; }
 
 void TQtFormNative::Moved(const QEvent& Event) {
   LearnFrameMargins();
-  if (Widget->isVisible()) {
-    FPosition = Widget->frameGeometry().topLeft();
+  if (Widget()->isVisible()) {
+    FPosition = Widget()->frameGeometry().topLeft();
     FPositionKnown = true;
   }
   if (Event.spontaneous()) {
@@ -283,7 +285,7 @@ void TQtFormNative::Framed() {
 // seen in the normal state serve the next showing and the restored placement.
 void TQtFormNative::LearnFrameMargins() {
   const QMargins current = CurrentFrameMargins();
-  if (current.isNull() || Maximised() || (Widget->windowState() & Qt::WindowMinimized) != 0) {
+  if (current.isNull() || Maximised() || (Widget()->windowState() & Qt::WindowMinimized) != 0) {
     return;
   }
   FFrameMargins = current;
@@ -292,7 +294,7 @@ void TQtFormNative::LearnFrameMargins() {
 
 void TQtFormNative::TakeRestoredPlacement() {
   constexpr Qt::WindowStates kNotNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-  if (!FRestoredPlacement || (Widget->windowState() & kNotNormal) != 0) {
+  if (!FRestoredPlacement || (Widget()->windowState() & kNotNormal) != 0) {
     return;
   }
   const TRestoredPlacement placement = *FRestoredPlacement;
@@ -300,7 +302,7 @@ void TQtFormNative::TakeRestoredPlacement() {
   const QMargins frame = FFrameKnown ? FFrameMargins : FrameMargins();
   FRestoredGeometry = QRect(placement.Left + frame.left(), placement.Top + frame.top(), placement.ClientWidth,
                             placement.ClientHeight + MenuBarHeight(placement.ClientWidth));
-  Widget->setGeometry(*FRestoredGeometry);
+  Widget()->setGeometry(*FRestoredGeometry);
 }
 
 // A window manager that restores a window puts it back where it was before it was
@@ -312,7 +314,7 @@ void TQtFormNative::KeepRestoredPlacement() {
   }
   const QRect placement = *FRestoredGeometry;
   FRestoredGeometry.reset();
-  if (Widget->geometry() != placement && !Maximised()) {
-    Widget->setGeometry(placement);
+  if (Widget()->geometry() != placement && !Maximised()) {
+    Widget()->setGeometry(placement);
   }
 }

@@ -9,77 +9,95 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Form-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
+using VOK_Qt::FromUtf8;
+
 namespace {
 
-class TQtMenuItemNative final : public TQtNative {
+// The menu bar belongs to its window.
+class TQtMainMenuNative final : public TQtNative<TVOK_MainMenuNative> {
 public:
-  // The drop-down menu goes first; a top-level item's action is its menu's own.
-  ~TQtMenuItemNative() override { delete Menu.data(); }
+  explicit TQtMainMenuNative(QMenuBar& MenuBar) : FMenuBar(&MenuBar) {}
+
+  QWidget* Widget() const override { return FMenuBar; }
+
+private:
+  QPointer<QMenuBar> FMenuBar;
 };
 
-class TQtMainMenuNative final : public TQtNative {
+// An item's action runs its OnClick. A top-level item's action is its drop-down menu's own;
+// an item below it gets a submenu once it gets items of its own.
+class TQtMenuItemNative final : public TQtNative<TVOK_MenuItemNative> {
 public:
-  ~TQtMainMenuNative() override {
-    // The menu bar belongs to its window.
-    Widget = nullptr;
+  TQtMenuItemNative(TVOK_MenuItem& Item, QAction& Action, QMenu* DropDown)
+      : FItem(Item), FAction(&Action), FMenu(DropDown) {
+    QObject::connect(&Action, &QAction::triggered, &Action, [&Item] { VOK_Qt::RunHandler(Item.OnClick, &Item); });
   }
+
+  // The drop-down menu goes first, then the action.
+  ~TQtMenuItemNative() override {
+    delete FMenu.data();
+    delete FAction.data();
+  }
+
+  QObject* Object() const override { return FAction; }
+  QMenu* Menu() const override { return FMenu; }
+
+  QMenu* MenuForItems() override {
+    if (!FMenu && FAction) {
+      // The action belongs to the menu it is in.
+      FMenu = new QMenu(FromUtf8(FItem.Caption()), static_cast<QWidget*>(FAction->parent()));
+      FAction->setMenu(FMenu);
+    }
+    return FMenu;
+  }
+
+  void Click() override {
+    if (FAction) {
+      FAction->trigger();
+    }
+  }
+
+private:
+  TVOK_MenuItem& FItem;
+  QPointer<QAction> FAction;
+  QPointer<QMenu> FMenu;
 };
 
 }  // namespace
 
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TQtMainMenuNative>()) {
+std::unique_ptr<TVOK_MainMenuNative> TQtApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
+                                                                        TVOK_Form& Owner) {
   QMainWindow* window = QtMainWindow(Owner);
   if (window == nullptr) {
     throw std::logic_error("Only a main window has a menu bar");
   }
-  QtNative(*FNative).Widget = window->menuBar();
+  return std::make_unique<TQtMainMenuNative>(*window->menuBar());
 }
 
-TVOK_MainMenu::~TVOK_MainMenu() = default;
-
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TQtMenuItemNative>()) {
-  auto* menuBar = qobject_cast<QMenuBar*>(QtNative(Menu.Native()).Widget.data());
+std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                                        const std::string& Caption) {
+  auto* menuBar = static_cast<QMenuBar*>(Menu.Native().Platform().Widget());
   if (menuBar == nullptr) {
     throw std::logic_error("The menu has no menu bar");
   }
   QMenu* dropDown = menuBar->addMenu(FromUtf8(Caption));
-  TQtNative& native = QtNative(*FNative);
-  native.Menu = dropDown;
-  native.Object = dropDown->menuAction();
-  QObject::connect(dropDown->menuAction(), &QAction::triggered, dropDown, [this] { RunHandler(OnClick, this); });
+  return std::make_unique<TQtMenuItemNative>(Item, *dropDown->menuAction(), dropDown);
 }
 
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TQtMenuItemNative>()) {
-  TQtNative& parent = QtNative(Parent.Native());
-  QMenu* menu = parent.Menu;
+std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                                        const std::string& Caption) {
+  QMenu* menu = Parent.Native().Platform().MenuForItems();
   if (menu == nullptr) {
-    // An item that gets items of its own opens a submenu.
-    QAction* parentAction = QtAction(Parent);
-    auto* sub = new QMenu(FromUtf8(Parent.Caption()), qobject_cast<QWidget*>(parentAction->parent()));
-    parentAction->setMenu(sub);
-    parent.Menu = sub;
-    menu = sub;
+    throw std::logic_error("The parent item has no menu");
   }
   QAction* action = Caption == "-" ? menu->addSeparator() : menu->addAction(FromUtf8(Caption));
-  QtNative(*FNative).Object = action;
-  QObject::connect(action, &QAction::triggered, action, [this] { RunHandler(OnClick, this); });
+  return std::make_unique<TQtMenuItemNative>(Item, *action, nullptr);
 }
 
-TVOK_MenuItem::~TVOK_MenuItem() = default;
+QAction* QtAction(const TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }
 
-void TVOK_MenuItem::Click() {
-  if (QAction* action = QtAction(*this)) {
-    action->trigger();
-  }
-}
-
-QAction* QtAction(const TVOK_MenuItem& Item) {
-  return qobject_cast<QAction*>(QtNative(Item.Native()).Object.data());
-}
-
-QMenu* QtMenu(const TVOK_MenuItem& Item) { return QtNative(Item.Native()).Menu; }
+QMenu* QtMenu(const TVOK_MenuItem& Item) { return Item.Native().Platform().Menu(); }

@@ -1,43 +1,71 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// What every component is made of on Qt, and the glue all of the Qt sibling's sources share:
-// the text and colour translations and the way a Qt signal runs a handler.
+// What every native is made of on Qt, and the glue all of the Qt side's sources share: the
+// Qt objects behind a native (TVOK_PlatformNative), the mixin that gives a native of any kind
+// its Qt part, the one implementation of the control calls every kind of control shares, and
+// the text and colour translations.
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/VOK_FormsNative.h"
 
 class QMenu;
+class TQtFormNative;
+struct TVOK_DeviceContext;
 
-// The native side of a component on Qt. A form owns its window; a control's widget belongs
-// to its parent widget and goes with the control, unless Qt has deleted it already with its
-// parent. A component's Qt object (a menu item's action, a timer, a dialog) goes with it.
-class TQtNative : public TVOK_Native {
+// The Qt side's own part of every native: the Qt objects behind it, as far as its kind has
+// them (null where it has none).
+class TVOK_PlatformNative {
 public:
-  ~TQtNative() override;
+  // The component's widget (a form's: its window), and the one its child controls go into
+  // and its hint is set on (the client area below a main window's menu bar).
+  virtual QWidget* Widget() const { return nullptr; }
+  virtual QWidget* Client() const { return Widget(); }
+  // A menu item's action, a timer's QTimer, a dialog's QFileDialog.
+  virtual QObject* Object() const { return nullptr; }
+  // A menu item's drop-down menu, where it has one.
+  virtual QMenu* Menu() const { return nullptr; }
+  // The menu the items made below this one go into: a top-level item's drop-down menu, or
+  // the submenu an item below it opens once it gets items of its own.
+  virtual QMenu* MenuForItems() { return nullptr; }
+  // A form's native, and an OpenGL panel's device context.
+  virtual TQtFormNative* Form() { return nullptr; }
+  virtual const TQtFormNative* Form() const { return nullptr; }
+  virtual TVOK_DeviceContext* PanelDC() { return nullptr; }
 
-  // A form's window, which it owns.
-  std::unique_ptr<QWidget> Window;
-  // The component's widget, and the one its child controls go into and its hint is set
-  // on (the client area below a main window's menu bar).
-  QPointer<QWidget> Widget;
-  QPointer<QWidget> Client;
-  // For menus, menu items, timers and dialogs.
-  QPointer<QObject> Object;
-  QPointer<QMenu> Menu;
+protected:
+  TVOK_PlatformNative() = default;
+  ~TVOK_PlatformNative() = default;
+  TVOK_PlatformNative(const TVOK_PlatformNative&) = delete;
+  TVOK_PlatformNative& operator=(const TVOK_PlatformNative&) = delete;
 };
 
-// The Qt side of a component's native; every native the Qt sibling makes is one.
-TQtNative& QtNative(TVOK_Native& Native);
-TQtNative& QtNative(const TVOK_Control& Control);
+// A native of kind TKind with its Qt part.
+template <class TKind>
+class TQtNative : public TKind, public TVOK_PlatformNative {
+public:
+  TVOK_PlatformNative& Platform() override { return *this; }
+  const TVOK_PlatformNative& Platform() const override { return *this; }
+};
+
+namespace VOK_Qt {
+
+QString FromUtf8(const std::string& Text);
+
+// A layout colour as the user's palette has it (VOK_ColorValue).
+QColor QtColor(TVOK_Color Color);
+
+// The Qt font of a layout's font: the 8-point window font for a height of -11, else the
+// character height in pixels.
+QFont QtFont(const TVOK_Font& Font);
 
 // A hint's lines as a widget's tooltip: plain text whatever characters it holds.
 void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines);
@@ -45,11 +73,68 @@ void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines);
 // The widget a control made in Parent goes into: its client area.
 QWidget& ParentClient(const TVOK_Container& Parent);
 
-QString FromUtf8(const std::string& Text);
-
-// A layout colour as the user's palette has it (VOK_ColorValue).
-QColor QtColor(TVOK_Color Color);
-
 // Runs Handler through the application's handler policy; every widget lives inside the
 // application object's QApplication.
 void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender);
+
+// A control's widget, and the calls every kind of control makes on it: its bounds, its
+// visibility, its tooltip, font, colour and cursor, and its clicks (a left press and
+// release both on it). The widget belongs to its parent's, or is a form's window; it goes
+// with the control, unless Qt has deleted it already with its parent.
+class TControlWidget final : public QObject {
+public:
+  TControlWidget(QWidget* Widget, QWidget* Client);
+  ~TControlWidget() override;
+  TControlWidget(const TControlWidget&) = delete;
+  TControlWidget& operator=(const TControlWidget&) = delete;
+
+  QWidget* Widget() const { return FWidget; }
+  QWidget* Client() const { return FClient; }
+
+  // Reports the widget's clicks to Control's OnClick.
+  void ReportClicks(TVOK_Control& Control);
+
+  TVOK_Rect Bounds() const;
+  void SetBounds(const TVOK_Rect& Bounds);
+  TVOK_Size ClientSize() const;
+  bool Visible() const;
+  void SetVisible(bool Visible);
+  void SetHintLines(const std::vector<std::string>& Lines);
+  void SetFont(const TVOK_Font& Font);
+  void SetColor(TVOK_Color Color);
+  void SetCursor(TVOK_Cursor Cursor);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  QPointer<QWidget> FWidget;
+  QPointer<QWidget> FClient;
+  TVOK_Control* FControl = nullptr;
+  bool FLeftPressed = false;
+};
+
+}  // namespace VOK_Qt
+
+// A control's native of kind TKind: the calls every control shares, on its widget.
+template <class TKind>
+class TQtControl : public TQtNative<TKind> {
+public:
+  QWidget* Widget() const override { return FWidget.Widget(); }
+  QWidget* Client() const override { return FWidget.Client(); }
+
+  TVOK_Rect Bounds() const override { return FWidget.Bounds(); }
+  void SetBounds(const TVOK_Rect& Bounds) override { FWidget.SetBounds(Bounds); }
+  bool Visible() const override { return FWidget.Visible(); }
+  void SetVisible(bool Visible) override { FWidget.SetVisible(Visible); }
+  void SetHintLines(const std::vector<std::string>& Lines) override { FWidget.SetHintLines(Lines); }
+  void SetFont(const TVOK_Font& Font) override { FWidget.SetFont(Font); }
+  void SetColor(TVOK_Color Color) override { FWidget.SetColor(Color); }
+  void SetCursor(TVOK_Cursor Cursor) override { FWidget.SetCursor(Cursor); }
+
+protected:
+  explicit TQtControl(QWidget* Widget) : FWidget(Widget, Widget) {}
+  TQtControl(QWidget* Widget, QWidget* Client) : FWidget(Widget, Client) {}
+
+  VOK_Qt::TControlWidget FWidget;
+};

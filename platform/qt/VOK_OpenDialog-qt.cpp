@@ -11,9 +11,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
+#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
+
+using VOK_Qt::FromUtf8;
 
 namespace {
 
@@ -48,23 +52,6 @@ QString NameFilter(const TVOK_FileFilter& Filter) {
   return description.endsWith(bracketed) ? description : description + QLatin1Char(' ') + bracketed;
 }
 
-class TQtOpenDialogNative final : public TQtNative, public TVOK_OpenDialogNative {
-public:
-  QFileDialog& Dialog() const { return *static_cast<QFileDialog*>(Object.data()); }
-
-  void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override {
-    QStringList filters;
-    for (const TVOK_FileFilter& filter : Filters) {
-      filters << NameFilter(filter);
-    }
-    Dialog().setNameFilters(filters);
-  }
-
-  void SetInitialDir(const std::string& Folder) override {
-    Dialog().setDirectory(QFile::decodeName(QByteArray::fromStdString(Folder)));
-  }
-};
-
 // The file name field's completion list can still be up when a typed name is confirmed
 // with Enter; it would stay over the picture after the dialog has gone.
 void HideFileNameCompletion(QFileDialog& Dialog) {
@@ -75,37 +62,58 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
   }
 }
 
+class TQtOpenDialogNative final : public TQtNative<TVOK_OpenDialogNative> {
+public:
+  // Like the platform's default: a typed name need not exist.
+  explicit TQtOpenDialogNative(QWidget* Window) : FDialog(new QFileDialog(Window)) {
+    FDialog->setFileMode(QFileDialog::AnyFile);
+    FDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  }
+
+  // The dialog goes here, before the window it belongs to.
+  ~TQtOpenDialogNative() override {
+    const TUnwritableUserSettings noSettings;
+    delete FDialog.data();
+  }
+
+  QObject* Object() const override { return FDialog; }
+
+  void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override {
+    QStringList filters;
+    for (const TVOK_FileFilter& filter : Filters) {
+      filters << NameFilter(filter);
+    }
+    FDialog->setNameFilters(filters);
+  }
+
+  void SetInitialDir(const std::string& Folder) override {
+    FDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(Folder)));
+  }
+
+  std::optional<std::string> Execute() override {
+    const int answer = FDialog->exec();
+    HideFileNameCompletion(*FDialog);
+    if (answer != QDialog::Accepted) {
+      return std::nullopt;
+    }
+    const QStringList files = FDialog->selectedFiles();
+    if (files.isEmpty()) {
+      return std::nullopt;
+    }
+    return QFile::encodeName(files.first()).toStdString();
+  }
+
+private:
+  QPointer<QFileDialog> FDialog;
+};
+
 }  // namespace
 
-TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TQtOpenDialogNative>()) {
-  auto* dialog = new QFileDialog(QtWidget(Owner));
-  QtNative(*FNative).Object = dialog;
-  // Like the platform's default: a typed name need not exist.
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-}
-
-// The dialog goes here, before the window it belongs to.
-TVOK_OpenDialog::~TVOK_OpenDialog() {
-  const TUnwritableUserSettings noSettings;
-  FNative.reset();
-}
-
-bool TVOK_OpenDialog::Execute() {
-  QFileDialog& dialog = *QtFileDialog(*this);
-  const int answer = dialog.exec();
-  HideFileNameCompletion(dialog);
-  if (answer != QDialog::Accepted) {
-    return false;
-  }
-  const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) {
-    return false;
-  }
-  FFileName = QFile::encodeName(files.first()).toStdString();
-  return true;
+std::unique_ptr<TVOK_OpenDialogNative> TQtApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
+                                                                            TVOK_Form& Owner) {
+  return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 
 QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog) {
-  return static_cast<QFileDialog*>(QtNative(Dialog.Native()).Object.data());
+  return static_cast<QFileDialog*>(Dialog.Native().Platform().Object());
 }

@@ -5,42 +5,31 @@
 
 #include <memory>
 
-#include "platform/qt/VOK_Controls-qt.h"
+#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_GLSurface-qt.h"
+#include "platform/qt/VOK_Native-qt.h"
 
 namespace {
 
 // The panel's native window in a container widget, and the window's device context with
 // the rendering contexts made for it.
-class TQtOpenGLPanelNative final : public TQtPanelNative {
+class TQtOpenGLPanelNative final : public TQtControl<TVOK_OpenGLPanelNative> {
 public:
-  explicit TQtOpenGLPanelNative(QWidget& Parent) : TQtPanelNative(nullptr) {
-    auto window = std::make_unique<TVOK_PanelWindow>();
-    FWindow = window.get();
-    // The container takes the window over.
-    Widget = QWidget::createWindowContainer(window.release(), &Parent);
-    Client = Widget;
-    Widget->setAutoFillBackground(true);
-    QPalette black = Widget->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Widget->setPalette(black);
-    FWindow->SetToolTipWidget(Widget);
-    DC.Window = FWindow;
-  }
+  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent)
+      : TQtOpenGLPanelNative(Panel, Parent, new TQtPanelWindow) {}
 
   ~TQtOpenGLPanelNative() override {
     // The contexts go before their surface.
-    DC.Contexts.clear();
+    FDC.Contexts.clear();
     if (FWindow) {
       FWindow->OnClicked = nullptr;
       FWindow->OnExposed = nullptr;
     }
   }
 
-  void ReportEvents(TVOK_OpenGLPanel& Panel) {
-    FWindow->OnClicked = [&Panel] { RunHandler(Panel.OnClick, &Panel); };
-    FWindow->OnExposed = [&Panel] { RunHandler(Panel.OnPaint, &Panel); };
-  }
+  TVOK_DeviceContext* PanelDC() override { return &FDC; }
+
+  TVOK_Size ClientSize() const override { return FWidget.ClientSize(); }
 
   // The container passes its size on to the window only once it is shown, and a window
   // made before that is 160 x 160. Mesa's software renderer reads the window's size when
@@ -48,52 +37,51 @@ public:
   // its first size there made the frames after the showing draw into a 160 x 160 corner
   // until some later resize came. So the window follows the panel's size at once.
   void SetBounds(const TVOK_Rect& Bounds) override {
-    TQtPanelNative::SetBounds(Bounds);
+    TQtControl::SetBounds(Bounds);
     if (FWindow) {
-      FWindow->resize(Widget->size());
+      FWindow->resize(Widget()->size());
     }
   }
 
-  TVOK_DeviceContext DC;
+  TVOK_Size PixelSize() const override {
+    const QWidget& widget = *Widget();
+    return {qRound(widget.width() * widget.devicePixelRatioF()),
+            qRound(widget.height() * widget.devicePixelRatioF())};
+  }
+
+  // A minimised window may still be mapped and exposed where no window manager takes it
+  // off the screen (a bare X server), but nobody sees it.
+  bool OnScreen() const override {
+    const QWidget& widget = *Widget();
+    return FDC.Window && FDC.Window->OnScreen() && widget.isVisible() && !widget.window()->isMinimized();
+  }
+
+  bool ShownSettled() const override { return OnScreen() && FDC.Window->ExposeConfirmed(); }
 
 private:
-  QPointer<TVOK_PanelWindow> FWindow;  // owned by the container
-};
+  // The container takes the window over.
+  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent, TQtPanelWindow* Window)
+      : TQtControl(QWidget::createWindowContainer(Window, &Parent)), FWindow(Window) {
+    Widget()->setAutoFillBackground(true);
+    QPalette black = Widget()->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Widget()->setPalette(black);
+    FWindow->SetToolTipWidget(Widget());
+    FDC.Window = FWindow;
+    FWindow->OnClicked = [&Panel] { VOK_Qt::RunHandler(Panel.OnClick, &Panel); };
+    FWindow->OnExposed = [&Panel] { VOK_Qt::RunHandler(Panel.OnPaint, &Panel); };
+    Widget()->show();
+  }
 
-TQtOpenGLPanelNative& PanelNative(const TVOK_OpenGLPanel& Panel) {
-  return dynamic_cast<TQtOpenGLPanelNative&>(Panel.Native());
-}
+  QPointer<TQtPanelWindow> FWindow;  // owned by the container
+  TVOK_DeviceContext FDC;
+};
 
 }  // namespace
 
-TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_Container(std::make_unique<TQtOpenGLPanelNative>(ParentClient(Parent))) {
-  TQtOpenGLPanelNative& native = PanelNative(*this);
-  native.ReportEvents(*this);
-  native.Widget->show();
+std::unique_ptr<TVOK_OpenGLPanelNative> TQtApplicationNative::MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
+                                                                              TVOK_Container& Parent) {
+  return std::make_unique<TQtOpenGLPanelNative>(Panel, VOK_Qt::ParentClient(Parent));
 }
 
-int TVOK_OpenGLPanel::PixelWidth() const {
-  const QWidget& widget = *PanelNative(*this).Widget;
-  return qRound(widget.width() * widget.devicePixelRatioF());
-}
-
-int TVOK_OpenGLPanel::PixelHeight() const {
-  const QWidget& widget = *PanelNative(*this).Widget;
-  return qRound(widget.height() * widget.devicePixelRatioF());
-}
-
-// A minimised window may still be mapped and exposed where no window manager takes it off
-// the screen (a bare X server), but nobody sees it.
-bool TVOK_OpenGLPanel::OnScreen() const {
-  const TQtOpenGLPanelNative& native = PanelNative(*this);
-  const QWidget& widget = *native.Widget;
-  return native.DC.Window && native.DC.Window->OnScreen() && widget.isVisible() && !widget.window()->isMinimized();
-}
-
-bool TVOK_OpenGLPanel::ShownSettled() const {
-  const TQtOpenGLPanelNative& native = PanelNative(*this);
-  return OnScreen() && native.DC.Window->ExposeConfirmed();
-}
-
-TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return &PanelNative(Panel).DC; }
+TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return Panel.Native().Platform().PanelDC(); }

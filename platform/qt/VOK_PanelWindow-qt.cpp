@@ -18,21 +18,21 @@ constexpr int kToolTipReshowDelay = 20;
 
 }  // namespace
 
-TVOK_PanelWindow::TVOK_PanelWindow() {
+TQtPanelWindow::TQtPanelWindow() {
   setSurfaceType(QSurface::OpenGLSurface);
   FToolTipTimer = new QTimer(this);
   FToolTipTimer->setSingleShot(true);
   connect(FToolTipTimer, &QTimer::timeout, this, [this] { ShowToolTip(); });
 }
 
-bool TVOK_PanelWindow::event(QEvent* Event) {
+bool TQtPanelWindow::event(QEvent* Event) {
   if (Event->type() == QEvent::Leave) {
     FToolTipTimer->stop();
   }
   return QWindow::event(Event);
 }
 
-void TVOK_PanelWindow::exposeEvent(QExposeEvent* Event) {
+void TQtPanelWindow::exposeEvent(QExposeEvent* Event) {
   FExposeReceived = true;
   QWindow::exposeEvent(Event);
   if (isExposed() && OnExposed) {
@@ -40,7 +40,7 @@ void TVOK_PanelWindow::exposeEvent(QExposeEvent* Event) {
   }
 }
 
-bool TVOK_PanelWindow::OnScreen() const {
+bool TQtPanelWindow::OnScreen() const {
   if (isExposed() || FExposeReceived) {
     return isExposed();
   }
@@ -53,7 +53,7 @@ bool TVOK_PanelWindow::OnScreen() const {
 
 // Widgets get their tooltips from the application when the mouse rests on them; this
 // window is not a widget, so it starts the same wait itself and then asks its widget.
-void TVOK_PanelWindow::mouseMoveEvent(QMouseEvent* Event) {
+void TQtPanelWindow::mouseMoveEvent(QMouseEvent* Event) {
   if (Event->buttons() == Qt::NoButton && FToolTipWidget) {
     FToolTipPos = Event->globalPosition().toPoint();
     const int delay = QToolTip::isVisible() ? kToolTipReshowDelay
@@ -63,7 +63,7 @@ void TVOK_PanelWindow::mouseMoveEvent(QMouseEvent* Event) {
   QWindow::mouseMoveEvent(Event);
 }
 
-void TVOK_PanelWindow::ShowToolTip() {
+void TQtPanelWindow::ShowToolTip() {
   if (!FToolTipWidget || !isVisible()) {
     return;
   }
@@ -71,7 +71,7 @@ void TVOK_PanelWindow::ShowToolTip() {
   QCoreApplication::sendEvent(FToolTipWidget, &help);
 }
 
-void TVOK_PanelWindow::mousePressEvent(QMouseEvent* Event) {
+void TQtPanelWindow::mousePressEvent(QMouseEvent* Event) {
   FToolTipTimer->stop();
   if (Event->button() == Qt::LeftButton) {
     FLeftPressed = true;
@@ -80,7 +80,7 @@ void TVOK_PanelWindow::mousePressEvent(QMouseEvent* Event) {
 }
 
 // A click is a left press and release both on the window, as for a widget.
-void TVOK_PanelWindow::mouseReleaseEvent(QMouseEvent* Event) {
+void TQtPanelWindow::mouseReleaseEvent(QMouseEvent* Event) {
   QWindow::mouseReleaseEvent(Event);
   if (Event->button() != Qt::LeftButton || !FLeftPressed) {
     return;

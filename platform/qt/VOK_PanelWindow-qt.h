@@ -13,9 +13,9 @@ class QTimer;
 
 // It is not a widget, so it reports clicks itself and asks the panel's widget for its
 // tooltip when the mouse rests on it.
-class TVOK_PanelWindow final : public QWindow {
+class TQtPanelWindow final : public QWindow {
 public:
-  TVOK_PanelWindow();
+  TQtPanelWindow();
   // The widget whose tooltip shows over this window.
   void SetToolTipWidget(QWidget* Widget) { FToolTipWidget = Widget; }
   // Whether what is drawn into the window reaches the screen: exposed, or, before the

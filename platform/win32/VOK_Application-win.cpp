@@ -1,26 +1,65 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The application object on Win32: a hidden application window, the common controls and
-// COM for the picture decoder, the error box and the message loop.
-#include "platform/VOK_Application.h"
-
-#include <windows.h>
+// The application's native on Win32: a hidden application window, the common controls and
+// COM for the picture decoder, the window classes, the error box and the message loop.
+#include "platform/win32/VOK_Application-win.h"
 
 #include <commctrl.h>
 #include <objbase.h>
 
-#include <string>
-
 #include "platform/VOK_ExecutablePath.h"
-#include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_Native-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
-#include "platform/win32/VOK_WindowTimer-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
 constexpr char kApplicationWindowClass[] = "VistrelApplication";
 
-std::string ExecutableTitle() {
+}  // namespace
+
+TWin32ApplicationNative::TWin32ApplicationNative() : FInstance(GetModuleHandleA(nullptr)) {
+  // Libraries the process loads from here on by bare name, the system's own among them
+  // (GDI loads the OpenGL library so), come from the system folder only: never from the
+  // program's folder, where anything may lie beside an unpacked program.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  FIcon = LoadIconA(FInstance, "MAINICON");
+  // What cannot be made is refused with the system's reason, and what was made before it
+  // is given back.
+  RegisterWindowClass(FInstance, FIcon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
+  try {
+    RegisterControlClasses(FInstance, FIcon);
+  } catch (...) {
+    UnregisterClassA(kApplicationWindowClass, FInstance);
+    throw;
+  }
+  FWindow = CreateWindowExA(0, kApplicationWindowClass, DefaultTitle().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                            nullptr, FInstance, nullptr);
+  if (FWindow == nullptr) {
+    const DWORD error = GetLastError();
+    UnregisterControlClasses(FInstance);
+    UnregisterClassA(kApplicationWindowClass, FInstance);
+    ThrowSystemError("Cannot create the application window", error);
+  }
+  // The picture decoder is a COM server; the thread is the GUI's one apartment.
+  FComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+TWin32ApplicationNative::~TWin32ApplicationNative() {
+  if (FWindow != nullptr) {
+    DestroyWindow(FWindow);
+  }
+  UnregisterClassA(kApplicationWindowClass, FInstance);
+  UnregisterControlClasses(FInstance);
+  if (FComInitialized) {
+    CoUninitialize();
+  }
+}
+
+std::string TWin32ApplicationNative::DefaultTitle() const {
   std::string name = ExecutableRealPath();
   const auto slash = name.find_last_of("\\/");
   if (slash != std::string::npos) {
@@ -33,110 +72,37 @@ std::string ExecutableTitle() {
   return name;
 }
 
-}  // namespace
-
-TVOK_Application::TVOK_Application(const char* /*ProgramName*/) : FNative(std::make_unique<TNative>()) {
-  // Libraries the process loads from here on by bare name, the system's own among them
-  // (GDI loads the OpenGL library so), come from the system folder only: never from the
-  // program's folder, where anything may lie beside an unpacked program.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  FNative->Instance = GetModuleHandleA(nullptr);
-  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
-  // The picture decoder is a COM server; the thread is the GUI's one apartment.
-  FNative->ComInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-  FNative->Icon = LoadIconA(FNative->Instance, "MAINICON");
-
-  HMODULE user32 = GetModuleHandleA("user32.dll");
-  if (user32 != nullptr) {
-    FNative->GetDpiForWindow = reinterpret_cast<decltype(TNative::GetDpiForWindow)>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
-    FNative->AdjustWindowRectExForDpi = reinterpret_cast<decltype(TNative::AdjustWindowRectExForDpi)>(
-        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
-  }
-
-  VOK_RegisterWindowClass(FNative->Instance, FNative->Icon, kApplicationWindowClass, DefWindowProcA, 0, nullptr);
-  VOK_RegisterControlClasses(FNative->Instance, FNative->Icon);
-  FTitle = ExecutableTitle();
-  FNative->Window = CreateWindowExA(0, kApplicationWindowClass, FTitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
-                                    nullptr, FNative->Instance, nullptr);
-  Application = this;
-}
-
-TVOK_Application::~TVOK_Application() {
-  Application = nullptr;
-  if (FNative->Window != nullptr) {
-    DestroyWindow(FNative->Window);
-  }
-  UnregisterClassA(kApplicationWindowClass, FNative->Instance);
-  VOK_UnregisterControlClasses(FNative->Instance);
-  if (FNative->ComInitialized) {
-    CoUninitialize();
-  }
-  if (FNative->TickTimer != nullptr) {
-    CloseHandle(FNative->TickTimer);
-  }
-}
-
-void TVOK_Application::ShowErrorBox(const std::string& Text) {
+void TWin32ApplicationNative::ShowErrorBox(const std::string& Caption, const std::string& Text) {
   // The active form owns the box, so that it stays over it; else the application window.
+  // Of our windows only forms are ever active.
   HWND owner = GetActiveWindow();
-  if (owner == nullptr || VOK_FormOfWindow(owner) == nullptr) {
-    owner = FNative->Window;
+  if (owner == nullptr || NativeOfWindow(owner) == nullptr) {
+    owner = FWindow;
   }
-  MessageBoxA(owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(owner, Text.c_str(), Caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
-int TVOK_Application::Run() {
-  while (!FNative->Terminated) {
-    if (!VOK_HandleNextMessage()) {
-      VOK_WaitForMessageOrTimer();
-    }
-  }
-  FNative->Terminated = false;
-  return FNative->ExitCode;
+int TWin32ApplicationNative::Run() {
+  FLoop.PumpUntil([] { return false; }, TMessageLoop::TIdle::Wait);
+  FLoop.Restart();
+  return FLoop.ExitCode();
 }
 
-void TVOK_Application::ProcessMessages() {
-  while (!FNative->Terminated && VOK_HandleNextMessage()) {
-  }
+void TWin32ApplicationNative::ProcessMessages() {
+  FLoop.PumpUntil([] { return false; }, TMessageLoop::TIdle::Return);
 }
 
-// The timers that are due fire first, so that however many messages come they fire on
-// time between them.
-bool VOK_HandleNextMessage() {
-  VOK_FireDueTimers();
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  MSG message{};
-  if ((application != nullptr && application->Terminated) || !PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    return false;
-  }
-  if (message.message == WM_QUIT) {
-    if (application != nullptr) {
-      application->Terminated = true;
-      application->ExitCode = static_cast<int>(message.wParam);
-    }
-  } else {
-    VOK_DispatchMessage(message);
-  }
-  return true;
+}  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_ApplicationNative> VOK_MakeApplicationNative(TVOK_Application& /*Owner*/,
+                                                                  const char* /*ProgramName*/) {
+  return std::make_unique<VOK_Win32::TWin32ApplicationNative>();
 }
 
-void VOK_DispatchMessage(MSG& Message) {
-  if (Application != nullptr && Message.hwnd != nullptr) {
-    const TWin32FormNative* form = VOK_FormOfWindow(GetAncestor(Message.hwnd, GA_ROOT));
-    if (form != nullptr && form->BorderStyle == TVOK_BorderStyle::ToolWindow &&
-        IsDialogMessageA(form->Handle, &Message)) {
-      return;
-    }
-  }
-  TranslateMessage(&Message);
-  DispatchMessageA(&Message);
+HWND VOK_ApplicationWindow() {
+  return Application != nullptr ? Application->Native().Platform().Window() : nullptr;
 }
 
-TVOK_Application::TNative* VOK_ApplicationNative() {
-  return Application != nullptr ? &Application->Native() : nullptr;
+bool VOK_HighResolutionTimerWaits() {
+  return Application != nullptr && Application->Native().Platform().Loop().HighResolutionWaits();
 }
-
-HWND VOK_ApplicationWindow() { return Application != nullptr ? Application->Native().Window : nullptr; }

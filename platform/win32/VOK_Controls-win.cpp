@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// What every control does on Win32: its window made in its parent's, its visibility, its
-// font, colour and cursor (its bounds and hint: VOK_Forms.cpp over its native).
+// What every control does on Win32: its window made in its parent's and destroyed, its
+// bounds, visibility, tooltip, font and colour.
 #include "platform/win32/VOK_Controls-win.h"
 
 #include <algorithm>
 
-#include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
 
-void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                           DWORD ExStyle) {
-  TWin32ControlNative& parent = VOK_Win32Native(Parent);
-  Native.Parent = &parent;
-  Native.Form = parent.Form;
-  Native.Font = parent.Font;
-  Native.Handle = CreateWindowExA(ExStyle, ClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0,
-                                  0, parent.Handle, nullptr, VOK_Instance(), &Native);
-  VOK_AttachNative(Native.Handle, &Native);
-  Native.ApplyFont();
-  parent.Children.push_back(&Native);
-}
+namespace VOK_Win32 {
 
 namespace {
 
@@ -37,50 +25,67 @@ void FollowParentFont(TWin32ControlNative& Native) {
 
 }  // namespace
 
-TVOK_Control::TVOK_Control(std::unique_ptr<TVOK_Native> Native) : FNative(std::move(Native)) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
-  native.Control = this;
-  VOK_RefreshTools(native);
+// The control's own hint is not read yet: it has none while it is being made.
+void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_Container& Parent,
+                       const char* ClassName, DWORD Style, DWORD ExStyle) {
+  TWin32ControlNative& parent = WindowOf(Parent);
+  Native.Parent = &parent;
+  Native.Font = parent.Font;
+  Native.Handle = CreateWindowExA(ExStyle, ClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0,
+                                  0, parent.Handle, nullptr, Instance(), &Native);
+  if (Native.Handle == nullptr) {
+    Native.Parent = nullptr;
+    ThrowLastError("Cannot create a window of the class " + std::string(ClassName));
+  }
+  AttachNative(Native.Handle, &Native);
+  Native.ApplyFont();
+  parent.Children.push_back(&Native);
+  RefreshTools(Native);
+  Native.Control = &Control;
 }
 
-TVOK_Control::~TVOK_Control() {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
-  native.Control = nullptr;
-  if (native.Parent != nullptr) {
-    auto& siblings = native.Parent->Children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &native), siblings.end());
-  }
-  if (native.Handle != nullptr) {
-    if (native.Form != &native) {
-      VOK_RemoveTool(native);
+void EndControl(TWin32ControlNative& Native) {
+  Native.Control = nullptr;
+  if (Native.Parent != nullptr) {
+    if (const TToolTip* toolTip = Native.FormToolTip()) {
+      toolTip->Remove(Native);
     }
-    VOK_DetachNative(native.Handle);
-    DestroyWindow(native.Handle);
-    native.Handle = nullptr;
+    auto& siblings = Native.Parent->Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &Native), siblings.end());
+    Native.Parent = nullptr;
+  }
+  if (Native.Handle != nullptr) {
+    DetachNative(Native.Handle);
+    DestroyWindow(Native.Handle);
+    Native.Handle = nullptr;
   }
 }
 
-bool TVOK_Control::Visible() const {
-  return (GetWindowLongPtrA(VOK_WindowHandle(*this), GWL_STYLE) & WS_VISIBLE) != 0;
+void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds) {
+  Native.LayoutBounds = Bounds;
+  ApplyBounds(Native);
+  Native.FitContent();
 }
 
-void TVOK_Control::SetVisible(bool Visible) { VOK_Win32Native(*this).SetVisible(Visible); }
-
-void TVOK_Control::SetFont(const TVOK_Font& Font) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
-  native.Font = Font;
-  native.ParentFont = false;
-  native.ApplyFont();
-  native.FitContent();
-  FollowParentFont(native);
-  InvalidateRect(native.Handle, nullptr, TRUE);
+bool ControlVisible(const TWin32ControlNative& Native) {
+  return (GetWindowLongPtrA(Native.Handle, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void TVOK_Control::SetColor(TVOK_Color Color) {
-  TWin32ControlNative& native = VOK_Win32Native(*this);
-  native.Color = Color;
-  native.ParentColor = false;
-  RedrawWindow(native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+void RefreshControlTools(const TWin32ControlNative& Native) { RefreshTools(Native); }
+
+void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font) {
+  Native.Font = Font;
+  Native.ParentFont = false;
+  Native.ApplyFont();
+  Native.FitContent();
+  FollowParentFont(Native);
+  InvalidateRect(Native.Handle, nullptr, TRUE);
 }
 
-void TVOK_Control::SetCursor(TVOK_Cursor Cursor) { VOK_Win32Native(*this).Cursor = Cursor; }
+void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color) {
+  Native.Color = Color;
+  Native.ParentColor = false;
+  RedrawWindow(Native.Handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+}  // namespace VOK_Win32

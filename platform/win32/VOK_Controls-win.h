@@ -1,23 +1,57 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// Making a control's window on Win32: a child window of the parent's, of the class the
-// control's kind has, tied to its native and given its parent's font.
+// A control's native on Win32: the calls every kind of control shares, written once on its
+// window part (TWin32Control), and the making of its window, a child window of the
+// parent's of the class the control's kind has, tied to its native and given its parent's
+// font.
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win32/VOK_Native-win.h"
 
-// Makes Native's window as a child of Parent's, visible, of ClassName with Style.
-void VOK_CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                           DWORD ExStyle);
+namespace VOK_Win32 {
 
-// A control's native of kind TNative, with its window made in Parent.
-template <typename TNative>
-std::unique_ptr<TVOK_Native> VOK_MakeChild(TVOK_Container& Parent, const char* ClassName, DWORD Style,
-                                           DWORD ExStyle = 0) {
-  auto native = std::make_unique<TNative>();
-  VOK_CreateChildWindow(*native, Parent, ClassName, Style, ExStyle);
-  return native;
-}
+// Makes Native's window for Control as a child of Parent's, visible, of ClassName with
+// Style; throws std::runtime_error with the system's reason where it cannot. Native reports
+// Control's events from then on.
+void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_Container& Parent,
+                       const char* ClassName, DWORD Style, DWORD ExStyle = 0);
+
+// The calls every control shares, on its window part.
+void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds);
+bool ControlVisible(const TWin32ControlNative& Native);
+void RefreshControlTools(const TWin32ControlNative& Native);
+void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font);
+void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color);
+// The control goes: out of its parent's children and its form's tooltip, its window
+// destroyed, its events no longer reported.
+void EndControl(TWin32ControlNative& Native);
+
+}  // namespace VOK_Win32
+
+// A control's native of kind TKind: the calls every control shares, on its window part.
+template <class TKind>
+class TWin32Control : public TKind, public VOK_Win32::TWin32ControlNative {
+public:
+  TWin32Control() = default;
+  ~TWin32Control() override { VOK_Win32::EndControl(*this); }
+
+  TVOK_PlatformNative& Platform() override { return *this; }
+  const TVOK_PlatformNative& Platform() const override { return *this; }
+
+  // The bounds in the layout's units (a form's: its outer frame on the desktop).
+  TVOK_Rect Bounds() const override { return LayoutBounds; }
+  void SetBounds(const TVOK_Rect& NewBounds) override { VOK_Win32::SetControlBounds(*this, NewBounds); }
+  bool Visible() const override { return VOK_Win32::ControlVisible(*this); }
+  void SetVisible(bool Visible) override { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+  // The tools of the control and of those below it take the hints anew (each its own, or
+  // the nearest one up its parents), so the lines are taken again from the hints.
+  void SetHintLines(const std::vector<std::string>& /*Lines*/) override { VOK_Win32::RefreshControlTools(*this); }
+  void SetFont(const TVOK_Font& NewFont) override { VOK_Win32::SetControlFont(*this, NewFont); }
+  void SetColor(TVOK_Color NewColor) override { VOK_Win32::SetControlColor(*this, NewColor); }
+  void SetCursor(TVOK_Cursor NewCursor) override { Cursor = NewCursor; }
+};

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// Forms on Win32: the top-level window and its tooltip made and taken down, and the
-// messages only a form's window handles (resizing, closing, timers, activation, menus,
-// a change of DPI).
+// Forms on Win32: the top-level window and its tooltip made and taken down, its menu
+// commands, and the messages only a form's window handles (resizing, closing, timers,
+// activation, menus, a change of DPI).
 #include "platform/win32/VOK_Form-win.h"
 
-#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_ToolTips-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
-#include "platform/win32/VOK_WindowTimer-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -27,7 +28,6 @@ void ForgetWindows(TWin32ControlNative& Native) {
   for (TWin32ControlNative* child : Native.Children) {
     child->Handle = nullptr;
     child->Parent = nullptr;
-    child->Form = nullptr;
     ForgetWindows(*child);
   }
   Native.Children.clear();
@@ -37,7 +37,7 @@ void ForgetWindows(TWin32ControlNative& Native) {
 void RescaleBelow(TWin32ControlNative& Native) {
   for (TWin32ControlNative* child : Native.Children) {
     child->ApplyFont();
-    VOK_ApplyBounds(*child);
+    ApplyBounds(*child);
     child->FitContent();
     RescaleBelow(*child);
   }
@@ -45,63 +45,78 @@ void RescaleBelow(TWin32ControlNative& Native) {
 
 }  // namespace
 
-TWin32FormNative::TWin32FormNative(TVOK_BorderStyle BorderStyle) : BorderStyle(BorderStyle) {
-  Form = this;
+TWin32FormNative::TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle, TMessageLoop& Loop)
+    : FForm(Form), FBorderStyle(BorderStyle), FLoop(Loop) {
   ParentColor = false;
   ParentFont = false;
   Color = TVOK_Color::BtnFace;
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
   // A form made while a main form exists is owned by it: it stays over it and goes with it.
-  HWND owner =
-      application != nullptr && application->MainForm != nullptr ? application->MainForm->Handle : nullptr;
-  CreateWindowExA(
-      FormExStyle(BorderStyle), BorderStyle == TVOK_BorderStyle::Sizeable ? kSizeableFormClass : kToolWindowClass,
-      "", FormStyle(BorderStyle), CW_USEDEFAULT, CW_USEDEFAULT, 320, 240, owner, nullptr, VOK_Instance(), this);
-  ToolTip = VOK_CreateToolTip(Handle);
-  if (application != nullptr) {
-    application->Forms.push_back(this);
-    if (application->MainForm == nullptr) {
-      application->MainForm = this;
-    }
+  HWND owner = VOK_MainForm() != nullptr ? VOK_WindowHandle(*VOK_MainForm()) : nullptr;
+  const char* windowClass = BorderStyle == TVOK_BorderStyle::Sizeable ? kSizeableFormClass : kToolWindowClass;
+  CreateWindowExA(FormExStyle(BorderStyle), windowClass, "", FormStyle(BorderStyle), CW_USEDEFAULT, CW_USEDEFAULT,
+                  320, 240, owner, nullptr, Instance(), Window());
+  if (Handle == nullptr) {
+    ThrowLastError("Cannot create a window of the class " + std::string(windowClass));
   }
+  try {
+    FToolTip = std::make_unique<TToolTip>(Handle);
+  } catch (...) {
+    DestroyWindow(Handle);
+    throw;
+  }
+  Control = &Form;
 }
 
-void TWin32FormNative::TakeDown() {
+TWin32FormNative::~TWin32FormNative() {
+  FGoing = true;
   Control = nullptr;
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  if (application != nullptr) {
-    auto& forms = application->Forms;
-    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-    if (application->MainForm == this) {
-      application->MainForm = nullptr;
-    }
-  }
-  for (auto& [id, timer] : Timers) {
-    KillTimer(Handle, id);
-    VOK_TimerNative(*timer).Form = nullptr;
-    VOK_TimerNative(*timer).Due = 0;
-  }
-  Timers.clear();
-  MenuItems.clear();
-  if (ToolTip != nullptr) {
-    DestroyWindow(ToolTip);
-    ToolTip = nullptr;
-  }
+  FLoop.ForgetWindow(Handle);
+  FCommands.clear();
+  FToolTip.reset();
   if (Handle != nullptr) {
     HWND window = Handle;
-    VOK_DetachNative(window);
+    DetachNative(window);
     Handle = nullptr;
     DestroyWindow(window);
   }
   ForgetWindows(*this);
 }
 
-void TWin32FormNative::MenuCommand(UINT Id) {
-  const auto item = MenuItems.find(Id);
-  if (item != MenuItems.end()) {
-    VOK_Fire(item->second->OnClick, item->second, this);
+// ----- The menu bar and its commands
+
+void TWin32FormNative::SetMenuBar(HMENU Menu) { SetMenu(Handle, Menu); }
+
+void TWin32FormNative::RemoveMenuBar(HMENU Menu) {
+  if (Handle == nullptr || GetMenu(Handle) != Menu) {
+    return;
+  }
+  const bool going = std::exchange(FGoing, true);
+  SetMenu(Handle, nullptr);
+  FGoing = going;
+}
+
+UINT TWin32FormNative::AddCommand(TVOK_MenuItem& Item) {
+  const UINT id = FNextCommandId++;
+  FCommands[id] = &Item;
+  return id;
+}
+
+void TWin32FormNative::RemoveCommand(UINT Id) { FCommands.erase(Id); }
+
+void TWin32FormNative::Command(UINT Id) {
+  const auto item = FCommands.find(Id);
+  if (item != FCommands.end()) {
+    Fire(item->second->OnClick, item->second, this);
   }
 }
+
+// A tool window is a dialog box: Tab moves between its controls, and Enter and the space
+// bar press its button.
+bool TWin32FormNative::DialogMessage(MSG& Message) {
+  return FBorderStyle == TVOK_BorderStyle::ToolWindow && IsDialogMessageA(Handle, &Message);
+}
+
+// ----- Its window's messages
 
 // The first control that takes the focus gets it back when the form is activated.
 bool TWin32FormNative::FocusFirstControl() {
@@ -130,36 +145,33 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
   switch (Message) {
     case WM_SIZE:
       if (WParam != SIZE_MINIMIZED && Control != nullptr) {
-        auto* form = static_cast<TVOK_Form*>(Control);
-        VOK_Fire(form->OnResize, form, this);
+        Fire(FForm.OnResize, &FForm, this);
       }
       return false;
     case WM_CLOSE:
-      if (InModalLoop) {
-        ModalResult = TVOK_ModalResult::Cancel;
+      if (FInModalLoop) {
+        FModalClosed = true;
       } else {
         ShowWindow(Handle, SW_HIDE);
-        const TVOK_Application::TNative* application = VOK_ApplicationNative();
-        if (application != nullptr && application->MainForm == this) {
+        if (VOK_MainForm() == &FForm) {
           PostQuitMessage(0);
         }
       }
       return true;
-    case WM_TIMER: {
-      // Behind a modal loop of the system; in the class library's own loops the timer has
-      // fired at its due time already and is not due again yet.
-      const auto timer = Timers.find(WParam);
-      if (timer != Timers.end() && Control != nullptr) {
-        VOK_FireTimerIfDue(*timer->second);
+    case WM_TIMER:
+      // Behind a modal loop of the system.
+      if (Control != nullptr && !FGoing) {
+        FLoop.TimerMessage(Handle, WParam);
       }
       return true;
-    }
     case WM_ACTIVATE:
       return LOWORD(WParam) != WA_INACTIVE && FocusFirstControl();
     case WM_ENTERMENULOOP:
     case WM_EXITMENULOOP:
       // No tooltip over an open menu.
-      VOK_SuspendToolTip(*this, Message == WM_ENTERMENULOOP);
+      if (FToolTip != nullptr) {
+        FToolTip->Suspend(Message == WM_ENTERMENULOOP);
+      }
       return false;
     case WM_DPICHANGED:
       Rescale(*reinterpret_cast<const RECT*>(LParam));
@@ -171,17 +183,13 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
 
 void TWin32FormNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
-TWin32FormNative& VOK_FormNative(const TVOK_Form& Form) { return static_cast<TWin32FormNative&>(Form.Native()); }
-
-TWin32FormNative* VOK_FormOfWindow(HWND Window) {
-  return dynamic_cast<TWin32FormNative*>(VOK_NativeOfWindow(Window));
+std::unique_ptr<TVOK_FormNative> TWin32ApplicationNative::MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<TWin32FormNative>(Form, BorderStyle, Loop());
 }
 
-// ---------------------------------------------------------------------------------------
-// TVOK_Form: its making and its end (its caption and its creation's handler are the same
-// on every platform: VOK_Forms.cpp)
+}  // namespace VOK_Win32
 
-TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
-    : TVOK_Container(std::make_unique<TWin32FormNative>(BorderStyle)) {}
-
-TVOK_Form::~TVOK_Form() { VOK_FormNative(*this).TakeDown(); }
+HWND VOK_FormToolTip(const TVOK_Form& Form) {
+  const VOK_Win32::TToolTip* toolTip = VOK_Win32::WindowOf(Form).OwnToolTip();
+  return toolTip != nullptr ? toolTip->Handle() : nullptr;
+}

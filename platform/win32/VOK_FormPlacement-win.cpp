@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Where a form goes on Win32: its outer frame and client size scaled to its DPI, its
 // window state, the normal placement it is restored to, and its monitor's work area.
-#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
 bool IsNormal(HWND Window) { return !IsZoomed(Window) && !IsIconic(Window); }
 
 // What the frame (caption, borders, menu bar) adds around the client area, at the form's
-// DPI.
+// DPI: measured by user32's per-monitor function where the system has it (Windows 10 1607
+// on), looked up once.
 RECT FrameOf(const TWin32FormNative& Form) {
+  using TAdjustWindowRectExForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = [] {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 != nullptr ? reinterpret_cast<TAdjustWindowRectExForDpi>(
+                                   reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")))
+                             : nullptr;
+  }();
   RECT frame{0, 0, 0, 0};
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_EXSTYLE));
   const BOOL menu = GetMenu(Form.Handle) != nullptr;
-  const TVOK_Application::TNative* application = VOK_ApplicationNative();
-  if (application != nullptr && application->AdjustWindowRectExForDpi != nullptr) {
-    application->AdjustWindowRectExForDpi(&frame, style, menu, exStyle, VOK_WindowDpi(Form.Handle));
+  if (adjustForDpi != nullptr) {
+    adjustForDpi(&frame, style, menu, exStyle, VOK_WindowDpi(Form.Handle));
   } else {
     AdjustWindowRectEx(&frame, style, menu, exStyle);
   }
@@ -76,145 +84,132 @@ TVOK_Rect TWin32FormNative::Bounds() const {
 }
 
 void TWin32FormNative::SetBounds(const TVOK_Rect& Outer) {
-  SetWindowPos(Handle, nullptr, VOK_ToDevice(*this, Outer.Left), VOK_ToDevice(*this, Outer.Top),
-               VOK_ToDevice(*this, Outer.Width), VOK_ToDevice(*this, Outer.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle, nullptr, ToDevice(*this, Outer.Left), ToDevice(*this, Outer.Top),
+               ToDevice(*this, Outer.Width), ToDevice(*this, Outer.Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// ----- TVOK_Form's placement
+// ----- Its placement
 
-void TVOK_Form::SetLeft(int Left) {
+// A coordinate or a length that a call keeps stays what it is in the window's pixels,
+// rather than going through the layout's units and back, which at another scale may
+// round it by a pixel.
+void TWin32FormNative::MoveTo(TVOK_Point Position) {
   RECT outer{};
-  GetWindowRect(VOK_WindowHandle(*this), &outer);
-  SetWindowPos(VOK_WindowHandle(*this), nullptr, VOK_ToDevice(VOK_FormNative(*this), Left), outer.top, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  GetWindowRect(Handle, &outer);
+  const int left = Position.X == ToLayout(*this, outer.left) ? outer.left : ToDevice(*this, Position.X);
+  const int top = Position.Y == ToLayout(*this, outer.top) ? outer.top : ToDevice(*this, Position.Y);
+  SetWindowPos(Handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TVOK_Form::SetTop(int Top) {
-  RECT outer{};
-  GetWindowRect(VOK_WindowHandle(*this), &outer);
-  SetWindowPos(VOK_WindowHandle(*this), nullptr, outer.left, VOK_ToDevice(VOK_FormNative(*this), Top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TVOK_Form::SetClientWidth(int Width) {
+void TWin32FormNative::SetClientSize(TVOK_Size Size) {
   RECT client{};
-  GetClientRect(VOK_WindowHandle(*this), &client);
-  PlaceForm(VOK_FormNative(*this), 0, 0, VOK_ToDevice(VOK_FormNative(*this), Width), client.bottom, SWP_NOMOVE);
+  GetClientRect(Handle, &client);
+  const int width = Size.Width == ToLayout(*this, client.right) ? client.right : ToDevice(*this, Size.Width);
+  const int height = Size.Height == ToLayout(*this, client.bottom) ? client.bottom : ToDevice(*this, Size.Height);
+  PlaceForm(*this, 0, 0, width, height, SWP_NOMOVE);
 }
 
-void TVOK_Form::SetClientHeight(int Height) {
-  RECT client{};
-  GetClientRect(VOK_WindowHandle(*this), &client);
-  PlaceForm(VOK_FormNative(*this), 0, 0, client.right, VOK_ToDevice(VOK_FormNative(*this), Height), SWP_NOMOVE);
-}
-
-TVOK_WindowState TVOK_Form::WindowState() const {
-  HWND window = VOK_WindowHandle(*this);
-  if (IsZoomed(window)) {
+TVOK_WindowState TWin32FormNative::WindowState() const {
+  if (IsZoomed(Handle)) {
     return TVOK_WindowState::Maximized;
   }
-  if (IsIconic(window)) {
+  if (IsIconic(Handle)) {
     return TVOK_WindowState::Minimized;
   }
-  return IsWindowVisible(window) ? TVOK_WindowState::Normal : VOK_FormNative(*this).HiddenState;
+  return IsWindowVisible(Handle) ? TVOK_WindowState::Normal : FHiddenState;
 }
 
-void TVOK_Form::SetWindowState(TVOK_WindowState State) {
-  TWin32FormNative& native = VOK_FormNative(*this);
-  if (!IsWindowVisible(native.Handle)) {
+void TWin32FormNative::SetWindowState(TVOK_WindowState State) {
+  if (!IsWindowVisible(Handle)) {
     // A hidden form takes the state when it is shown.
-    native.HiddenState = State;
-    if (State == TVOK_WindowState::Normal && !IsNormal(native.Handle)) {
-      WINDOWPLACEMENT placement = PlacementOf(native.Handle);
+    FHiddenState = State;
+    if (State == TVOK_WindowState::Normal && !IsNormal(Handle)) {
+      WINDOWPLACEMENT placement = PlacementOf(Handle);
       placement.showCmd = SW_HIDE;
-      SetWindowPlacement(native.Handle, &placement);
+      SetWindowPlacement(Handle, &placement);
     }
     return;
   }
   switch (State) {
     case TVOK_WindowState::Normal:
-      if (!IsNormal(native.Handle)) {
-        ShowWindow(native.Handle, SW_RESTORE);
+      if (!IsNormal(Handle)) {
+        ShowWindow(Handle, SW_RESTORE);
       }
       break;
     case TVOK_WindowState::Minimized:
-      ShowWindow(native.Handle, SW_MINIMIZE);
+      ShowWindow(Handle, SW_MINIMIZE);
       break;
     case TVOK_WindowState::Maximized:
-      ShowWindow(native.Handle, SW_MAXIMIZE);
+      ShowWindow(Handle, SW_MAXIMIZE);
       break;
   }
 }
 
-TVOK_Rect TVOK_Form::NormalBounds() const {
-  const TWin32FormNative& native = VOK_FormNative(*this);
-  if (IsNormal(native.Handle)) {
-    return BoundsRect();
+TVOK_Rect TWin32FormNative::NormalBounds() const {
+  if (IsNormal(Handle)) {
+    return Bounds();
   }
-  const WINDOWPLACEMENT placement = PlacementOf(native.Handle);
-  const POINT offset = WorkspaceOffset(native.Handle);
+  const WINDOWPLACEMENT placement = PlacementOf(Handle);
+  const POINT offset = WorkspaceOffset(Handle);
   const RECT& normal = placement.rcNormalPosition;
-  const UINT dpi = VOK_WindowDpi(native.Handle);
+  const UINT dpi = VOK_WindowDpi(Handle);
   return TVOK_Rect{VOK_ScaleToLayout(normal.left + offset.x, dpi), VOK_ScaleToLayout(normal.top + offset.y, dpi),
                    VOK_ScaleToLayout(normal.right - normal.left, dpi),
                    VOK_ScaleToLayout(normal.bottom - normal.top, dpi)};
 }
 
-TVOK_Size TVOK_Form::NormalClientSize() const {
-  const TWin32FormNative& native = VOK_FormNative(*this);
-  if (IsNormal(native.Handle)) {
-    return TVOK_Size{ClientWidth(), ClientHeight()};
+TVOK_Size TWin32FormNative::NormalClientSize() const {
+  if (IsNormal(Handle)) {
+    return ClientSize();
   }
-  const WINDOWPLACEMENT placement = PlacementOf(native.Handle);
-  const RECT frame = FrameOf(native);
+  const WINDOWPLACEMENT placement = PlacementOf(Handle);
+  const RECT frame = FrameOf(*this);
   const RECT& normal = placement.rcNormalPosition;
-  return TVOK_Size{VOK_ToLayout(native, (normal.right - normal.left) - (frame.right - frame.left)),
-                   VOK_ToLayout(native, (normal.bottom - normal.top) - (frame.bottom - frame.top))};
+  return TVOK_Size{ToLayout(*this, (normal.right - normal.left) - (frame.right - frame.left)),
+                   ToLayout(*this, (normal.bottom - normal.top) - (frame.bottom - frame.top))};
 }
 
-void TVOK_Form::SetNormalPlacement(int Left, int Top, int ClientWidth, int ClientHeight) {
-  const TWin32FormNative& native = VOK_FormNative(*this);
-  const int left = VOK_ToDevice(native, Left);
-  const int top = VOK_ToDevice(native, Top);
-  const int clientWidth = VOK_ToDevice(native, ClientWidth);
-  const int clientHeight = VOK_ToDevice(native, ClientHeight);
-  if (IsNormal(native.Handle)) {
-    PlaceForm(native, left, top, clientWidth, clientHeight, 0);
+void TWin32FormNative::SetNormalPlacement(const TVOK_Placement& Placement) {
+  const int left = ToDevice(*this, Placement.Position.X);
+  const int top = ToDevice(*this, Placement.Position.Y);
+  const int clientWidth = ToDevice(*this, Placement.Client.Width);
+  const int clientHeight = ToDevice(*this, Placement.Client.Height);
+  if (IsNormal(Handle)) {
+    PlaceForm(*this, left, top, clientWidth, clientHeight, 0);
     return;
   }
   // Maximised or minimised: the placement it is restored to changes, the window does not.
-  WINDOWPLACEMENT placement = PlacementOf(native.Handle);
-  const RECT frame = FrameOf(native);
-  const POINT offset = WorkspaceOffset(native.Handle);
+  WINDOWPLACEMENT placement = PlacementOf(Handle);
+  const RECT frame = FrameOf(*this);
+  const POINT offset = WorkspaceOffset(Handle);
   placement.rcNormalPosition.left = left - offset.x;
   placement.rcNormalPosition.top = top - offset.y;
   placement.rcNormalPosition.right = placement.rcNormalPosition.left + clientWidth + (frame.right - frame.left);
   placement.rcNormalPosition.bottom = placement.rcNormalPosition.top + clientHeight + (frame.bottom - frame.top);
-  if (!IsWindowVisible(native.Handle)) {
+  if (!IsWindowVisible(Handle)) {
     placement.showCmd = SW_HIDE;
   } else {
-    placement.showCmd = IsZoomed(native.Handle) ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED;
+    placement.showCmd = IsZoomed(Handle) ? SW_SHOWMAXIMIZED : SW_SHOWMINIMIZED;
   }
-  SetWindowPlacement(native.Handle, &placement);
+  SetWindowPlacement(Handle, &placement);
 }
 
-void TVOK_Form::FitNormalPlacement(const TVOK_PlacementRule& Rule) {
-  const TVOK_Placement placement = Rule(NormalBounds(), NormalClientSize(), WorkArea());
-  SetNormalPlacement(placement.Position.X, placement.Position.Y, placement.Client.Width, placement.Client.Height);
+// The frame of a window is always known on Windows.
+void TWin32FormNative::FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) {
+  SetNormalPlacement(Rule(NormalBounds(), NormalClientSize(), WorkArea()));
 }
 
 // The monitor's work area: what the task bar and the docked tool bars leave.
-TVOK_Rect TVOK_Form::WorkArea() const {
-  const TWin32FormNative& native = VOK_FormNative(*this);
+TVOK_Rect TWin32FormNative::WorkArea() const {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  if (!GetMonitorInfoA(MonitorFromWindow(native.Handle, MONITOR_DEFAULTTONEAREST), &monitor)) {
+  if (!GetMonitorInfoA(MonitorFromWindow(Handle, MONITOR_DEFAULTTONEAREST), &monitor)) {
     return {};
   }
   const RECT& work = monitor.rcWork;
-  const int left = VOK_ToLayout(native, work.left);
-  const int top = VOK_ToLayout(native, work.top);
-  return {left, top, VOK_ToLayout(native, work.right) - left, VOK_ToLayout(native, work.bottom) - top};
+  const int left = ToLayout(*this, work.left);
+  const int top = ToLayout(*this, work.top);
+  return {left, top, ToLayout(*this, work.right) - left, ToLayout(*this, work.bottom) - top};
 }
 
-void TVOK_Form::SetCentredOnDesktop(bool Centred) { VOK_FormNative(*this).CentredOnDesktop = Centred; }
+}  // namespace VOK_Win32

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Showing a form on Win32: centred on the desktop the first time where asked, in the
-// state it was given while hidden, and modally with a message loop of its own.
+// state it was given while hidden, and modally in the application's message pump.
 #include <utility>
 #include <vector>
 
 #include "platform/VOK_ScreenFit.h"
-#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_Form-win.h"
-#include "platform/win32/VOK_WindowTimer-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -32,13 +32,28 @@ void CentreOnDesktop(HWND Window) {
   SetWindowPos(Window, nullptr, place.X, place.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The other forms take no input while a modal one is up; they are handed back in the
+// order they were taken.
+std::vector<HWND> DisableOtherForms(const TVOK_Form& Modal) {
+  std::vector<HWND> disabled;
+  for (const TVOK_Form* form : VOK_AllForms()) {
+    HWND window = VOK_WindowHandle(*form);
+    if (form != &Modal && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      disabled.push_back(window);
+    }
+  }
+  return disabled;
+}
+
+}  // namespace
+
 // The command that shows a form in the state it takes when shown.
-int ShowCommand(TWin32FormNative& Native) {
-  if (IsWindowVisible(Native.Handle)) {
+int TWin32FormNative::ShowCommand() {
+  if (IsWindowVisible(Handle)) {
     return SW_SHOW;
   }
-  const TVOK_WindowState state = std::exchange(Native.HiddenState, TVOK_WindowState::Normal);
-  switch (state) {
+  switch (std::exchange(FHiddenState, TVOK_WindowState::Normal)) {
     case TVOK_WindowState::Maximized:
       return SW_SHOWMAXIMIZED;
     case TVOK_WindowState::Minimized:
@@ -49,94 +64,62 @@ int ShowCommand(TWin32FormNative& Native) {
   return SW_SHOW;
 }
 
-// The other forms take no input while a modal one is up; they are handed back in the
-// order they were taken.
-std::vector<HWND> DisableOtherForms(const TWin32FormNative& Modal) {
-  std::vector<HWND> disabled;
-  const TVOK_Application::TNative* application = VOK_ApplicationNative();
-  if (application == nullptr) {
-    return disabled;
-  }
-  for (const TWin32FormNative* form : application->Forms) {
-    if (form != &Modal && IsWindowEnabled(form->Handle)) {
-      EnableWindow(form->Handle, FALSE);
-      disabled.push_back(form->Handle);
-    }
-  }
-  return disabled;
-}
-
-// Runs the modal loop of a form until it has a modal result or its window is gone.
-void RunModalLoop(TWin32FormNative& Native) {
-  const TVOK_Application::TNative* application = VOK_ApplicationNative();
-  while (Native.ModalResult == TVOK_ModalResult::None && Native.Handle != nullptr) {
-    const bool handled = VOK_HandleNextMessage();
-    if (application != nullptr && application->Terminated) {
-      // The program is asked to end: the loop ends, and so will the main one.
-      Native.ModalResult = TVOK_ModalResult::Cancel;
-    } else if (!handled) {
-      VOK_WaitForMessageOrTimer();
-    }
-  }
-}
-
-}  // namespace
-
 void TWin32FormNative::SetVisible(bool Visible) {
-  if (Visible && Control != nullptr) {
-    static_cast<TVOK_Form*>(Control)->Show();
+  if (Visible) {
+    Show();
     return;
   }
-  TWin32ControlNative::SetVisible(Visible);
+  TWin32Control<TVOK_FormNative>::SetVisible(Visible);
 }
 
-void TVOK_Form::Show() {
-  TWin32FormNative& native = VOK_FormNative(*this);
-  if (native.CentredOnDesktop && !native.ShownBefore) {
-    CentreOnDesktop(native.Handle);
+void TWin32FormNative::Show() {
+  if (FCentredOnDesktop && !FShownBefore) {
+    CentreOnDesktop(Handle);
   }
-  native.ShownBefore = true;
-  ShowWindow(native.Handle, ShowCommand(native));
-  SetForegroundWindow(native.Handle);
-  UpdateWindow(native.Handle);
+  FShownBefore = true;
+  ShowWindow(Handle, ShowCommand());
+  SetForegroundWindow(Handle);
+  UpdateWindow(Handle);
 }
 
-void TVOK_Form::Close() { SendMessageA(VOK_WindowHandle(*this), WM_CLOSE, 0, 0); }
+void TWin32FormNative::Close() { SendMessageA(Handle, WM_CLOSE, 0, 0); }
 
-TVOK_ModalResult TVOK_Form::ShowModal() {
-  TWin32FormNative& native = VOK_FormNative(*this);
+void TWin32FormNative::ShowModal() {
   HWND previous = GetActiveWindow();
-  native.ModalResult = TVOK_ModalResult::None;
-  native.InModalLoop = true;
+  FModalClosed = false;
+  FInModalLoop = true;
   // Shown first and then the others disabled, so that the window manager hands the
   // keyboard to this form rather than to none when the active one is disabled.
   Show();
-  const std::vector<HWND> disabled = DisableOtherForms(native);
-  HWND first = GetNextDlgTabItem(native.Handle, nullptr, FALSE);
+  const std::vector<HWND> disabled = DisableOtherForms(FForm);
+  HWND first = GetNextDlgTabItem(Handle, nullptr, FALSE);
   if (first != nullptr) {
     ::SetFocus(first);
   }
-  RunModalLoop(native);
+  // Until it has a modal result, its frame closed it or its window is gone; when the
+  // program is asked to end, the loop ends, and so will the main one.
+  FLoop.PumpUntil(
+      [this] { return FForm.ModalResult() != TVOK_ModalResult::None || FModalClosed || Handle == nullptr; },
+      TMessageLoop::TIdle::Wait);
   // The owner is enabled again before the form goes, so that the system activates it.
   for (HWND window : disabled) {
     if (IsWindow(window)) {
       EnableWindow(window, TRUE);
     }
   }
-  native.InModalLoop = false;
-  if (native.Handle != nullptr) {
-    ShowWindow(native.Handle, SW_HIDE);
+  FInModalLoop = false;
+  if (Handle != nullptr) {
+    ShowWindow(Handle, SW_HIDE);
   }
   if (previous != nullptr && IsWindow(previous)) {
     SetActiveWindow(previous);
   }
-  return std::exchange(native.ModalResult, TVOK_ModalResult::None);
 }
 
-void TVOK_Form::SetModalResult(TVOK_ModalResult Result) {
-  TWin32FormNative& native = VOK_FormNative(*this);
-  native.ModalResult = Result;
-  if (native.InModalLoop) {
-    PostMessageA(native.Handle, WM_NULL, 0, 0);  // wakes the modal loop
+void TWin32FormNative::EndModal() {
+  if (FInModalLoop) {
+    PostMessageA(Handle, WM_NULL, 0, 0);  // wakes the modal loop
   }
 }
+
+}  // namespace VOK_Win32

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/VOK_Controls-win.h"
+#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
 
 namespace {
@@ -76,13 +76,15 @@ std::vector<std::uint32_t> Composed(const std::vector<std::uint32_t>& Picture, C
 
 }  // namespace
 
+namespace VOK_Win32 {
+
 void TWin32ImageNative::FitContent() {
-  if (Picture.empty()) {
+  if (FPicture.empty()) {
     return;
   }
-  LayoutBounds.Width = PictureWidth;
-  LayoutBounds.Height = PictureHeight;
-  VOK_ApplyBounds(*this);
+  LayoutBounds.Width = FPictureWidth;
+  LayoutBounds.Height = FPictureHeight;
+  ApplyBounds(*this);
 }
 
 bool TWin32ImageNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
@@ -98,31 +100,27 @@ bool TWin32ImageNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LPar
 }
 
 void TWin32ImageNative::Paint(HDC DC) const {
-  if (Picture.empty()) {
+  if (FPicture.empty()) {
     return;
   }
-  const std::vector<std::uint32_t> composed = Composed(Picture, VOK_ColorRef(VOK_EffectiveColor(*this)));
+  const std::vector<std::uint32_t> composed = Composed(FPicture, ColorRef(EffectiveColor(*this)));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = PictureWidth;
-  info.bmiHeader.biHeight = -PictureHeight;  // top row first
+  info.bmiHeader.biWidth = FPictureWidth;
+  info.bmiHeader.biHeight = -FPictureHeight;  // top row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const int width = VOK_ToDevice(*this, PictureWidth);
-  if (width != PictureWidth) {
+  const int width = ToDevice(*this, FPictureWidth);
+  if (width != FPictureWidth) {
     SetStretchBltMode(DC, HALFTONE);  // scaled for the screen: smoothed, not pixel-doubled
     SetBrushOrgEx(DC, 0, 0, nullptr);
   }
-  StretchDIBits(DC, 0, 0, width, VOK_ToDevice(*this, PictureHeight), 0, 0, PictureWidth, PictureHeight,
+  StretchDIBits(DC, 0, 0, width, ToDevice(*this, FPictureHeight), 0, 0, FPictureWidth, FPictureHeight,
                 composed.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-TVOK_Image::TVOK_Image(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ImageNative>(Parent, kImageClass, 0)) {}
-
-bool TVOK_Image::LoadPicture(const std::string& Name) {
-  auto& native = static_cast<TWin32ImageNative&>(VOK_Win32Native(*this));
+bool TWin32ImageNative::LoadPicture(const std::string& Name) {
   HRSRC resource = FindResourceA(nullptr, Name.c_str(), MAKEINTRESOURCEA(10));  // RT_RCDATA
   HGLOBAL loaded = resource != nullptr ? LoadResource(nullptr, resource) : nullptr;
   const auto* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
@@ -131,10 +129,18 @@ bool TVOK_Image::LoadPicture(const std::string& Name) {
   if (data == nullptr || !DecodePicture(data, SizeofResource(nullptr, resource), pixels, width, height)) {
     return false;
   }
-  native.Picture = std::move(pixels);
-  native.PictureWidth = static_cast<int>(width);
-  native.PictureHeight = static_cast<int>(height);
-  native.FitContent();
-  InvalidateRect(native.Handle, nullptr, FALSE);
+  FPicture = std::move(pixels);
+  FPictureWidth = static_cast<int>(width);
+  FPictureHeight = static_cast<int>(height);
+  FitContent();
+  InvalidateRect(Handle, nullptr, FALSE);
   return true;
 }
+
+std::unique_ptr<TVOK_ImageNative> TWin32ApplicationNative::MakeImage(TVOK_Image& Image, TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32ImageNative>();
+  CreateChildWindow(*native, Image, Parent, kImageClass, 0);
+  return native;
+}
+
+}  // namespace VOK_Win32

@@ -1,87 +1,73 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The main menu on Win32: the form's menu bar, a drop-down per top-level item, and a
-// command id per item, unique in the application.
+// command of the form per item.
 #include "platform/win32/VOK_Menu-win.h"
 
 #include <memory>
-#include <utility>
 
 #include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_Form-win.h"
 
-namespace {
+namespace VOK_Win32 {
 
-TWin32MainMenuNative& MenuNative(const TVOK_MainMenu& Menu) {
-  return static_cast<TWin32MainMenuNative&>(Menu.Native());
+TWin32MainMenuNative::TWin32MainMenuNative(TWin32FormNative& Owner) : Owner(Owner), Menu(CreateMenu()) {
+  Owner.SetMenuBar(Menu);
 }
 
-TWin32MenuItemNative& ItemNative(const TVOK_MenuItem& Item) {
-  return static_cast<TWin32MenuItemNative&>(Item.Native());
+TWin32MainMenuNative::~TWin32MainMenuNative() {
+  Owner.RemoveMenuBar(Menu);
+  DestroyMenu(Menu);
 }
 
-}  // namespace
-
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(std::make_unique<TWin32MainMenuNative>()) {
-  TWin32MainMenuNative& native = MenuNative(*this);
-  native.Form = &VOK_FormNative(Owner);
-  native.Menu = CreateMenu();
-  SetMenu(VOK_WindowHandle(Owner), native.Menu);
-}
-
-TVOK_MainMenu::~TVOK_MainMenu() {
-  TWin32MainMenuNative& native = MenuNative(*this);
-  TWin32FormNative* form = native.Form;
-  if (form != nullptr && form->Handle != nullptr && GetMenu(form->Handle) == native.Menu) {
-    // The form's events are held back: its owner may be half taken down already.
-    TVOK_Control* control = std::exchange(form->Control, nullptr);
-    SetMenu(form->Handle, nullptr);
-    form->Control = control;
-  }
-  DestroyMenu(native.Menu);
-}
-
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
-  const TWin32MainMenuNative& menu = MenuNative(Menu);
-  TWin32MenuItemNative& native = ItemNative(*this);
-  native.Form = menu.Form;
-  native.Menu = menu.Menu;
-  native.SubMenu = CreatePopupMenu();
-  AppendMenuA(menu.Menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(native.SubMenu), Caption.c_str());
-  if (menu.Form != nullptr && menu.Form->Handle != nullptr) {
-    DrawMenuBar(menu.Form->Handle);
+TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, const TWin32MainMenuNative& Menu,
+                                           const std::string& Caption)
+    : FItem(Item), FForm(Menu.Owner), FMenu(Menu.Menu), FSubMenu(CreatePopupMenu()) {
+  AppendMenuA(FMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FSubMenu), Caption.c_str());
+  if (FForm.Handle != nullptr) {
+    DrawMenuBar(FForm.Handle);
   }
 }
 
-TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(std::make_unique<TWin32MenuItemNative>()) {
-  TWin32MenuItemNative& parent = ItemNative(Parent);
-  TWin32MenuItemNative& native = ItemNative(*this);
-  native.Form = parent.Form;
-  if (parent.SubMenu == nullptr) {
+TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MenuItemNative& Parent,
+                                           const TVOK_MenuItem& ParentItem, const std::string& Caption)
+    : FItem(Item), FForm(Parent.FForm) {
+  if (Parent.FSubMenu == nullptr) {
     // The parent was a plain item until now: it becomes a drop-down of its own.
-    parent.SubMenu = CreatePopupMenu();
-    ModifyMenuA(parent.Menu, parent.CommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
-                reinterpret_cast<UINT_PTR>(parent.SubMenu), Parent.Caption().c_str());
+    Parent.FSubMenu = CreatePopupMenu();
+    ModifyMenuA(Parent.FMenu, Parent.FCommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
+                reinterpret_cast<UINT_PTR>(Parent.FSubMenu), ParentItem.Caption().c_str());
   }
-  native.Menu = parent.SubMenu;
+  FMenu = Parent.FSubMenu;
   if (Caption == "-") {
-    AppendMenuA(parent.SubMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(FMenu, MF_SEPARATOR, 0, nullptr);
     return;
   }
-  TVOK_Application::TNative* application = VOK_ApplicationNative();
-  native.CommandId = application != nullptr ? application->NextCommandId++ : 100;
-  AppendMenuA(parent.SubMenu, MF_STRING, native.CommandId, Caption.c_str());
-  if (native.Form != nullptr) {
-    native.Form->MenuItems[native.CommandId] = this;
+  FCommandId = FForm.AddCommand(Item);
+  AppendMenuA(FMenu, MF_STRING, FCommandId, Caption.c_str());
+}
+
+TWin32MenuItemNative::~TWin32MenuItemNative() {
+  if (FCommandId != 0) {
+    FForm.RemoveCommand(FCommandId);
   }
 }
 
-TVOK_MenuItem::~TVOK_MenuItem() {
-  const TWin32MenuItemNative& native = ItemNative(*this);
-  if (native.Form != nullptr && native.CommandId != 0) {
-    native.Form->MenuItems.erase(native.CommandId);
-  }
+void TWin32MenuItemNative::Click() { Fire(FItem.OnClick, &FItem, &FForm); }
+
+std::unique_ptr<TVOK_MainMenuNative> TWin32ApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
+                                                                           TVOK_Form& Owner) {
+  return std::make_unique<TWin32MainMenuNative>(*Owner.Native().Platform().Form());
 }
 
-void TVOK_MenuItem::Click() { VOK_Fire(OnClick, this, ItemNative(*this).Form); }
+std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
+                                                                           TVOK_MainMenu& Menu,
+                                                                           const std::string& Caption) {
+  return std::make_unique<TWin32MenuItemNative>(Item, *Menu.Native().Platform().MainMenu(), Caption);
+}
+
+std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
+                                                                           TVOK_MenuItem& Parent,
+                                                                           const std::string& Caption) {
+  return std::make_unique<TWin32MenuItemNative>(Item, *Parent.Native().Platform().MenuItem(), Parent, Caption);
+}
+
+}  // namespace VOK_Win32

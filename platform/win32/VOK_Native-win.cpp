@@ -3,12 +3,13 @@
 // units and the window's pixels, its font and its colours.
 #include "platform/win32/VOK_Native-win.h"
 
+#include <stdexcept>
 #include <variant>
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Application-win.h"
-#include "platform/win32/VOK_Form-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -37,69 +38,89 @@ void TGdiObject::Reset(HGDIOBJ Object) {
 
 // ----- The tie to the window
 
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Native* Native) {
-  if (Application == nullptr || !Event ||
-      (Native != nullptr && Native->Form != nullptr && Native->Form->Control == nullptr)) {
+namespace {
+
+template <class TNative>
+TNative& TopOf(TNative& Native) {
+  TNative* native = &Native;
+  while (native->Parent != nullptr) {
+    native = native->Parent;
+  }
+  return *native;
+}
+
+}  // namespace
+
+const TWin32ControlNative& TWin32ControlNative::TopLevel() const { return TopOf(*this); }
+
+TWin32ControlNative& TWin32ControlNative::TopLevel() { return TopOf(*this); }
+
+void Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32ControlNative* Native) {
+  if (Application == nullptr || !Event || (Native != nullptr && Native->EventsHeld())) {
     return;
   }
   Application->Dispatch(Event, Sender);
 }
 
-TWin32ControlNative& VOK_Win32Native(const TVOK_Control& Control) {
-  return static_cast<TWin32ControlNative&>(Control.Native());
-}
+TWin32ControlNative& WindowOf(TVOK_Control& Control) { return *Control.Native().Platform().Window(); }
 
-HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32Native(Control).Handle; }
+const TWin32ControlNative& WindowOf(const TVOK_Control& Control) { return *Control.Native().Platform().Window(); }
 
-HINSTANCE VOK_Instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
-TWin32ControlNative* VOK_NativeOfWindow(HWND Window) {
+TWin32ControlNative* NativeOfWindow(HWND Window) {
   return Window != nullptr ? static_cast<TWin32ControlNative*>(GetPropA(Window, kNativeProperty)) : nullptr;
 }
 
-void VOK_AttachNative(HWND Window, TWin32ControlNative* Native) { SetPropA(Window, kNativeProperty, Native); }
+void AttachNative(HWND Window, TWin32ControlNative* Native) { SetPropA(Window, kNativeProperty, Native); }
 
-void VOK_DetachNative(HWND Window) { RemovePropA(Window, kNativeProperty); }
+void DetachNative(HWND Window) { RemovePropA(Window, kNativeProperty); }
+
+std::string SystemErrorText(DWORD Error) {
+  char* text = nullptr;
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, Error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length > 0 ? std::string(text, length) : std::string();
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return message.empty() ? "system error " + std::to_string(Error) : message;
+}
+
+void ThrowSystemError(const std::string& What, DWORD Error) {
+  throw std::runtime_error(What + ": " + SystemErrorText(Error));
+}
+
+void ThrowLastError(const std::string& What) { ThrowSystemError(What, GetLastError()); }
 
 // ----- Scale
 
-UINT VOK_WindowDpi(HWND Window) {
-  const TVOK_Application::TNative* application = VOK_ApplicationNative();
-  if (Window == nullptr || application == nullptr || application->GetDpiForWindow == nullptr) {
-    return 96;
-  }
-  const UINT dpi = application->GetDpiForWindow(Window);
-  return dpi != 0 ? dpi : 96;
-}
-
-int VOK_ScaleToDevice(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, static_cast<int>(Dpi), 96); }
-
-int VOK_ScaleToLayout(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, 96, static_cast<int>(Dpi)); }
-
-int VOK_ToDevice(const TWin32ControlNative& Native, int Value) {
+int ToDevice(const TWin32ControlNative& Native, int Value) {
   return VOK_ScaleToDevice(Value, VOK_WindowDpi(Native.Handle));
 }
 
-int VOK_ToLayout(const TWin32ControlNative& Native, int Value) {
+int ToLayout(const TWin32ControlNative& Native, int Value) {
   return VOK_ScaleToLayout(Value, VOK_WindowDpi(Native.Handle));
 }
 
-TVOK_Size VOK_LayoutClientSize(const TWin32ControlNative& Native) {
+TVOK_Size LayoutClientSize(const TWin32ControlNative& Native) {
   RECT client{};
   GetClientRect(Native.Handle, &client);
-  return {VOK_ToLayout(Native, client.right), VOK_ToLayout(Native, client.bottom)};
+  return {ToLayout(Native, client.right), ToLayout(Native, client.bottom)};
 }
 
 // Bits are not carried along: a label that moves as its text changes draws itself anew.
-void VOK_ApplyBounds(const TWin32ControlNative& Native) {
-  SetWindowPos(Native.Handle, nullptr, VOK_ToDevice(Native, Native.LayoutBounds.Left),
-               VOK_ToDevice(Native, Native.LayoutBounds.Top), VOK_ToDevice(Native, Native.LayoutBounds.Width),
-               VOK_ToDevice(Native, Native.LayoutBounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+void ApplyBounds(const TWin32ControlNative& Native) {
+  SetWindowPos(Native.Handle, nullptr, ToDevice(Native, Native.LayoutBounds.Left),
+               ToDevice(Native, Native.LayoutBounds.Top), ToDevice(Native, Native.LayoutBounds.Width),
+               ToDevice(Native, Native.LayoutBounds.Height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
 }
 
 // ----- Colours
 
-COLORREF VOK_ColorRef(TVOK_Color Color) {
+COLORREF ColorRef(TVOK_Color Color) {
   const TVOK_ColorValue value = VOK_ColorValue(Color);
   if (const auto* rgb = std::get_if<TVOK_RGB>(&value)) {
     return RGB(rgb->Red, rgb->Green, rgb->Blue);
@@ -109,16 +130,16 @@ COLORREF VOK_ColorRef(TVOK_Color Color) {
 
 // The system's colours have brushes of their own; the fixed ones are painted with the DC
 // brush, set to the colour.
-HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color) {
+HBRUSH PaintBrush(HDC DC, TVOK_Color Color) {
   const TVOK_ColorValue value = VOK_ColorValue(Color);
   if (const auto* system = std::get_if<TVOK_SystemColor>(&value)) {
     return GetSysColorBrush(SystemColorIndex(*system));
   }
-  SetDCBrushColor(DC, VOK_ColorRef(Color));
+  SetDCBrushColor(DC, ColorRef(Color));
   return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
 }
 
-TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native) {
+TVOK_Color EffectiveColor(const TWin32ControlNative& Native) {
   const TWin32ControlNative* native = &Native;
   while (native->ParentColor && native->Parent != nullptr) {
     native = native->Parent;
@@ -126,21 +147,13 @@ TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native) {
   return native->Color;
 }
 
-// ----- The native's defaults
-
-void TWin32ControlNative::SetBounds(const TVOK_Rect& NewBounds) {
-  LayoutBounds = NewBounds;
-  VOK_ApplyBounds(*this);
-  FitContent();
-}
-
-void TWin32ControlNative::SetVisible(bool Visible) { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
+// ----- The window part's defaults
 
 void TWin32ControlNative::ApplyFont() {
   if (Handle == nullptr) {
     return;
   }
-  const HFONT font = CreateFontA(VOK_ToDevice(*this, Font.Height), 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+  const HFONT font = CreateFontA(ToDevice(*this, Font.Height), 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
                                  FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Font.Name.c_str());
   // The control lets go of the font it had before that font is deleted.
@@ -169,7 +182,7 @@ bool TWin32Clickable::ClickMessage(TWin32ControlNative& Native, UINT Message, LP
       GetClientRect(Native.Handle, &client);
       const POINT point{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
       if (wasDown && PtInRect(&client, point) && Native.Control != nullptr) {
-        VOK_Fire(Native.Control->OnClick, Native.Control, &Native);
+        Fire(Native.Control->OnClick, Native.Control, &Native);
       }
       return true;
     }
@@ -180,3 +193,28 @@ bool TWin32Clickable::ClickMessage(TWin32ControlNative& Native, UINT Message, LP
       return false;
   }
 }
+
+}  // namespace VOK_Win32
+
+HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32::WindowOf(Control).Handle; }
+
+// The per-monitor DPI of a window comes from user32 where the system has it (Windows 10
+// 1607 on), looked up once.
+UINT VOK_WindowDpi(HWND Window) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = [] {
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    return user32 != nullptr ? reinterpret_cast<TGetDpiForWindow>(
+                                   reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")))
+                             : nullptr;
+  }();
+  if (Window == nullptr || getDpiForWindow == nullptr) {
+    return 96;
+  }
+  const UINT dpi = getDpiForWindow(Window);
+  return dpi != 0 ? dpi : 96;
+}
+
+int VOK_ScaleToDevice(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, static_cast<int>(Dpi), 96); }
+
+int VOK_ScaleToLayout(int Value, UINT Dpi) { return Dpi == 96 ? Value : MulDiv(Value, 96, static_cast<int>(Dpi)); }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
-// The native side of the components on Win32: every component's (the form it belongs to),
-// and every control's: its window, its place among its parent's children, its bounds,
-// font, colour and cursor. Each kind adds its own fields and behaviour in a subclass (the
-// kind's header) and implements its kind's calls of VOK_FormsNative.h; the window procedure
-// asks the native through the virtual functions here.
+// What every native is made of on Win32: its own part (TVOK_PlatformNative), through which
+// the Win32 side reaches any native's window, menu or timer without a cast; and a control's
+// window part: its window, its place among its parent's children, its bounds, font, colour
+// and cursor, and the scale between the layout's units and the window's pixels. Each kind
+// of control adds its own fields and behaviour in a subclass (the kind's header); the window
+// procedure asks the window part through the virtual functions here. A form is the window
+// part at the top of its controls (its Parent is none); what only a form has is its own
+// (VOK_Form-win.h), which this part does not know.
 
 #include <windows.h>
 
@@ -14,7 +17,50 @@
 #include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsNative.h"
 
+namespace VOK_Win32 {
+
+class TLoopTimer;
+class TToolTip;
+class TWin32ControlNative;
 class TWin32FormNative;
+class TWin32MainMenuNative;
+class TWin32MenuItemNative;
+class TWin32OpenDialogNative;
+
+}  // namespace VOK_Win32
+
+// The Win32 side's own part of every native: what its kind has of a window, a menu, a timer
+// or a dialog (null where it has none).
+class TVOK_PlatformNative {
+public:
+  // A control's window part (forms and panels among them), and a form's native.
+  virtual VOK_Win32::TWin32ControlNative* Window() { return nullptr; }
+  virtual const VOK_Win32::TWin32ControlNative* Window() const { return nullptr; }
+  virtual VOK_Win32::TWin32FormNative* Form() { return nullptr; }
+  // A main menu's and a menu item's native.
+  virtual VOK_Win32::TWin32MainMenuNative* MainMenu() { return nullptr; }
+  virtual VOK_Win32::TWin32MenuItemNative* MenuItem() { return nullptr; }
+  // A window timer's timer of the message pump, and an open dialog's native.
+  virtual VOK_Win32::TLoopTimer* Timer() { return nullptr; }
+  virtual const VOK_Win32::TLoopTimer* Timer() const { return nullptr; }
+  virtual const VOK_Win32::TWin32OpenDialogNative* Dialog() const { return nullptr; }
+
+protected:
+  TVOK_PlatformNative() = default;
+  ~TVOK_PlatformNative() = default;
+  TVOK_PlatformNative(const TVOK_PlatformNative&) = delete;
+  TVOK_PlatformNative& operator=(const TVOK_PlatformNative&) = delete;
+};
+
+// A native of kind TKind with its Win32 part.
+template <class TKind>
+class TWin32Native : public TKind, public TVOK_PlatformNative {
+public:
+  TVOK_PlatformNative& Platform() override { return *this; }
+  const TVOK_PlatformNative& Platform() const override { return *this; }
+};
+
+namespace VOK_Win32 {
 
 // A GDI object owned by one native, deleted with it or when it is replaced.
 class TGdiObject {
@@ -30,22 +76,18 @@ private:
   HGDIOBJ FObject = nullptr;
 };
 
-// Every component: the native of the form it belongs to (a form's is itself), whose
-// window its messages come to.
-class TWin32Native : public TVOK_Native {
+// The window part of every control, forms among them.
+class TWin32ControlNative : public TVOK_PlatformNative {
 public:
-  TWin32FormNative* Form = nullptr;
-};
+  TWin32ControlNative* Window() override { return this; }
+  const TWin32ControlNative* Window() const override { return this; }
 
-// Every control, forms among them.
-class TWin32ControlNative : public TWin32Native, public virtual TVOK_ControlNative {
-public:
   // The control's window, or none.
   HWND Handle = nullptr;
-  // The control this is the native side of; cleared while it is being destroyed, so that
-  // no event reaches a half-destroyed form.
+  // The control this is the native of, from the end of the native's making to the start of
+  // its end: its events are reported only meanwhile.
   TVOK_Control* Control = nullptr;
-  // The native of the container a control sits in (none for a form).
+  // The window part of the container a control sits in (none for a form).
   TWin32ControlNative* Parent = nullptr;
   std::vector<TWin32ControlNative*> Children;
 
@@ -59,13 +101,16 @@ public:
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
 
-  // The bounds in the layout's units (a form's: its outer frame on the desktop).
-  TVOK_Rect Bounds() const override { return LayoutBounds; }
-  void SetBounds(const TVOK_Rect& NewBounds) override;
-  // VOK_ToolTips-win.cpp: the tools of the control and of those below it take the hints
-  // anew (each its own, or the nearest one up its parents).
-  void SetHintLines(const std::vector<std::string>& Lines) override;
-  virtual void SetVisible(bool Visible);
+  // The window part at the top of this one's parents: its form's, or its own once its form
+  // has gone.
+  const TWin32ControlNative& TopLevel() const;
+  TWin32ControlNative& TopLevel();
+  // Whether the events of this control are held back: its form is going (taken down, or
+  // its menu bar taken away while its owner may be half taken down already).
+  bool EventsHeld() const { return TopLevel().Going(); }
+  // The tooltip of the control's form, or none.
+  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
+
   // Gives the window the font in effect, scaled to its DPI.
   virtual void ApplyFont();
   // Takes the size its content gives it (a label's text, an image's picture), after its
@@ -75,47 +120,63 @@ public:
   virtual bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
   // A notification (WM_COMMAND) the control's window sends its parent.
   virtual void Notified(WORD /*Notification*/) {}
+  // A command of the menu bar (WM_COMMAND with no control): only a form has them.
+  virtual void Command(UINT /*Id*/) {}
   // Whether WM_ERASEBKGND fills the window with its colour.
   virtual bool ErasesBackground() const { return true; }
   // Enter in a tool window presses the focused control, if it is one that Enter presses.
   virtual bool PressedByEnter() const { return false; }
+  // A form's: whether the form handled Message, one of its windows' queued messages, as a
+  // dialog does (Tab, Enter and the space bar on its button).
+  virtual bool DialogMessage(MSG& /*Message*/) { return false; }
+  // A form's tooltip, which shows the hints of its controls; none for a control.
+  virtual TToolTip* OwnToolTip() const { return nullptr; }
+  // A form's: whether it is being taken down.
+  virtual bool Going() const { return false; }
+
+protected:
+  TWin32ControlNative() = default;
+  ~TWin32ControlNative() = default;
 };
 
 // Runs a handler of a component through the application's handler policy, unless the
-// component's form is being taken down.
-void VOK_Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32Native* Native);
+// events of Native (the control's own, or its form's) are held back.
+void Fire(const TVOK_NotifyEvent& Event, TVOK_Object* Sender, const TWin32ControlNative* Native);
 
-// The Win32 native of a control, and its window.
-TWin32ControlNative& VOK_Win32Native(const TVOK_Control& Control);
-HWND VOK_WindowHandle(const TVOK_Control& Control);
+// The window part of a control.
+TWin32ControlNative& WindowOf(TVOK_Control& Control);
+const TWin32ControlNative& WindowOf(const TVOK_Control& Control);
 
 // A window's client size in the layout's units: a container's ClientSize.
-TVOK_Size VOK_LayoutClientSize(const TWin32ControlNative& Native);
+TVOK_Size LayoutClientSize(const TWin32ControlNative& Native);
 
-HINSTANCE VOK_Instance();
+HINSTANCE Instance();
 
-// The native of one of our windows or controls (a window property), or null; tying a
-// native to its window.
-TWin32ControlNative* VOK_NativeOfWindow(HWND Window);
-void VOK_AttachNative(HWND Window, TWin32ControlNative* Native);
-void VOK_DetachNative(HWND Window);
+// The window part of one of our windows or controls (a window property), or null; tying
+// it to its window.
+TWin32ControlNative* NativeOfWindow(HWND Window);
+void AttachNative(HWND Window, TWin32ControlNative* Native);
+void DetachNative(HWND Window);
 
-// Dots per inch of a window (96 where the system cannot tell), and a length in the
-// layout's units scaled to it and back.
-UINT VOK_WindowDpi(HWND Window);
-int VOK_ScaleToDevice(int Value, UINT Dpi);
-int VOK_ScaleToLayout(int Value, UINT Dpi);
-int VOK_ToDevice(const TWin32ControlNative& Native, int Value);
-int VOK_ToLayout(const TWin32ControlNative& Native, int Value);
+// The system's text for the error code Error ("Invalid window handle."), or its number.
+std::string SystemErrorText(DWORD Error);
+// Throws std::runtime_error: What, then the system's text of Error, or of the thread's
+// last error.
+[[noreturn]] void ThrowSystemError(const std::string& What, DWORD Error);
+[[noreturn]] void ThrowLastError(const std::string& What);
+
+// A length in the layout's units scaled to a window part's DPI and back.
+int ToDevice(const TWin32ControlNative& Native, int Value);
+int ToLayout(const TWin32ControlNative& Native, int Value);
 
 // Moves and sizes a control's window to its bounds, scaled.
-void VOK_ApplyBounds(const TWin32ControlNative& Native);
+void ApplyBounds(const TWin32ControlNative& Native);
 
 // The system colour of a layout colour, a brush of it for painting into DC, and the
 // colour a control shows: its own, or its parent's while it has none of its own.
-COLORREF VOK_ColorRef(TVOK_Color Color);
-HBRUSH VOK_PaintBrush(HDC DC, TVOK_Color Color);
-TVOK_Color VOK_EffectiveColor(const TWin32ControlNative& Native);
+COLORREF ColorRef(TVOK_Color Color);
+HBRUSH PaintBrush(HDC DC, TVOK_Color Color);
+TVOK_Color EffectiveColor(const TWin32ControlNative& Native);
 
 // Presses on a panel or an image: OnClick runs when the left button goes down and up
 // again on it.
@@ -126,3 +187,14 @@ public:
 private:
   bool FLeftButtonDown = false;
 };
+
+}  // namespace VOK_Win32
+
+// A control's window, for the platform's own code and its tests.
+HWND VOK_WindowHandle(const TVOK_Control& Control);
+
+// Dots per inch of a window (96 where the system cannot tell), and a length in the
+// layout's units scaled to it and back.
+UINT VOK_WindowDpi(HWND Window);
+int VOK_ScaleToDevice(int Value, UINT Dpi);
+int VOK_ScaleToLayout(int Value, UINT Dpi);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Form-win.h"
+#include "platform/win32/VOK_Application-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -32,40 +34,38 @@ std::string OpenFileNameFilter(const std::vector<TVOK_FileFilter>& Filters) {
   return filter;
 }
 
-TWin32OpenDialogNative& DialogNative(const TVOK_OpenDialog& Dialog) {
-  return static_cast<TWin32OpenDialogNative&>(Dialog.Native());
-}
-
 }  // namespace
 
 void TWin32OpenDialogNative::SetFilters(const std::vector<TVOK_FileFilter>& Filters) {
-  Filter = OpenFileNameFilter(Filters);
+  FFilter = OpenFileNameFilter(Filters);
 }
 
-const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) { return DialogNative(Dialog).Filter; }
-
-TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(std::make_unique<TWin32OpenDialogNative>()) {
-  DialogNative(*this).Form = &VOK_FormNative(Owner);
-}
-
-TVOK_OpenDialog::~TVOK_OpenDialog() = default;
-
-bool TVOK_OpenDialog::Execute() {
-  const TWin32OpenDialogNative& native = DialogNative(*this);
+// GetOpenFileNameA is given the folder each time it runs.
+std::optional<std::string> TWin32OpenDialogNative::Execute() {
   std::vector<char> file(MAX_PATH * 8, '\0');
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = native.Form != nullptr ? native.Form->Handle : nullptr;
-  dialog.hInstance = VOK_Instance();
-  dialog.lpstrFilter = native.Filter.empty() ? nullptr : native.Filter.c_str();
+  dialog.hwndOwner = FOwner;
+  dialog.hInstance = Instance();
+  dialog.lpstrFilter = FFilter.empty() ? nullptr : FFilter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrInitialDir = FInitialDir.empty() ? nullptr : FInitialDir.c_str();
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
   if (!GetOpenFileNameA(&dialog)) {
-    return false;
+    return std::nullopt;
   }
-  FFileName = file.data();
-  return true;
+  return std::string(file.data());
+}
+
+std::unique_ptr<TVOK_OpenDialogNative> TWin32ApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
+                                                                               TVOK_Form& Owner) {
+  return std::make_unique<TWin32OpenDialogNative>(VOK_WindowHandle(Owner));
+}
+
+}  // namespace VOK_Win32
+
+const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) {
+  return Dialog.Native().Platform().Dialog()->Filter();
 }

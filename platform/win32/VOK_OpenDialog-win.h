@@ -2,22 +2,36 @@
 #pragma once
 // The native of the open dialog on Win32: the filter as GetOpenFileNameA takes it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/VOK_FormsNative.h"
 #include "platform/win32/VOK_Native-win.h"
 
-class TWin32OpenDialogNative final : public TWin32Native, public TVOK_OpenDialogNative {
+namespace VOK_Win32 {
+
+class TWin32OpenDialogNative final : public TWin32Native<TVOK_OpenDialogNative> {
 public:
-  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
-  // one more NUL at the end; empty for no choices.
-  std::string Filter;
+  // The dialog of the form whose window is Owner.
+  explicit TWin32OpenDialogNative(HWND Owner) : FOwner(Owner) {}
+  const TWin32OpenDialogNative* Dialog() const override { return this; }
 
   void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override;
-  // GetOpenFileNameA is given the folder (InitialDir) each time it runs.
-  void SetInitialDir(const std::string& /*Folder*/) override {}
+  void SetInitialDir(const std::string& Folder) override { FInitialDir = Folder; }
+  std::optional<std::string> Execute() override;
+
+  // Each choice's description and its patterns joined by ";", each ended by a NUL, and
+  // one more NUL at the end; empty for no choices.
+  const std::string& Filter() const { return FFilter; }
+
+private:
+  HWND FOwner;
+  std::string FFilter;
+  std::string FInitialDir;
 };
+
+}  // namespace VOK_Win32
 
 // The filter the dialog was last given, as GetOpenFileNameA takes it.
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog);

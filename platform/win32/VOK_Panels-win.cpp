@@ -4,8 +4,12 @@
 
 #include <commctrl.h>
 
-#include "platform/win32/VOK_Controls-win.h"
+#include <memory>
+
+#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
+
+namespace VOK_Win32 {
 
 // ----- Panels
 
@@ -14,51 +18,49 @@ bool TWin32PanelNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LPar
   return FClicks.ClickMessage(*this, Message, LParam);
 }
 
-bool TWin32OpenGLPanelNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+bool TWin32OpenGLPanelNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARAM LParam, LRESULT& Result) {
+  Result = 0;
   if (Message != WM_PAINT) {
-    return TWin32PanelNative::KindMessage(Message, WParam, LParam, Result);
+    return FClicks.ClickMessage(*this, Message, LParam);
   }
   // OpenGL draws the panel; the request is taken and handed to OnPaint.
   ValidateRect(Handle, nullptr);
   if (Control != nullptr) {
-    auto* panel = static_cast<TVOK_OpenGLPanel*>(Control);
-    VOK_Fire(panel->OnPaint, panel, this);
+    Fire(FPanel.OnPaint, &FPanel, this);
   }
-  Result = 0;
   return true;
 }
 
-TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TWin32PanelNative>(Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
-  VOK_Win32Native(*this).ParentColor = false;
-  VOK_Win32Native(*this).Color = TVOK_Color::BtnFace;
-}
-
-TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_Container(VOK_MakeChild<TWin32OpenGLPanelNative>(Parent, kOpenGLPanelClass, WS_CLIPCHILDREN)) {
-  VOK_Win32Native(*this).ParentColor = false;
-  VOK_Win32Native(*this).Color = TVOK_Color::Black;
-}
-
-int TVOK_OpenGLPanel::PixelWidth() const {
+TVOK_Size TWin32OpenGLPanelNative::PixelSize() const {
   RECT client{};
-  GetClientRect(VOK_WindowHandle(*this), &client);
-  return client.right;
+  GetClientRect(Handle, &client);
+  return {client.right, client.bottom};
 }
 
-int TVOK_OpenGLPanel::PixelHeight() const {
-  RECT client{};
-  GetClientRect(VOK_WindowHandle(*this), &client);
-  return client.bottom;
-}
-
-bool TVOK_OpenGLPanel::OnScreen() const {
-  HWND window = VOK_WindowHandle(*this);
-  return window != nullptr && IsWindowVisible(window) != FALSE && IsIconic(GetAncestor(window, GA_ROOT)) == FALSE;
+bool TWin32OpenGLPanelNative::OnScreen() const {
+  return Handle != nullptr && IsWindowVisible(Handle) != FALSE && IsIconic(GetAncestor(Handle, GA_ROOT)) == FALSE;
 }
 
 // The system asks for every part of the window that it loses with WM_PAINT.
-bool TVOK_OpenGLPanel::ShownSettled() const { return OnScreen(); }
+bool TWin32OpenGLPanelNative::ShownSettled() const { return OnScreen(); }
+
+std::unique_ptr<TVOK_ContainerNative> TWin32ApplicationNative::MakePanel(TVOK_Panel& Panel,
+                                                                         TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32PanelNative>();
+  native->ParentColor = false;
+  native->Color = TVOK_Color::BtnFace;
+  CreateChildWindow(*native, Panel, Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
+  return native;
+}
+
+std::unique_ptr<TVOK_OpenGLPanelNative> TWin32ApplicationNative::MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
+                                                                                 TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32OpenGLPanelNative>(Panel);
+  native->ParentColor = false;
+  native->Color = TVOK_Color::Black;
+  CreateChildWindow(*native, Panel, Parent, kOpenGLPanelClass, WS_CLIPCHILDREN);
+  return native;
+}
 
 // ----- Progress bar
 
@@ -79,12 +81,19 @@ void TWin32ProgressBarNative::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
-TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ProgressBarNative>(Parent, PROGRESS_CLASSA, PBS_SMOOTH)) {
-  VOK_NativeOf<TVOK_ProgressBarNative>(Native()).SetRange(TVOK_ProgressRange{});
+std::unique_ptr<TVOK_ProgressBarNative> TWin32ApplicationNative::MakeProgressBar(TVOK_ProgressBar& Bar,
+                                                                                 TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32ProgressBarNative>();
+  CreateChildWindow(*native, Bar, Parent, PROGRESS_CLASSA, PBS_SMOOTH);
+  return native;
 }
 
 // ----- Bevel
 
-TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32BevelNative>(Parent, "STATIC", SS_ETCHEDHORZ)) {}
+std::unique_ptr<TVOK_ControlNative> TWin32ApplicationNative::MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32BevelNative>();
+  CreateChildWindow(*native, Bevel, Parent, "STATIC", SS_ETCHEDHORZ);
+  return native;
+}
+
+}  // namespace VOK_Win32

@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
-#include "platform/VOK_FormsNative.h"
-#include "platform/win32/VOK_Native-win.h"
+#include "platform/win32/VOK_Controls-win.h"
+
+namespace VOK_Win32 {
 
 // A panel of our own class, in its colour; clicks on it run OnClick.
-class TWin32PanelNative : public TWin32ControlNative, public TVOK_ContainerNative {
+class TWin32PanelNative final : public TWin32Control<TVOK_ContainerNative> {
 public:
-  TVOK_Size ClientSize() const override { return VOK_LayoutClientSize(*this); }
+  TVOK_Size ClientSize() const override { return LayoutClientSize(*this); }
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
 
 private:
@@ -19,15 +20,24 @@ private:
 };
 
 // The panel OpenGL draws into: the system's requests to paint it go to OnPaint, and it
-// leaves its background to OpenGL.
-class TWin32OpenGLPanelNative final : public TWin32PanelNative {
+// leaves its background to OpenGL; clicks on it run OnClick.
+class TWin32OpenGLPanelNative final : public TWin32Control<TVOK_OpenGLPanelNative> {
 public:
+  explicit TWin32OpenGLPanelNative(TVOK_OpenGLPanel& Panel) : FPanel(Panel) {}
+  TVOK_Size ClientSize() const override { return LayoutClientSize(*this); }
+  TVOK_Size PixelSize() const override;
+  bool OnScreen() const override;
+  bool ShownSettled() const override;
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
   bool ErasesBackground() const override { return false; }
+
+private:
+  TVOK_OpenGLPanel& FPanel;
+  TWin32Clickable FClicks;
 };
 
 // The common controls' smooth progress bar, which holds the range and the position.
-class TWin32ProgressBarNative final : public TWin32ControlNative, public TVOK_ProgressBarNative {
+class TWin32ProgressBarNative final : public TWin32Control<TVOK_ProgressBarNative> {
 public:
   TVOK_ProgressRange Range() const override;
   std::int32_t Position() const override;
@@ -35,4 +45,6 @@ public:
   void SetPosition(std::int32_t Position) override;
 };
 
-class TWin32BevelNative final : public TWin32ControlNative {};
+class TWin32BevelNative final : public TWin32Control<TVOK_ControlNative> {};
+
+}  // namespace VOK_Win32

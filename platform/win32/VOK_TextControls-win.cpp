@@ -2,18 +2,25 @@
 // Labels and push buttons on Win32.
 #include "platform/win32/VOK_TextControls-win.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Controls-win.h"
+#include "platform/win32/VOK_Application-win.h"
+
+namespace VOK_Win32 {
 
 // ----- Label
 
 // The caption's extent in the label's font, in the layout's units; rounded up, so that
 // the scaled size holds the whole text again.
-TVOK_Size TWin32LabelNative::TextExtent(const std::string& Caption) const {
+TVOK_Size TWin32LabelNative::TextExtent() const {
+  std::vector<char> caption(static_cast<std::size_t>(GetWindowTextLengthA(Handle)) + 1, '\0');
+  const int length = GetWindowTextA(Handle, caption.data(), static_cast<int>(caption.size()));
   HDC dc = GetDC(Handle);
   const HGDIOBJ before = SelectObject(dc, FontHandle.Get());
   SIZE extent{0, 0};
-  GetTextExtentPoint32A(dc, Caption.c_str(), static_cast<int>(Caption.size()), &extent);
+  GetTextExtentPoint32A(dc, caption.data(), length, &extent);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, before);
@@ -23,12 +30,11 @@ TVOK_Size TWin32LabelNative::TextExtent(const std::string& Caption) const {
 }
 
 void TWin32LabelNative::FitContent() {
-  if (!AutoSize || Handle == nullptr || Control == nullptr) {
+  if (!FAutoSize || Handle == nullptr) {
     return;
   }
-  const std::string& caption = static_cast<const TVOK_Label*>(Control)->Caption();
-  LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(caption), Alignment);
-  VOK_ApplyBounds(*this);
+  LayoutBounds = VOK_AutoSizedBounds(LayoutBounds, TextExtent(), FAlignment);
+  ApplyBounds(*this);
 }
 
 void TWin32LabelNative::SetCaption(const std::string& Caption) {
@@ -36,16 +42,31 @@ void TWin32LabelNative::SetCaption(const std::string& Caption) {
   FitContent();
 }
 
+void TWin32LabelNative::SetAlignment(TVOK_Alignment Alignment) {
+  FAlignment = Alignment;
+  ApplyStyle();
+}
+
+void TWin32LabelNative::SetLayout(TVOK_TextLayout Layout) {
+  FLayout = Layout;
+  ApplyStyle();
+}
+
+void TWin32LabelNative::SetAutoSize(bool AutoSize) {
+  FAutoSize = AutoSize;
+  FitContent();
+}
+
 void TWin32LabelNative::Notified(WORD Notification) {
   if (Notification == STN_CLICKED) {
-    VOK_Fire(Control->OnClick, Control, this);
+    Fire(Control->OnClick, Control, this);
   }
 }
 
 void TWin32LabelNative::ApplyStyle() {
   DWORD style = SS_NOTIFY | SS_NOPREFIX;
-  style |= Alignment == TVOK_Alignment::RightJustify ? SS_RIGHT : SS_LEFTNOWORDWRAP;
-  if (Layout == TVOK_TextLayout::Center) {
+  style |= FAlignment == TVOK_Alignment::RightJustify ? SS_RIGHT : SS_LEFTNOWORDWRAP;
+  if (FLayout == TVOK_TextLayout::Center) {
     style |= SS_CENTERIMAGE;
   }
   const LONG_PTR before = GetWindowLongPtrA(Handle, GWL_STYLE);
@@ -54,50 +75,34 @@ void TWin32LabelNative::ApplyStyle() {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
-namespace {
-
-TWin32LabelNative& LabelNative(const TVOK_Label& Label) {
-  return static_cast<TWin32LabelNative&>(VOK_Win32Native(Label));
-}
-
-}  // namespace
-
-TVOK_Label::TVOK_Label(TVOK_Container& Parent)
-    : TVOK_Control(
-          VOK_MakeChild<TWin32LabelNative>(Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP)) {
-  VOK_Win32Native(*this).FitContent();
-}
-
-void TVOK_Label::SetAlignment(TVOK_Alignment Alignment) {
-  LabelNative(*this).Alignment = Alignment;
-  LabelNative(*this).ApplyStyle();
-}
-
-void TVOK_Label::SetLayout(TVOK_TextLayout Layout) {
-  LabelNative(*this).Layout = Layout;
-  LabelNative(*this).ApplyStyle();
-}
-
-void TVOK_Label::SetAutoSize(bool AutoSize) {
-  LabelNative(*this).AutoSize = AutoSize;
-  VOK_Win32Native(*this).FitContent();
+std::unique_ptr<TVOK_LabelNative> TWin32ApplicationNative::MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32LabelNative>();
+  CreateChildWindow(*native, Label, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
+  native->FitContent();
+  return native;
 }
 
 // ----- Button
 
 void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
+void TWin32ButtonNative::SetFocus() { ::SetFocus(Handle); }
+
+bool TWin32ButtonNative::Focused() const { return GetFocus() == Handle; }
+
+void TWin32ButtonNative::Click() { Fire(FButton.OnClick, &FButton, this); }
+
 void TWin32ButtonNative::Notified(WORD Notification) {
   if (Notification == BN_CLICKED) {
-    VOK_Fire(Control->OnClick, Control, this);
+    Fire(FButton.OnClick, &FButton, this);
   }
 }
 
-TVOK_Button::TVOK_Button(TVOK_Container& Parent)
-    : TVOK_Control(VOK_MakeChild<TWin32ButtonNative>(Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP)) {}
+std::unique_ptr<TVOK_ButtonNative> TWin32ApplicationNative::MakeButton(TVOK_Button& Button,
+                                                                       TVOK_Container& Parent) {
+  auto native = std::make_unique<TWin32ButtonNative>(Button);
+  CreateChildWindow(*native, Button, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+  return native;
+}
 
-void TVOK_Button::SetFocus() { ::SetFocus(VOK_WindowHandle(*this)); }
-
-bool TVOK_Button::Focused() const { return GetFocus() == VOK_WindowHandle(*this); }
-
-void TVOK_Button::Click() { VOK_Fire(OnClick, this, &VOK_Win32Native(*this)); }
+}  // namespace VOK_Win32

@@ -10,8 +10,9 @@
 
 #include "platform/VOK_Application.h"
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Form-win.h"
 #include "platform/win32/VOK_Native-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -37,28 +38,68 @@ TTTOOLINFOA ToolOf(const TWin32ControlNative& Tool) {
   return info;
 }
 
-void SetTool(const TWin32FormNative& Form, const TWin32ControlNative& Tool) {
-  if (Form.ToolTip == nullptr || Tool.Handle == nullptr) {
+}  // namespace
+
+TToolTip::TToolTip(HWND Form)
+    : FHandle(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Form, nullptr,
+                              Instance(), nullptr)) {
+  if (FHandle == nullptr) {
+    ThrowLastError("Cannot create the tooltip of a window");
+  }
+  SendMessageA(FHandle, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
+}
+
+TToolTip::~TToolTip() { DestroyWindow(FHandle); }
+
+void TToolTip::SetTool(const TWin32ControlNative& Tool) const {
+  if (Tool.Handle == nullptr) {
     return;
   }
   TTTOOLINFOA info = ToolOf(Tool);
-  SendMessageA(Form.ToolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-  VOK_KeepHintHidePause(Form);
+  SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+  KeepHintHidePause();
   std::string text = VOK_ToolTipText(EffectiveHint(Tool));
   if (!text.empty()) {
     info.lpszText = text.data();
-    SendMessageA(Form.ToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageA(FHandle, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
   }
 }
 
-void RefreshToolsBelow(const TWin32FormNative& Form, const TWin32ControlNative& Native) {
-  SetTool(Form, Native);
+void TToolTip::Refresh(const TWin32ControlNative& Native) const {
+  SetTool(Native);
   for (const TWin32ControlNative* child : Native.Children) {
-    RefreshToolsBelow(Form, *child);
+    Refresh(*child);
   }
 }
 
-}  // namespace
+void TToolTip::Remove(const TWin32ControlNative& Native) const {
+  if (Native.Handle == nullptr) {
+    return;
+  }
+  TTTOOLINFOA info = ToolOf(Native);
+  SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void TToolTip::KeepHintHidePause() const {
+  if (Application != nullptr) {
+    SendMessageA(FHandle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
+                 MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
+  }
+}
+
+void TToolTip::Suspend(bool Suspended) const {
+  SendMessageA(FHandle, TTM_POP, 0, 0);
+  SendMessageA(FHandle, TTM_ACTIVATE, !Suspended, 0);
+}
+
+void RefreshTools(const TWin32ControlNative& Native) {
+  if (const TToolTip* toolTip = Native.FormToolTip()) {
+    toolTip->Refresh(Native);
+  }
+}
+
+}  // namespace VOK_Win32
 
 std::string VOK_ToolTipText(const std::string& Hint) {
   std::string text;
@@ -67,46 +108,4 @@ std::string VOK_ToolTipText(const std::string& Hint) {
     text += i == 0 ? lines[i] : "\r\n" + lines[i];
   }
   return text;
-}
-
-HWND VOK_FormToolTip(const TVOK_Form& Form) { return VOK_FormNative(Form).ToolTip; }
-
-HWND VOK_CreateToolTip(HWND Form) {
-  const HWND toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, Form, nullptr, VOK_Instance(), nullptr);
-  SendMessageA(toolTip, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
-  return toolTip;
-}
-
-// The lines are taken again from the hints: a control without a hint of its own shows
-// the one above it, so the tools below change with it.
-void TWin32ControlNative::SetHintLines(const std::vector<std::string>& /*Lines*/) { VOK_RefreshTools(*this); }
-
-void VOK_RefreshTools(const TWin32ControlNative& Native) {
-  if (Native.Form != nullptr) {
-    RefreshToolsBelow(*Native.Form, Native);
-  }
-}
-
-void VOK_RemoveTool(const TWin32ControlNative& Native) {
-  if (Native.Form == nullptr || Native.Form->ToolTip == nullptr || Native.Handle == nullptr) {
-    return;
-  }
-  TTTOOLINFOA info = ToolOf(Native);
-  SendMessageA(Native.Form->ToolTip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-}
-
-void VOK_KeepHintHidePause(const TWin32FormNative& Form) {
-  if (Form.ToolTip != nullptr && Application != nullptr) {
-    SendMessageA(Form.ToolTip, TTM_SETDELAYTIME, TTDT_AUTOPOP,
-                 MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
-  }
-}
-
-void VOK_SuspendToolTip(const TWin32FormNative& Form, bool Suspended) {
-  if (Form.ToolTip != nullptr) {
-    SendMessageA(Form.ToolTip, TTM_POP, 0, 0);
-    SendMessageA(Form.ToolTip, TTM_ACTIVATE, !Suspended, 0);
-  }
 }

@@ -6,9 +6,13 @@
 
 #include <commctrl.h>
 
-#include "platform/win32/VOK_Form-win.h"
+#include <cstddef>
+#include <string>
+
 #include "platform/win32/VOK_Native-win.h"
 #include "platform/win32/VOK_ToolTips-win.h"
+
+namespace VOK_Win32 {
 
 namespace {
 
@@ -28,7 +32,7 @@ constexpr TControlClass kControlClasses[] = {
 // A command from a control's window, from the menu bar, or Enter in a tool window.
 void Command(TWin32ControlNative& Native, WPARAM WParam, LPARAM LParam) {
   if (LParam != 0) {
-    TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
+    TWin32ControlNative* control = NativeOfWindow(reinterpret_cast<HWND>(LParam));
     if (control != nullptr && control->Control != nullptr) {
       control->Notified(HIWORD(WParam));
     }
@@ -37,17 +41,17 @@ void Command(TWin32ControlNative& Native, WPARAM WParam, LPARAM LParam) {
   const UINT id = LOWORD(WParam);
   if (id == IDOK) {
     // Enter in a tool window: the focused push button is pressed.
-    TWin32ControlNative* focused = VOK_NativeOfWindow(GetFocus());
-    if (focused != nullptr && focused->PressedByEnter() && focused->Form == Native.Form &&
+    TWin32ControlNative* focused = NativeOfWindow(GetFocus());
+    if (focused != nullptr && focused->PressedByEnter() && &focused->TopLevel() == &Native.TopLevel() &&
         focused->Control != nullptr) {
       focused->Notified(BN_CLICKED);
     }
     return;
   }
-  if (id == IDCANCEL || Native.Form == nullptr) {
+  if (id == IDCANCEL) {
     return;  // Esc: no button is the cancel button
   }
-  Native.Form->MenuCommand(id);
+  Native.TopLevel().Command(id);
 }
 
 bool ContainerMessage(TWin32ControlNative& Native, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
@@ -58,23 +62,23 @@ bool ContainerMessage(TWin32ControlNative& Native, UINT Message, WPARAM WParam, 
       return true;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
-      const TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(LParam));
+      const TWin32ControlNative* control = NativeOfWindow(reinterpret_cast<HWND>(LParam));
       const auto dc = reinterpret_cast<HDC>(WParam);
       if (control == nullptr) {
         return false;
       }
-      SetTextColor(dc, VOK_ColorRef(control->Font.Color));
+      SetTextColor(dc, ColorRef(control->Font.Color));
       SetBkMode(dc, TRANSPARENT);
-      Result = reinterpret_cast<LRESULT>(VOK_PaintBrush(dc, VOK_EffectiveColor(*control)));
+      Result = reinterpret_cast<LRESULT>(PaintBrush(dc, EffectiveColor(*control)));
       return true;
     }
     case WM_NOTIFY:
-      if (reinterpret_cast<const NMHDR*>(LParam)->code == TTN_SHOW && Native.Form != nullptr) {
-        VOK_KeepHintHidePause(*Native.Form);
+      if (reinterpret_cast<const NMHDR*>(LParam)->code == TTN_SHOW && Native.FormToolTip() != nullptr) {
+        Native.FormToolTip()->KeepHintHidePause();
       }
       return false;
     case WM_SETCURSOR: {
-      const TWin32ControlNative* control = VOK_NativeOfWindow(reinterpret_cast<HWND>(WParam));
+      const TWin32ControlNative* control = NativeOfWindow(reinterpret_cast<HWND>(WParam));
       if (LOWORD(LParam) == HTCLIENT && control != nullptr && control->Cursor == TVOK_Cursor::HandPoint) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));
         Result = TRUE;
@@ -89,7 +93,7 @@ bool ContainerMessage(TWin32ControlNative& Native, UINT Message, WPARAM WParam, 
       RECT client{};
       GetClientRect(Native.Handle, &client);
       const auto dc = reinterpret_cast<HDC>(WParam);
-      FillRect(dc, &client, VOK_PaintBrush(dc, VOK_EffectiveColor(Native)));
+      FillRect(dc, &client, PaintBrush(dc, EffectiveColor(Native)));
       Result = 1;
       return true;
     }
@@ -100,19 +104,19 @@ bool ContainerMessage(TWin32ControlNative& Native, UINT Message, WPARAM WParam, 
 
 }  // namespace
 
-LRESULT CALLBACK VOK_ControlWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT CALLBACK ControlWindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(LParam);
     auto* native = static_cast<TWin32ControlNative*>(create->lpCreateParams);
     if (native != nullptr) {
       native->Handle = Window;
-      VOK_AttachNative(Window, native);
+      AttachNative(Window, native);
     }
     return DefWindowProcA(Window, Message, WParam, LParam);
   }
-  TWin32ControlNative* native = VOK_NativeOfWindow(Window);
+  TWin32ControlNative* native = NativeOfWindow(Window);
   if (Message == WM_NCDESTROY) {
-    VOK_DetachNative(Window);
+    DetachNative(Window);
     if (native != nullptr) {
       native->Handle = nullptr;
     }
@@ -129,8 +133,8 @@ LRESULT CALLBACK VOK_ControlWindowProc(HWND Window, UINT Message, WPARAM WParam,
   return DefWindowProcA(Window, Message, WParam, LParam);
 }
 
-void VOK_RegisterWindowClass(HINSTANCE Instance, HICON Icon, const char* Name, WNDPROC Procedure, UINT Style,
-                             HBRUSH Background) {
+void RegisterWindowClass(HINSTANCE Instance, HICON Icon, const char* Name, WNDPROC Procedure, UINT Style,
+                         HBRUSH Background) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = Style;
@@ -140,18 +144,32 @@ void VOK_RegisterWindowClass(HINSTANCE Instance, HICON Icon, const char* Name, W
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = Background;
   windowClass.lpszClassName = Name;
-  RegisterClassExA(&windowClass);
-}
-
-void VOK_RegisterControlClasses(HINSTANCE Instance, HICON Icon) {
-  for (const TControlClass& control : kControlClasses) {
-    VOK_RegisterWindowClass(Instance, Icon, control.Name, VOK_ControlWindowProc, control.Style,
-                            control.Black ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr);
+  if (RegisterClassExA(&windowClass) == 0) {
+    ThrowLastError("Cannot register the window class " + std::string(Name));
   }
 }
 
-void VOK_UnregisterControlClasses(HINSTANCE Instance) {
+// All of them or none: a class that cannot be registered takes the ones before it back.
+void RegisterControlClasses(HINSTANCE Instance, HICON Icon) {
+  std::size_t registered = 0;
+  try {
+    for (const TControlClass& control : kControlClasses) {
+      RegisterWindowClass(Instance, Icon, control.Name, ControlWindowProc, control.Style,
+                          control.Black ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)) : nullptr);
+      ++registered;
+    }
+  } catch (...) {
+    for (std::size_t i = 0; i < registered; ++i) {
+      UnregisterClassA(kControlClasses[i].Name, Instance);
+    }
+    throw;
+  }
+}
+
+void UnregisterControlClasses(HINSTANCE Instance) {
   for (const TControlClass& control : kControlClasses) {
     UnregisterClassA(control.Name, Instance);
   }
 }
+
+}  // namespace VOK_Win32

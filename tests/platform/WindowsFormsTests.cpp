@@ -269,6 +269,26 @@ TEST_F(FormTest, ABevelIsAnEtchedLineAndAButtonIsAPlainPushButton) {
   EXPECT_EQ(WindowText(HandleOf(button)), "Close");
 }
 
+// A control whose window the system will not make (here: its parent's window is gone) is
+// refused with the system's reason, and its parent goes on without it.
+TEST_F(FormTest, AControlWhoseWindowCannotBeMadeIsRefusedWithTheSystemsReason) {
+  TVOK_Panel panel(*FForm);
+  ASSERT_NE(DestroyWindow(HandleOf(panel)), FALSE);
+  const std::string prefix = "Cannot create a window of the class STATIC: ";
+  try {
+    TVOK_Label label(panel);
+    ADD_FAILURE() << "the label was made without a window";
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+    EXPECT_GT(message.size(), prefix.size());
+    EXPECT_NE(message.back(), '\n');
+  }
+  TVOK_Label label(*FForm);
+  label.SetCaption("Shown");
+  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
+}
+
 struct ClickCase {
   const char* Name;
   bool Down;
@@ -433,8 +453,8 @@ TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
     }
   };
   // The timer made due now, before the flood is queued.
-  ASSERT_NE(VOK_TimerNative(timer).Due, 0);
-  VOK_TimerNative(timer).Due = ReadPerformanceCounter();
+  ASSERT_NE(VOK_TimerNative(timer).Due(), 0);
+  VOK_TimerNative(timer).SetDue(ReadPerformanceCounter());
   for (int i = 0; i < 1000; ++i) {
     PostMessageA(HandleOf(*FForm), WM_NULL, 0, 0);
   }
@@ -560,6 +580,26 @@ TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenN
   EXPECT_EQ(seen.Caption, "Vistrel");
   EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
   EXPECT_EQ(seen.Owner, VOK_ApplicationWindow());
+}
+
+// A second application object cannot register the program's window classes, which the
+// first holds: it is refused with the system's reason, and the first goes on.
+TEST(WindowsApplication, ASecondOneIsRefusedWithTheSystemsReasonAndTheFirstGoesOn) {
+  TVOK_Application* const first = Application;
+  const std::string prefix = "Cannot register the window class VistrelApplication: ";
+  try {
+    TVOK_Application second("second");
+    ADD_FAILURE() << "a second application was made";
+  } catch (const std::runtime_error& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
+    EXPECT_GT(message.size(), prefix.size());
+  }
+  EXPECT_EQ(Application, first);
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_Label label(form);
+  label.SetCaption("Shown");
+  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
 }
 
 // ----- The picture
