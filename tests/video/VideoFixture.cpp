@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "VideoTestSupport.h"
+#include "VideoFixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -31,9 +31,9 @@
 #include "app/FormAbout.h"
 #include "platform/qt/VOK_Forms-qt.h"
 #include "tests/app/AboutFixture.h"
-#include "tests/app/qt/QtScreen.h"
-#include "tests/app/qt/UrlRecorder.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/qt/Screen-qt.h"
+#include "tests/app/qt/UrlRecorder-qt.h"
+#include "tests/support/qt/WindowManager-qt.h"
 #include "video/VOK_Utils.h"
 
 namespace VOK_Tests {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/qt/QtScreen.h"
+#include "tests/app/qt/Screen-qt.h"
 #include "tests/support/TempFolder.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"

@@ -5,7 +5,7 @@
 
 #include <GL/gl.h>
 
-#include "tests/app/qt/QtScreen.h"
+#include "tests/app/qt/Screen-qt.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {

@@ -20,8 +20,8 @@
 
 #include "platform/VOK_ByteStream.h"
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/qt/QtScreen.h"
-#include "tests/support/WindowManager.h"
+#include "tests/app/qt/Screen-qt.h"
+#include "tests/support/qt/WindowManager-qt.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/app/qt/UrlRecorder.h"
+#include "tests/app/qt/UrlRecorder-qt.h"
 
 #include <QDesktopServices>
 

@@ -15,7 +15,7 @@
 
 #include "platform/VOK_GLLoader.h"
 #include "platform/qt/VOK_Forms-qt.h"
-#include "tests/app/qt/QtScreen.h"
+#include "tests/app/qt/Screen-qt.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {

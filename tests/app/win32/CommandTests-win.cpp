@@ -10,7 +10,7 @@
 #include "platform/VOK_Application.h"
 #include "platform/win32/VOK_Forms-win.h"
 #include "tests/app/AboutFixture.h"
-#include "tests/app/windows/WindowsScreen.h"
+#include "tests/app/win32/Screen-win.h"
 
 namespace VOK_Tests {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "app/FormMain.h"
 #include "tests/app/ScreenReadBack.h"
-#include "tests/app/windows/ScreenPixels.h"
-#include "tests/platform/FormsReadBack-win.h"
+#include "tests/app/win32/ScreenPixels-win.h"
+#include "tests/platform/win32/FormsReadBack-win.h"
 
 namespace VOK_Tests {
 

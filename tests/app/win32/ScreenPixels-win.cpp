@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/app/windows/ScreenPixels.h"
+#include "tests/app/win32/ScreenPixels-win.h"
 
 #include <GL/gl.h>
 

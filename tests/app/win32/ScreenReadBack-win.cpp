@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/app/windows/WindowsScreen.h"
+#include "tests/app/win32/Screen-win.h"
 
 #include <windows.h>
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/app/windows/ScreenPixels.h"
+#include "tests/app/win32/ScreenPixels-win.h"
 
 namespace VOK_Tests {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // What the contract tests read back on Qt: the widgets behind the components.
 
-#include "tests/platform/FormsReadBack-qt.h"
+#include "tests/platform/qt/FormsReadBack-qt.h"
 #include "tests/platform/FormsReadBack.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -2,7 +2,7 @@
 // What the contract tests read back on Windows: the real windows behind the components,
 // through their handles.
 
-#include "tests/platform/FormsReadBack-win.h"
+#include "tests/platform/win32/FormsReadBack-win.h"
 #include "tests/platform/FormsReadBack.h"
 
 #include <windows.h>

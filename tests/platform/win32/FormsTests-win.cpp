@@ -28,8 +28,8 @@
 #include "platform/win32/VOK_Forms-win.h"
 #include "platform/win32/VOK_GLLoader-win.h"
 #include "tests/platform/FormsFixture.h"
-#include "tests/platform/FormsReadBack-win.h"
 #include "tests/platform/FormsReadBack.h"
+#include "tests/platform/win32/FormsReadBack-win.h"
 #include "tools/pictures/Motif.h"
 
 namespace VOK_Tests {

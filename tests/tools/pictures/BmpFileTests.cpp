@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/support/TempFolder.h"
-#include "tests/tools/PicturesToolTest.h"
-#include "tests/tools/PngReader.h"
+#include "tests/tools/pictures/PicturesToolFixture.h"
+#include "tests/tools/pictures/PngReader.h"
 #include "tools/pictures/Bmp.h"
 #include "tools/pictures/Motif.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "tests/tools/PicturesToolTest.h"
-#include "tests/tools/PngReader.h"
+#include "tests/tools/pictures/PicturesToolFixture.h"
+#include "tests/tools/pictures/PngReader.h"
 #include "tools/pictures/Ico.h"
 #include "tools/pictures/Motif.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/tools/PicturesToolTest.h"
+#include "tests/tools/pictures/PicturesToolFixture.h"
 
 namespace VOK_Tests {
 

@@ -10,7 +10,7 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
-#include "tests/tools/PngReader.h"
+#include "tests/tools/pictures/PngReader.h"
 
 namespace VOK_Tests {
 

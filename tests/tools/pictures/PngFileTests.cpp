@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "tests/tools/PngReader.h"
+#include "tests/tools/pictures/PngReader.h"
 #include "tools/pictures/Motif.h"
 #include "tools/pictures/Png.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/tools/PngReader.h"
+#include "tests/tools/pictures/PngReader.h"
 
 #include <algorithm>
 #include <cstdlib>

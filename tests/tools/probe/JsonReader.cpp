@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/tools/JsonReader.h"
+#include "tests/tools/probe/JsonReader.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/tools/JsonReader.h"
+#include "tests/tools/probe/JsonReader.h"
 #include "tools/probe/ProbeJson.h"
 
 namespace VOK_Tests {

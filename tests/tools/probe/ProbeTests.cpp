@@ -17,7 +17,7 @@
 #include "tests/support/OggFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolRun.h"
-#include "tests/tools/JsonReader.h"
+#include "tests/tools/probe/JsonReader.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
