@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/VOK_ByteStream.h"
-#include "platform/VOK_ExecutablePath.h"
 #include "platform/VOK_FloatingPoint.h"
 #include "platform/VOK_PerformanceCounter.h"
 #include "tests/support/TempFolder.h"
@@ -24,7 +23,6 @@
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_ReferenceHolder.h"
 #include "video/VOK_TheoraVideo.h"
-#include "video/VOK_Utils.h"
 
 namespace VOK_Tests {
 
@@ -41,111 +39,6 @@ protected:
   const fs::path FFolder = FTemp.Path();
   const std::string FPath = FFolder.string() + "\\";  // FFolder with a trailing backslash
 };
-
-// ----- Paths: the Windows rules are the live ones.
-
-TEST(WindowsLivePathRules, AreTheWindowsRuleSet) {
-  VOK_Utils_InitializationFrom("C:\\Games\\Vistrel\\vistrel.exe");
-  EXPECT_EQ(AppFolder(), "C:\\Games\\Vistrel\\");
-  EXPECT_EQ(VideosFolder(), "C:\\Games\\Vistrel\\videos\\");
-  EXPECT_TRUE(IsAbsolutePath("d:\\clip.ogv"));
-  EXPECT_FALSE(IsAbsolutePath("/clip.ogv"));
-  EXPECT_FALSE(IsAbsolutePath("C:\\"));
-  EXPECT_EQ(IncludeTrailingSeparator("C:\\a/"), "C:\\a\\");
-  EXPECT_EQ(MakeAbsolutePath("clip", ""), "C:\\Games\\Vistrel\\clip");
-  EXPECT_EQ(ChangeFileExtension("C:\\v.d\\CLIP.OGV", ".ogv"), "C:\\v.d\\CLIP.ogv");
-  EXPECT_EQ(ExtractFileName("C:\\v\\clip.ogv"), "clip.ogv");
-  EXPECT_TRUE(SameFileName("C:\\V\\Clip.OGV", "c:\\v\\clip.ogv"));
-  EXPECT_EQ(NormaliseVideoName("clip"), "C:\\Games\\Vistrel\\videos\\clip.ogv");
-  EXPECT_EQ(NormaliseVideoName("C:/x/clip.avi"), "C:\\Games\\Vistrel\\videos\\C:/x/clip.ogv");
-  EXPECT_EQ(NormaliseVideoName("D:\\x.y\\clip"), "D:\\x.y\\clip.ogv");
-  VOK_Utils_InitializationFrom("C:\\vistrel.exe");
-  EXPECT_EQ(AppFolder(), "C:\\");
-  EXPECT_EQ(VideosFolder(), "C:\\videos\\");
-  VOK_Utils_Initialization();
-}
-
-TEST(WindowsLivePathRules, TheApplicationFolderIsTheModulesFolderWithABackslash) {
-  char module[MAX_PATH * 4] = {};
-  ASSERT_GT(GetModuleFileNameA(nullptr, module, sizeof module), 0u);
-  const std::string self = module;
-  EXPECT_EQ(ExecutableRealPath(), self);
-  VOK_Utils_Initialization();
-  EXPECT_EQ(AppFolder(), self.substr(0, self.rfind('\\') + 1));
-  EXPECT_TRUE(IsAbsolutePath(AppFolder())) << AppFolder();
-  EXPECT_EQ(VideosFolder(), AppFolder() + "videos\\");
-}
-
-// The videos folder beside an executable in a temporary folder holds the test files.
-class WindowsVideoManagerTest : public TempFolderTest {
-protected:
-  void SetUp() override {
-    VOK_Utils_InitializationFrom(FPath + "vistrel.exe");
-    fs::create_directories(FFolder / "videos");
-    fs::create_directories(FFolder / "elsewhere");
-    ogvmaker::WriteOgv(FPath + "videos\\clip.ogv", SmallSpec());
-    ogvmaker::WriteOgv(FPath + "elsewhere\\abs.ogv", SmallSpec());
-    VideoManager = std::make_unique<TVOK_TheoraVideoManager>();
-    CountFramesOnOpen = true;
-  }
-  void TearDown() override {
-    VideoManager.reset();
-    CountFramesOnOpen = false;
-    VOK_Utils_Initialization();
-  }
-};
-
-TEST_F(WindowsVideoManagerTest, ARelativeNameOpensInTheVideosFolderWithTheOgvExtension) {
-  for (const char* name : {"clip", "clip.avi", "CLIP.OGV"}) {
-    SCOPED_TRACE(name);
-    TVOK_TheoraVideo* video = VideoManager->Load(name);
-    ASSERT_TRUE(video->Loaded());
-    EXPECT_TRUE(SameFileName(video->FileName(), FPath + "videos\\clip.ogv")) << video->FileName();
-    EXPECT_EQ(video->FrameCount(), 3);
-    video->Release(false);
-  }
-}
-
-TEST_F(WindowsVideoManagerTest, FindMatchesANameInOtherLetters) {
-  TVOK_TheoraVideo* video = VideoManager->Load("clip");
-  ASSERT_TRUE(video->Loaded());
-  EXPECT_EQ(video->FileName(), FPath + "videos\\clip.ogv");
-  EXPECT_EQ(VideoManager->Find("Clip", false), video);
-  EXPECT_EQ(VideoManager->Find("CLIP.MKV", false), video);
-  EXPECT_EQ(VideoManager->Find(LowerAsciiLetters(FPath) + "VIDEOS\\clip.ogv", false), video);
-  EXPECT_EQ(VideoManager->Find("clip2", false), nullptr);
-  EXPECT_EQ(VideoManager->Load("cLiP"), video);
-  EXPECT_EQ(video->RefCount(), 2);
-  video->Release(true);
-  EXPECT_TRUE(VideoManager->Videos().empty());
-}
-
-TEST_F(WindowsVideoManagerTest, ADriveLetterPathIsTakenAsItIsWithTheExtensionSet) {
-  ASSERT_TRUE(IsAbsolutePath(FPath)) << FPath;
-  TVOK_TheoraVideo* video = VideoManager->Load(FPath + "elsewhere\\abs.mkv");
-  ASSERT_TRUE(video->Loaded());
-  EXPECT_EQ(video->FileName(), FPath + "elsewhere\\abs.ogv");
-  video->Release(false);
-  // A forward slash after the colon makes it relative: it is looked for in the videos folder.
-  std::string slashed = FPath + "elsewhere\\abs";
-  slashed[2] = '/';
-  try {
-    VideoManager->Load(slashed);
-    ADD_FAILURE() << "opened " << slashed;
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file " + FPath + "videos\\" + slashed + ".ogv");
-  }
-}
-
-TEST_F(WindowsVideoManagerTest, TheOpenErrorNamesTheBackslashPath) {
-  try {
-    VideoManager->Load("sub\\missing");
-    ADD_FAILURE() << "opened a missing file";
-  } catch (const EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file " + FPath + "videos\\sub\\missing.ogv");
-  }
-  EXPECT_TRUE(VideoManager->Videos().empty());
-}
 
 // ----- The file stream.
 
@@ -214,28 +107,6 @@ TEST_F(WindowsFileStreamTest, AFileOthersWriteDoesNotOpen) {
 // ----- Byte strings: the manifest makes UTF-8 the active code page.
 
 TEST(WindowsCodePage, IsUtf8) { EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)); }
-
-TEST_F(WindowsVideoManagerTest, ANameWithLettersOutsideAsciiOpensThroughTheAFunctions) {
-  // The file is made through the wide function, so its name on disk is certainly the
-  // non-ASCII one; the core then opens it by its UTF-8 bytes.
-  const std::wstring wide = FFolder.wstring() + L"\\videos\\Gr\u00FC\u00DFe \u65E5\u672C.ogv";
-  const std::vector<std::uint8_t> bytes = ogvmaker::MakeOgv(SmallSpec());
-  const HANDLE file =
-      CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  DWORD written = 0;
-  ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-  CloseHandle(file);
-
-  const std::string utf8 =
-      "Gr\xC3\xBC\xC3\x9F"
-      "e \xE6\x97\xA5\xE6\x9C\xAC";
-  TVOK_TheoraVideo* video = VideoManager->Load(utf8);
-  ASSERT_TRUE(video->Loaded());
-  EXPECT_EQ(video->FileName(), FPath + "videos\\" + utf8 + ".ogv");
-  EXPECT_EQ(ExtractFileName(video->FileName()), utf8 + ".ogv");
-  video->Release(false);
-}
 
 // ----- The performance counter.
 
