@@ -24,7 +24,7 @@ class TVOK_TheoraVideo;
 namespace VOK_Tests {
 
 // The main window opened on a videos folder of its own, shown through the window system.
-class MainWindowTest : public MainWindowFixture {
+class MainWindowTest : public SharedMainWindowTest {
 protected:
   // Shows the window and waits until it and its panel are on screen.
   TFrmMain& ShowWindowAsIs() override;

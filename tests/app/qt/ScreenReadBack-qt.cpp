@@ -48,7 +48,7 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   return *Window;
 }
 
-void MainWindowTest::Tick(int Count) { MainWindowFixture::Tick(Count); }
+void MainWindowTest::Tick(int Count) { SharedMainWindowTest::Tick(Count); }
 
 std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
 

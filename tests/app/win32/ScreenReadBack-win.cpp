@@ -185,7 +185,7 @@ void MainWindowTest::Tick(int Count) {
     timer.SetEnabled(false);
     Application->ProcessMessages();
     timer.SetEnabled(running);
-    MainWindowFixture::Tick();
+    SharedMainWindowTest::Tick();
   }
 }
 

@@ -40,7 +40,7 @@ namespace VOK_Tests {
 namespace {
 
 // The handler policy's tests, with the fixture's recorded reports.
-class QtHandlers : public FormsTest {};
+class QtHandlersTest : public FormsTest {};
 
 // ---------------------------------------------------------------------------------------
 // Labels
@@ -106,7 +106,7 @@ TEST(QtForm, AToolWindowHasAFixedSizeAndOnlyACloseBox) {
 
 // A menu item's action triggered by Qt, as the menu bar does, runs its handler through
 // the application's policy: what it throws is reported, and nothing leaves the event.
-TEST_F(QtHandlers, WhatAMenuActionsHandlerThrowsIsReported) {
+TEST_F(QtHandlersTest, WhatAMenuActionsHandlerThrowsIsReported) {
   TVOK_MainMenu menu(*FForm);
   TVOK_MenuItem file(menu, "File");
   TVOK_MenuItem open(file, "Open");
@@ -121,7 +121,7 @@ TEST_F(QtHandlers, WhatAMenuActionsHandlerThrowsIsReported) {
 // A report's message box runs a message loop of its own. No window timer fires in it,
 // while a timer of Qt's own does: a handler failing on every tick would otherwise stack
 // one report on another.
-TEST_F(QtHandlers, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
+TEST_F(QtHandlersTest, WindowTimersAreHeldBackWhileAnErrorReportIsUp) {
   TVOK_Form form(TVOK_BorderStyle::Sizeable);
   TVOK_WindowTimer failing(form);
   TVOK_WindowTimer other(form);

@@ -69,7 +69,7 @@ struct ProgramCase {
   std::string (*Path)();
 };
 
-class ProgramResources : public ::testing::TestWithParam<ProgramCase> {
+class ProgramResourcesTest : public ::testing::TestWithParam<ProgramCase> {
 protected:
   void SetUp() override {
     FPath = GetParam().Path();
@@ -88,7 +88,7 @@ protected:
 
 // GRPICONDIR: the icon file's directory with each image's offset replaced by the id of its
 // RT_ICON resource. Every image of the built icon file is there, unchanged.
-TEST_P(ProgramResources, TheFirstIconGroupIsMainIconWithEveryImageOfTheIconFile) {
+TEST_P(ProgramResourcesTest, TheFirstIconGroupIsMainIconWithEveryImageOfTheIconFile) {
   const std::vector<std::string> groups = ResourceNames(Module(), RT_GROUP_ICON);
   ASSERT_FALSE(groups.empty());
   EXPECT_EQ(groups.front(), "MAINICON");
@@ -116,7 +116,7 @@ TEST_P(ProgramResources, TheFirstIconGroupIsMainIconWithEveryImageOfTheIconFile)
 
 // What the shell does to show the icon at 32 x 32: pick the image from the group, make an
 // icon of it, and get a 32-bit colour bitmap of that size back.
-TEST_P(ProgramResources, WindowsMakesThe32PixelIconFromTheGroup) {
+TEST_P(ProgramResourcesTest, WindowsMakesThe32PixelIconFromTheGroup) {
   Bytes group = ResourceBytes(Module(), "MAINICON", RT_GROUP_ICON);
   ASSERT_FALSE(group.empty());
   const int id = LookupIconIdFromDirectoryEx(group.data(), TRUE, 32, 32, LR_DEFAULTCOLOR);
@@ -139,13 +139,13 @@ TEST_P(ProgramResources, WindowsMakesThe32PixelIconFromTheGroup) {
   DestroyIcon(icon);
 }
 
-TEST_P(ProgramResources, AboutPictureIsTheCommittedPng) {
+TEST_P(ProgramResourcesTest, AboutPictureIsTheCommittedPng) {
   const Bytes picture = ResourceBytes(Module(), "AboutPicture", RT_RCDATA);
   ASSERT_FALSE(picture.empty());
   EXPECT_EQ(picture, ReadBytes(WindowsPath(std::string(VISTREL_SOURCE_DIR) + "/resources/AboutPicture.png")));
 }
 
-TEST_P(ProgramResources, VersionInformationGivesTheProjectVersionAndNames) {
+TEST_P(ProgramResourcesTest, VersionInformationGivesTheProjectVersionAndNames) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeA(FPath.c_str(), &ignored);
   ASSERT_GT(size, 0u);
@@ -190,7 +190,7 @@ TEST_P(ProgramResources, VersionInformationGivesTheProjectVersionAndNames) {
 }
 
 // Two manifests would make the program's start-up depend on which one the loader takes.
-TEST_P(ProgramResources, CarriesExactlyOneManifestWithTheControlsAndDpiSettings) {
+TEST_P(ProgramResourcesTest, CarriesExactlyOneManifestWithTheControlsAndDpiSettings) {
   const std::vector<std::string> manifests = ResourceNames(Module(), RT_MANIFEST);
   ASSERT_EQ(manifests, std::vector<std::string>{"#1"});
   const Bytes manifest = ResourceBytes(Module(), MAKEINTRESOURCEA(1), RT_MANIFEST);
@@ -208,7 +208,7 @@ std::string PlayerPath() {
   return player.empty() ? player : WindowsPath(player);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ProgramResources,
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramResourcesTest,
                          ::testing::Values(ProgramCase{"ThisTestProgram", &ThisProgram},
                                            ProgramCase{"Player", &PlayerPath}),
                          [](const auto& Info) { return std::string(Info.param.Name); });

@@ -108,9 +108,9 @@ struct BasicCase {
 
 void PrintTo(const BasicCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
-class OgvMakerBasic : public ::testing::TestWithParam<BasicCase> {};
+class OgvMakerBasicTest : public ::testing::TestWithParam<BasicCase> {};
 
-TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
+TEST_P(OgvMakerBasicTest, HeadersCountAndMarkersRoundTrip) {
   const OgvParams& c = GetParam().Spec;
   const OggFile parsed = ReadOgg(MakeOgv(c));
   ASSERT_FALSE(parsed.Gap);
@@ -137,7 +137,7 @@ TEST_P(OgvMakerBasic, HeadersCountAndMarkersRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, OgvMakerBasic,
+    Sizes, OgvMakerBasicTest,
     ::testing::Values(
         BasicCase{"Defaults", {}},
         BasicCase{
@@ -373,9 +373,9 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& Value, std::ostream* Out) { *Out << Value.Name; }
 
-class OgvMakerPicture : public ::testing::TestWithParam<PictureCase> {};
+class OgvMakerPictureTest : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
+TEST_P(OgvMakerPictureTest, InfoAndMarkersFollowTheRegionAndFormat) {
   const OgvParams& c = GetParam().Spec;
   ASSERT_EQ(c.Frames, 4);
   const DecodedStream decoded = DecodeTheora(ReadOgg(MakeOgv(c)).Packets.at(kTheoraSerial));
@@ -391,7 +391,7 @@ TEST_P(OgvMakerPicture, InfoAndMarkersFollowTheRegionAndFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Regions, OgvMakerPicture,
+    Regions, OgvMakerPictureTest,
     ::testing::Values(
         PictureCase{"Format422", {.PixelFormat = TH_PF_422, .Frames = 4}},
         PictureCase{"Format444", {.PixelFormat = TH_PF_444, .Frames = 4}},
@@ -643,7 +643,7 @@ TEST(OgvMakerFile, WriteOgvWritesTheBytesAndReportsFailure) {
 
 // --- Command line -------------------------------------------------------------------------------
 
-class MkOgvCommand : public ::testing::Test {
+class MkOgvCommandTest : public ::testing::Test {
 protected:
   // The maker's exit status; what it printed goes to Out().
   int Run(const std::string& Arguments) {
@@ -657,7 +657,7 @@ protected:
   ToolResult FLast;
 };
 
-TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
+TEST_F(MkOgvCommandTest, WritesWhatTheOptionsDescribe) {
   ASSERT_EQ(Run(Path("a.ogv") + " --size 96x64 --picture 8,0,80,64 --format 422 --fps 30000/1001 --frames 6"
                                 " --dup 2,3 --stream-before --second-theora --keyint 8 --quality 40 --cut 5000"),
             0)
@@ -701,7 +701,7 @@ TEST_F(MkOgvCommand, WritesWhatTheOptionsDescribe) {
   EXPECT_EQ(ReadBytes(FDir / "d.ogv"), MakeOgv(damaged));
 }
 
-TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {
+TEST_F(MkOgvCommandTest, BadArgumentsPrintUsageAndFailWithTwo) {
   for (const char* args :
        {"", "--frames 3", "x.ogv --size 64", "x.ogv --size 64x", "x.ogv --format 411", "x.ogv --fps 30",
         "x.ogv --frames", "x.ogv --frames ten", "x.ogv --bogus", "x.ogv y.ogv", "x.ogv --picture 1,2,3",
@@ -711,7 +711,7 @@ TEST_F(MkOgvCommand, BadArgumentsPrintUsageAndFailWithTwo) {
   }
 }
 
-TEST_F(MkOgvCommand, RefusedSpecsAndUnwritableFilesFailWithOne) {
+TEST_F(MkOgvCommandTest, RefusedSpecsAndUnwritableFilesFailWithOne) {
   EXPECT_EQ(Run(Path("x.ogv") + " --size 60x48"), 1);
   EXPECT_NE(Out().find("multiple of 16"), std::string::npos) << Out();
   EXPECT_EQ(Run(Path("missing/x.ogv")), 1);

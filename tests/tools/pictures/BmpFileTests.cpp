@@ -75,9 +75,9 @@ const InstallerPicture kInstallerPictures[] = {
     {"InstallerHeader.bmp", 150, 57, pictures::DrawInstallerHeader},
 };
 
-using InstallerPicturesTool = PicturesToolTest;
+using InstallerPicturesToolTest = PicturesToolTest;
 
-TEST_F(InstallerPicturesTool, WritesBothPicturesOpaqueAtTheSizesOfTheInstallersPages) {
+TEST_F(InstallerPicturesToolTest, WritesBothPicturesOpaqueAtTheSizesOfTheInstallersPages) {
   ASSERT_EQ(Run("installer " + Quoted(FDir.Path().string())), 0) << Out();
   for (const InstallerPicture& picture : kInstallerPictures) {
     SCOPED_TRACE(picture.File);
@@ -98,7 +98,7 @@ TEST_F(InstallerPicturesTool, WritesBothPicturesOpaqueAtTheSizesOfTheInstallersP
   }
 }
 
-TEST_F(InstallerPicturesTool, RefusesAMissingFolderArgumentAndReportsAFolderItCannotWrite) {
+TEST_F(InstallerPicturesToolTest, RefusesAMissingFolderArgumentAndReportsAFolderItCannotWrite) {
   EXPECT_EQ(Run("installer"), 2) << Out();
   EXPECT_EQ(Run("installer " + Quoted(FDir.Path().string()) + " extra"), 2) << Out();
   EXPECT_FALSE(std::filesystem::exists(FDir / "InstallerSide.bmp"));

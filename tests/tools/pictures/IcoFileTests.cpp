@@ -129,9 +129,9 @@ Bytes RgbaOf(const pictures::Canvas& Canvas) {
 
 // --- The file the tool writes ----------------------------------------------------------------
 
-using IconFileTool = PicturesToolTest;
+using IconFileToolTest = PicturesToolTest;
 
-TEST_F(IconFileTool, WritesADirectoryOfEverySizeWithItsImagesInOrder) {
+TEST_F(IconFileToolTest, WritesADirectoryOfEverySizeWithItsImagesInOrder) {
   const std::string path = FDir.File("Vistrel.ico");
   ASSERT_EQ(Run("ico " + Quoted(path)), 0) << Out();
   const Bytes file = ReadBytes(path);
@@ -156,7 +156,7 @@ TEST_F(IconFileTool, WritesADirectoryOfEverySizeWithItsImagesInOrder) {
   EXPECT_EQ(expectedOffset, file.size());
 }
 
-TEST_F(IconFileTool, EveryImageIsTheDrawnIconWithItsTransparency) {
+TEST_F(IconFileToolTest, EveryImageIsTheDrawnIconWithItsTransparency) {
   const std::string path = FDir.File("Vistrel.ico");
   ASSERT_EQ(Run("ico " + Quoted(path)), 0) << Out();
   const Bytes file = ReadBytes(path);
@@ -182,7 +182,7 @@ TEST_F(IconFileTool, EveryImageIsTheDrawnIconWithItsTransparency) {
   }
 }
 
-TEST_F(IconFileTool, RefusesAMissingOrExtraArgumentAndReportsAFileItCannotWrite) {
+TEST_F(IconFileToolTest, RefusesAMissingOrExtraArgumentAndReportsAFileItCannotWrite) {
   EXPECT_EQ(Run("ico"), 2) << Out();
   EXPECT_EQ(Run("ico " + Quoted(FDir.File("a.ico")) + " " + Quoted(FDir.File("b.ico"))), 2) << Out();
   EXPECT_FALSE(std::filesystem::exists(FDir / "a.ico"));

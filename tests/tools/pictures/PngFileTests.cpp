@@ -23,12 +23,12 @@ struct PictureCase {
   pictures::Canvas (*Draw)();
 };
 
-class CommittedPicture : public ::testing::TestWithParam<PictureCase> {
+class CommittedPictureTest : public ::testing::TestWithParam<PictureCase> {
 protected:
   Bytes File() const { return ReadBytes(std::string(VISTREL_SOURCE_DIR) + "/resources/" + GetParam().File); }
 };
 
-TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
+TEST_P(CommittedPictureTest, HasTheRecordedFormatGammaAndResolution) {
   const Bytes file = File();
   EXPECT_TRUE(HasSignature(file));
   const std::vector<Chunk> chunks = ReadChunks(file);
@@ -75,7 +75,7 @@ TEST_P(CommittedPicture, HasTheRecordedFormatGammaAndResolution) {
   EXPECT_TRUE(data);
 }
 
-TEST_P(CommittedPicture, EveryPixelIsFullyOpaqueOrFullyTransparent) {
+TEST_P(CommittedPictureTest, EveryPixelIsFullyOpaqueOrFullyTransparent) {
   const std::vector<Chunk> chunks = ReadChunks(File());
   const Bytes pixels = DecodeRgba(chunks, GetParam().Width, GetParam().Height);
   ASSERT_EQ(pixels.size(), 4u * GetParam().Width * GetParam().Height);
@@ -89,7 +89,7 @@ TEST_P(CommittedPicture, EveryPixelIsFullyOpaqueOrFullyTransparent) {
   EXPECT_GT(opaque, transparent);
 }
 
-TEST_P(CommittedPicture, IsWhatThePictureToolDraws) {
+TEST_P(CommittedPictureTest, IsWhatThePictureToolDraws) {
   const Bytes pixels = DecodeRgba(ReadChunks(File()), GetParam().Width, GetParam().Height);
   const pictures::Canvas drawn = GetParam().Draw();
   ASSERT_EQ(pixels.size(), 4u * drawn.Pixels().size());
@@ -104,7 +104,7 @@ TEST_P(CommittedPicture, IsWhatThePictureToolDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Resources, CommittedPicture,
+    Resources, CommittedPictureTest,
     ::testing::Values(PictureCase{"AboutPicture.png", 120, 90, &pictures::DrawAboutPicture},
                       PictureCase{"VistrelIcon.png", 32, 32, &pictures::DrawIcon},
                       PictureCase{"VistrelIcon48.png", 48, 48, [] { return pictures::DrawIconAt(48); }},

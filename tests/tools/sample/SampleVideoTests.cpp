@@ -154,7 +154,7 @@ void ExpectShowsFrame(int Frame, const th_ycbcr_buffer& Decoded, Drawings& Drawn
   }
 }
 
-class SampleFile : public ::testing::Test {
+class SampleFileTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { FSample = std::make_unique<DecodedSample>(ReadBytes(kSamplePath)); }
   static void TearDownTestSuite() { FSample.reset(); }
@@ -163,9 +163,9 @@ protected:
   static std::unique_ptr<DecodedSample> FSample;
 };
 
-std::unique_ptr<DecodedSample> SampleFile::FSample;
+std::unique_ptr<DecodedSample> SampleFileTest::FSample;
 
-TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
+TEST_F(SampleFileTest, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
   const std::size_t size = ReadBytes(kSamplePath).size();
   EXPECT_GE(size, 300u * 1024u);
   EXPECT_LE(size, 2u * 1024u * 1024u);
@@ -186,7 +186,7 @@ TEST_F(SampleFile, IsASquareTheoraStreamOfThreeHundredFramesAtTheNtscRate) {
   }
 }
 
-TEST_F(SampleFile, FramesAfterEachKeyframeShowTheirDrawings) {
+TEST_F(SampleFileTest, FramesAfterEachKeyframeShowTheirDrawings) {
   const std::map<int, int> ranges = {{0, 5}, {150, 153}};
   Drawings drawn;
   for (const auto& [first, last] : ranges) {
@@ -195,13 +195,13 @@ TEST_F(SampleFile, FramesAfterEachKeyframeShowTheirDrawings) {
   }
 }
 
-TEST_F(SampleFile, ExhaustiveEveryFrameShowsItsDrawing) {
+TEST_F(SampleFileTest, ExhaustiveEveryFrameShowsItsDrawing) {
   Drawings drawn;
   FSample->DecodeFrames(0, 299,
                         [&](int Frame, const th_ycbcr_buffer& Planes) { ExpectShowsFrame(Frame, Planes, drawn); });
 }
 
-class SampleFileInThePlayer : public ::testing::Test {
+class SampleFileInThePlayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     VOK_Utils_Initialization();
@@ -217,7 +217,7 @@ protected:
   }
 };
 
-TEST_F(SampleFileInThePlayer, LastsTwoHundredAndNinetyNineFramePeriods) {
+TEST_F(SampleFileInThePlayerTest, LastsTwoHundredAndNinetyNineFramePeriods) {
   const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(kSamplePath));
   ASSERT_TRUE(video->Loaded());
   EXPECT_EQ(video->Width(), 480);
@@ -230,7 +230,7 @@ TEST_F(SampleFileInThePlayer, LastsTwoHundredAndNinetyNineFramePeriods) {
 
 // Played from the open through the loop back to its first frame, each frame the player calls
 // current is the picture drawn for that frame.
-TEST_F(SampleFileInThePlayer, ExhaustiveEachCurrentFrameShowsItsDrawing) {
+TEST_F(SampleFileInThePlayerTest, ExhaustiveEachCurrentFrameShowsItsDrawing) {
   const TVOK_ReferenceHolder<TVOK_TheoraVideo> video(new TVOK_TheoraVideo(kSamplePath));
   ASSERT_TRUE(video->Loaded());
   Drawings drawn;
