@@ -3,7 +3,7 @@
 // system, its size and caption, where its components sit, its texts and the links'
 // addresses shown as their hints, its modal showing ended by the Close button or its keys,
 // where it comes up over its owner, and its links' clicks handed to the shell. Qt's own
-// tests of it (qt/QtAboutBoxTests.cpp) add its window's flags, fonts, colours and tooltips.
+// tests of it (qt/AboutBoxTests-qt.cpp) add its window's flags, fonts, colours and tooltips.
 
 #include <gtest/gtest.h>
 

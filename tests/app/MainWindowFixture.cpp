@@ -110,7 +110,7 @@ int StretchedDifferences(const Picture& Panel, const Picture& Texels) {
   return differences;
 }
 
-void MainWindowFixture::SetUp() {
+void SharedMainWindowTest::SetUp() {
   std::filesystem::create_directories(Folder / "videos");
   // The application folder is the test folder: videos are looked for in its "videos".
   VOK_Utils_InitializationFrom((Folder / kPlayerName).string());
@@ -120,7 +120,7 @@ void MainWindowFixture::SetUp() {
   });
 }
 
-void MainWindowFixture::TearDown() {
+void SharedMainWindowTest::TearDown() {
   FrmMain = nullptr;
   Window.reset();
   VideoManager.reset();
@@ -128,27 +128,27 @@ void MainWindowFixture::TearDown() {
   Application->SetTitle("app_tests");
 }
 
-std::string MainWindowFixture::WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec) {
+std::string SharedMainWindowTest::WriteVideo(const std::string& RelativePath, const ogvmaker::OgvParams& Spec) {
   const std::filesystem::path path = Folder / RelativePath;
   std::filesystem::create_directories(path.parent_path());
   ogvmaker::WriteOgv(path.string(), Spec);
   return path.string();
 }
 
-std::string MainWindowFixture::WriteBytes(const std::string& RelativePath,
-                                          const std::vector<std::uint8_t>& Bytes) {
+std::string SharedMainWindowTest::WriteBytes(const std::string& RelativePath,
+                                             const std::vector<std::uint8_t>& Bytes) {
   return Folder.Write(RelativePath, Bytes);
 }
 
-void MainWindowFixture::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }
+void SharedMainWindowTest::WriteSample(const ogvmaker::OgvParams& Spec) { WriteVideo("videos/Vistrel.ogv", Spec); }
 
-TFrmMain& MainWindowFixture::CreateMainWindow() {
+TFrmMain& SharedMainWindowTest::CreateMainWindow() {
   Window = std::make_unique<TFrmMain>();
   FrmMain = Window.get();
   return *Window;
 }
 
-TFrmMain& MainWindowFixture::ShowWindow() {
+TFrmMain& SharedMainWindowTest::ShowWindow() {
   ShowWindowAsIs();
   if (Window->CurrentVideo() != nullptr) {
     AdvanceTo(*Window->CurrentVideo(), 1);
@@ -158,13 +158,13 @@ TFrmMain& MainWindowFixture::ShowWindow() {
   return *Window;
 }
 
-void MainWindowFixture::Tick(int Count) {
+void SharedMainWindowTest::Tick(int Count) {
   for (int i = 0; i < Count; ++i) {
     Window->RenderTimerTimer(Window->RenderTimer());
   }
 }
 
-void MainWindowFixture::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame) {
+void SharedMainWindowTest::AdvanceTo(const TVOK_TheoraVideo& Video, std::int64_t Frame) {
   for (int step = 0; step < 1000 && Video.CurrentFrame() != Frame; ++step) {
     VideoManager->UpdateAll(Video.FrameDuration() / 4);
   }

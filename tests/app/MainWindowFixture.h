@@ -60,7 +60,7 @@ int StretchedDifferences(const Picture& Panel, const Picture& Texels);
 extern const bool kOpenFilesCanBeRewritten;
 
 // The main window opened on a videos folder of its own; errors are caught into Reports.
-class MainWindowFixture : public ::testing::Test {
+class SharedMainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // What the main window's and the About box's tests read back from the screen on each
-// platform (tests/app/qt/, tests/app/windows/): a form's outer frame and client area and
+// platform (tests/app/qt/, tests/app/win32/): a form's outer frame and client area and
 // the panel's size in device pixels, the panel's pixels, and how the window comes on
 // screen and is ticked. The texts, hints, progress bars and timers are read back as the
 // class library's tests read them (tests/platform/FormsReadBack.h). The tests themselves
@@ -24,7 +24,7 @@ class TVOK_TheoraVideo;
 namespace VOK_Tests {
 
 // The main window opened on a videos folder of its own, shown through the window system.
-class MainWindowTest : public MainWindowFixture {
+class MainWindowTest : public SharedMainWindowTest {
 protected:
   // Shows the window and waits until it and its panel are on screen.
   TFrmMain& ShowWindowAsIs() override;

@@ -40,12 +40,12 @@ bool NameStartsWith(const fs::path& Path, const std::string& Prefix) {
   return Path.filename().string().rfind(Prefix, 0) == 0;
 }
 
-class FuzzReplay : public ::testing::Test {
+class FuzzReplayTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { SetUpVideoUnits(); }
 };
 
-TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
+TEST_F(FuzzReplayTest, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
   const auto seeds = FilesIn(kFuzzDir / "corpus" / "theora_video");
   ASSERT_FALSE(seeds.empty());
   for (const fs::path& seed : seeds) {
@@ -70,7 +70,7 @@ TEST_F(FuzzReplay, VideoSeedsOpenOrAreRefusedAsNamedAndPlayCleanly) {
   }
 }
 
-TEST_F(FuzzReplay, VideoReproducersPlayCleanly) {
+TEST_F(FuzzReplayTest, VideoReproducersPlayCleanly) {
   const auto reproducers = FilesIn(kFuzzDir / "regressions" / "theora_video");
   ASSERT_FALSE(reproducers.empty());
   for (const fs::path& input : reproducers) {
@@ -94,11 +94,11 @@ void CheckSeedsAndReproducers(const std::string& Target,
   }
 }
 
-TEST_F(FuzzReplay, FrameCountSeedsAndReproducersCountAsLibogg) {
+TEST_F(FuzzReplayTest, FrameCountSeedsAndReproducersCountAsLibogg) {
   CheckSeedsAndReproducers("frame_count", CompareFrameCounts);
 }
 
-TEST_F(FuzzReplay, PathRuleSeedsAndReproducersHold) { CheckSeedsAndReproducers("path_rules", CheckPathRules); }
+TEST_F(FuzzReplayTest, PathRuleSeedsAndReproducersHold) { CheckSeedsAndReproducers("path_rules", CheckPathRules); }
 
 }  // namespace
 }  // namespace VOK_Tests

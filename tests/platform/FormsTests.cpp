@@ -3,8 +3,8 @@
 // windows and read back from the system (FormsReadBack.h): the progress bar's range and
 // position, labels that size themselves, client sizes and resize events of hidden forms,
 // captions, hints and their inheritance, the menu, the window timer, clicks, the handler
-// policy and modal showing. Each platform's own tests (FormsQtTests.cpp,
-// WindowsFormsTests.cpp) hold what only it has.
+// policy and modal showing. Each platform's own tests (qt/FormsTests-qt.cpp,
+// win32/FormsTests-win.cpp) hold what only it has.
 
 #include <gtest/gtest.h>
 

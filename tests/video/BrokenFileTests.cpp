@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "VideoFixture.h"
 #include "tests/support/VideoChecks.h"
 #include "video/VOK_TheoraVideo.h"
 

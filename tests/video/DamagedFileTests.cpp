@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "VideoFixture.h"
 #include "tests/support/OggFile.h"
 #include "video/VOK_TheoraVideo.h"
 

@@ -187,7 +187,7 @@ protected:
   void TearDown() override { VOK_Utils_Initialization(); }
 };
 
-#ifndef _WIN32  // the Windows rules live: see tests/platform/WindowsPlatformTests.cpp
+#ifndef _WIN32  // the Windows rules live: see win32/PathRulesTests-win.cpp
 TEST_F(UtilsUnitTest, StartUpFromAnExecutablePath) {
   VOK_Utils_InitializationFrom("/opt/vistrel/bin/vistrel");
   EXPECT_EQ(AppFolder(), "/opt/vistrel/bin/");

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "VideoFixture.h"
 #include "tests/support/Bytes.h"
 
 namespace VOK_Tests {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoTestSupport.h"
+#include "VideoFixture.h"
 #include "video/VOK_TheoraVideo.h"
 
 namespace VOK_Tests {

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=$1 prefix=$2 display=$3
-planted=$dir/tests/app/windows/OpenGL32.dll
+planted=$dir/tests/app/win32/OpenGL32.dll
 [ -f "$planted" ] || { echo "test-dll-search.sh: no $planted: build the tree first" >&2; exit 1; }
 
 work=$(mktemp -d "$dir/dll-search.XXXXXX")

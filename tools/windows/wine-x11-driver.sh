@@ -25,7 +25,7 @@
 # sources offer no wine source package" says nothing about the fix.) Then delete this
 # script; its call and the VISTREL_WINE_X11_DRIVER branch in tools/windows/test.sh; the
 # mended loader's choice and VISTREL_GL_CHILD_OFF_SCREEN in tools/windows/wine.sh, and the
-# GUI tests' skip on that variable (tests/app/windows/ScreenPixels.cpp); the packages the
+# GUI tests' skip on that variable (tests/app/win32/ScreenPixels-win.cpp); the packages the
 # comment over VISTREL_WINDOWS_PACKAGES in tools/setup/deps.sh names for the driver; its
 # section in doc/windows.md; and DIR/wine-x11. The GUI tests then read the panel from the
 # screen on the installed Wine, and their passing there confirms the fix.

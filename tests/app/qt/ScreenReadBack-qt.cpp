@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "tests/app/qt/QtScreen.h"
+#include "tests/app/qt/Screen-qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/VOK_Application.h"
-#include "tests/platform/FormsReadBack-qt.h"
+#include "tests/platform/qt/FormsReadBack-qt.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/WindowManager.h"
+#include "tests/support/qt/WindowManager-qt.h"
 #include "timing/VOK_Timer.h"
 #include "video/VOK_TheoraVideo.h"
 
@@ -48,7 +48,7 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   return *Window;
 }
 
-void MainWindowTest::Tick(int Count) { MainWindowFixture::Tick(Count); }
+void MainWindowTest::Tick(int Count) { SharedMainWindowTest::Tick(Count); }
 
 std::string MainWindowTest::SamplePath() const { return (Folder / "videos" / "Vistrel.ogv").string(); }
 
