@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Form-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -69,8 +68,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_MainMenuNative> TQtApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
-                                                                        TVOK_Form& Owner) {
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Menu*/, TVOK_Form& Owner) {
   QMainWindow* window = QtMainWindow(Owner);
   if (window == nullptr) {
     throw std::logic_error("Only a main window has a menu bar");
@@ -78,8 +76,8 @@ std::unique_ptr<TVOK_MainMenuNative> TQtApplicationNative::MakeMainMenu(TVOK_Mai
   return std::make_unique<TQtMainMenuNative>(*window->menuBar());
 }
 
-std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                                        const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                            const std::string& Caption) {
   auto* menuBar = static_cast<QMenuBar*>(Menu.Native().Platform().Widget());
   if (menuBar == nullptr) {
     throw std::logic_error("The menu has no menu bar");
@@ -88,8 +86,8 @@ std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_Men
   return std::make_unique<TQtMenuItemNative>(Item, *dropDown->menuAction(), dropDown);
 }
 
-std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                                        const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                            const std::string& Caption) {
   QMenu* menu = Parent.Native().Platform().MenuForItems();
   if (menu == nullptr) {
     throw std::logic_error("The parent item has no menu");

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -109,8 +108,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_OpenDialogNative> TQtApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
-                                                                            TVOK_Form& Owner) {
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
   return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 

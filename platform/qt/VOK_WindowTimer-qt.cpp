@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/VOK_Application.h"
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -43,8 +42,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_WindowTimerNative> TQtApplicationNative::MakeWindowTimer(TVOK_WindowTimer& Timer,
-                                                                              TVOK_Form& Owner) {
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
   return std::make_unique<TQtWindowTimerNative>(Timer, QtWidget(Owner));
 }
 
