@@ -47,6 +47,16 @@ public:
   virtual const TVOK_PlatformNative& Platform() const = 0;
 };
 
+// A native of kind TKind with its platform's part: what every platform's natives are made
+// of. The part is a parameter only so that this header needs it declared, not defined: the
+// template is instantiated where the platform has defined it.
+template <class TKind, class TPlatform = TVOK_PlatformNative>
+class TVOK_PlatformKind : public TKind, public TPlatform {
+public:
+  TPlatform& Platform() override { return *this; }
+  const TPlatform& Platform() const override { return *this; }
+};
+
 // ---------------------------------------------------------------------------------------
 // Controls
 

@@ -17,7 +17,7 @@ using VOK_Qt::FromUtf8;
 namespace {
 
 // The menu bar belongs to its window.
-class TQtMainMenuNative final : public TQtNative<TVOK_MainMenuNative> {
+class TQtMainMenuNative final : public TVOK_PlatformKind<TVOK_MainMenuNative> {
 public:
   explicit TQtMainMenuNative(QMenuBar& MenuBar) : FMenuBar(&MenuBar) {}
 
@@ -29,7 +29,7 @@ private:
 
 // An item's action runs its OnClick. A top-level item's action is its drop-down menu's own;
 // an item below it gets a submenu once it gets items of its own.
-class TQtMenuItemNative final : public TQtNative<TVOK_MenuItemNative> {
+class TQtMenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
   TQtMenuItemNative(TVOK_MenuItem& Item, QAction& Action, QMenu* DropDown)
       : FItem(Item), FAction(&Action), FMenu(DropDown) {

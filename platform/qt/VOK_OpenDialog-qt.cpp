@@ -61,7 +61,7 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
   }
 }
 
-class TQtOpenDialogNative final : public TQtNative<TVOK_OpenDialogNative> {
+class TQtOpenDialogNative final : public TVOK_PlatformKind<TVOK_OpenDialogNative> {
 public:
   // Like the platform's default: a typed name need not exist.
   explicit TQtOpenDialogNative(QWidget* Window) : FDialog(new QFileDialog(Window)) {

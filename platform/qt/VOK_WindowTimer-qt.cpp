@@ -12,7 +12,7 @@
 namespace {
 
 // A precise QTimer of the form's window; it goes with the timer.
-class TQtWindowTimerNative final : public TQtNative<TVOK_WindowTimerNative> {
+class TQtWindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative> {
 public:
   TQtWindowTimerNative(TVOK_WindowTimer& Timer, QWidget* Window) : FTimer(new QTimer(Window)) {
     FTimer->setTimerType(Qt::PreciseTimer);
