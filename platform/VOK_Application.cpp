@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The application object, written once for every platform: the title, the hint hide pause,
 // the error report and the handler policy. Its native (VOK_FormsNative.h), which the
-// platform's one factory function makes, holds the platform's application, the message box
+// platform makes (VOK_MakeApplicationNative), holds the platform's application, the message box
 // and the message loop.
 #include "platform/VOK_Application.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 class TVOK_Object;
-// The platform's application and the factory of every native (VOK_FormsNative.h).
+// The platform's application (VOK_FormsNative.h).
 class TVOK_ApplicationNative;
 
 class TVOK_Application {
@@ -62,8 +62,7 @@ public:
   // Handles the messages that are waiting, then returns (for tests and modal waits).
   void ProcessMessages();
 
-  // The platform's side: Qt's application, or the hidden application window on Windows;
-  // the factory the class library's components make their natives with.
+  // The platform's side: Qt's application, or the hidden application window on Windows.
   TVOK_ApplicationNative& Native() { return *FNative; }
   const TVOK_ApplicationNative& Native() const { return *FNative; }
 

@@ -13,16 +13,18 @@
 #include "platform/VOK_FormsRules.h"
 
 // ---------------------------------------------------------------------------------------
-// The factory and the forms
+// The making of natives, and the forms
 
 namespace {
 
-// The application's native makes every other one.
-TVOK_NativeFactory& Factory() {
+// Gives back Component, which is being made, once the application object is known to exist:
+// the platform makes natives (VOK_Make…Native) only inside it.
+template <class TComponent>
+TComponent& InsideApplication(TComponent& Component) {
   if (Application == nullptr) {
     throw std::logic_error("The class library's components are made inside the application object");
   }
-  return Application->Native();
+  return Component;
 }
 
 struct TFormList {
@@ -79,7 +81,8 @@ int TVOK_Container::ClientHeight() const { return FContainerNative.ClientSize().
 // ---------------------------------------------------------------------------------------
 // TVOK_Panel, TVOK_OpenGLPanel
 
-TVOK_Panel::TVOK_Panel(TVOK_Container& Parent) : TVOK_Panel(Factory().MakePanel(*this, Parent)) {}
+TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
+    : TVOK_Panel(VOK_MakePanelNative(InsideApplication(*this), Parent)) {}
 
 TVOK_Panel::TVOK_Panel(std::unique_ptr<TVOK_ContainerNative> Native)
     : TVOK_Container(*Native), FNative(std::move(Native)) {}
@@ -87,7 +90,7 @@ TVOK_Panel::TVOK_Panel(std::unique_ptr<TVOK_ContainerNative> Native)
 TVOK_Panel::~TVOK_Panel() = default;
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_OpenGLPanel(Factory().MakeOpenGLPanel(*this, Parent)) {}
+    : TVOK_OpenGLPanel(VOK_MakeOpenGLPanelNative(InsideApplication(*this), Parent)) {}
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(std::unique_ptr<TVOK_OpenGLPanelNative> Native)
     : TVOK_Container(*Native), FNative(std::move(Native)) {}
@@ -105,7 +108,8 @@ bool TVOK_OpenGLPanel::ShownSettled() const { return FNative->ShownSettled(); }
 // ---------------------------------------------------------------------------------------
 // TVOK_Label
 
-TVOK_Label::TVOK_Label(TVOK_Container& Parent) : TVOK_Label(Factory().MakeLabel(*this, Parent)) {}
+TVOK_Label::TVOK_Label(TVOK_Container& Parent)
+    : TVOK_Label(VOK_MakeLabelNative(InsideApplication(*this), Parent)) {}
 
 TVOK_Label::TVOK_Label(std::unique_ptr<TVOK_LabelNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -127,7 +131,7 @@ void TVOK_Label::SetAutoSize(bool AutoSize) { FNative->SetAutoSize(AutoSize); }
 // TVOK_ProgressBar
 
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
-    : TVOK_ProgressBar(Factory().MakeProgressBar(*this, Parent)) {}
+    : TVOK_ProgressBar(VOK_MakeProgressBarNative(InsideApplication(*this), Parent)) {}
 
 // A new bar runs from 0 to 100 and stands at 0.
 TVOK_ProgressBar::TVOK_ProgressBar(std::unique_ptr<TVOK_ProgressBarNative> Native)
@@ -159,14 +163,16 @@ void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
 // ---------------------------------------------------------------------------------------
 // TVOK_Bevel, TVOK_Image
 
-TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent) : TVOK_Bevel(Factory().MakeBevel(*this, Parent)) {}
+TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent)
+    : TVOK_Bevel(VOK_MakeBevelNative(InsideApplication(*this), Parent)) {}
 
 TVOK_Bevel::TVOK_Bevel(std::unique_ptr<TVOK_ControlNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
 
 TVOK_Bevel::~TVOK_Bevel() = default;
 
-TVOK_Image::TVOK_Image(TVOK_Container& Parent) : TVOK_Image(Factory().MakeImage(*this, Parent)) {}
+TVOK_Image::TVOK_Image(TVOK_Container& Parent)
+    : TVOK_Image(VOK_MakeImageNative(InsideApplication(*this), Parent)) {}
 
 TVOK_Image::TVOK_Image(std::unique_ptr<TVOK_ImageNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -178,7 +184,8 @@ bool TVOK_Image::LoadPicture(const std::string& Name) { return FNative->LoadPict
 // ---------------------------------------------------------------------------------------
 // TVOK_Button
 
-TVOK_Button::TVOK_Button(TVOK_Container& Parent) : TVOK_Button(Factory().MakeButton(*this, Parent)) {}
+TVOK_Button::TVOK_Button(TVOK_Container& Parent)
+    : TVOK_Button(VOK_MakeButtonNative(InsideApplication(*this), Parent)) {}
 
 TVOK_Button::TVOK_Button(std::unique_ptr<TVOK_ButtonNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -199,7 +206,8 @@ void TVOK_Button::Click() { FNative->Click(); }
 // ---------------------------------------------------------------------------------------
 // TVOK_Form
 
-TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle) : TVOK_Form(Factory().MakeForm(*this, BorderStyle)) {}
+TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
+    : TVOK_Form(VOK_MakeFormNative(InsideApplication(*this), BorderStyle)) {}
 
 TVOK_Form::TVOK_Form(std::unique_ptr<TVOK_FormNative> Native)
     : TVOK_Container(*Native), FNative(std::move(Native)) {
@@ -272,15 +280,16 @@ void TVOK_Form::Created() { Application->Dispatch(OnCreate, this); }
 // ---------------------------------------------------------------------------------------
 // TVOK_MainMenu, TVOK_MenuItem
 
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(Factory().MakeMainMenu(*this, Owner)) {}
+TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner)
+    : FNative(VOK_MakeMainMenuNative(InsideApplication(*this), Owner)) {}
 
 TVOK_MainMenu::~TVOK_MainMenu() = default;
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(Factory().MakeMenuItem(*this, Menu, Caption)) {}
+    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(*this), Menu, Caption)) {}
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(Factory().MakeMenuItem(*this, Parent, Caption)) {}
+    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(*this), Parent, Caption)) {}
 
 TVOK_MenuItem::~TVOK_MenuItem() = default;
 
@@ -290,7 +299,7 @@ void TVOK_MenuItem::Click() { FNative->Click(); }
 // TVOK_WindowTimer
 
 TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner)
-    : FInterval(kWindowTimerDefaultInterval), FNative(Factory().MakeWindowTimer(*this, Owner)) {
+    : FInterval(kWindowTimerDefaultInterval), FNative(VOK_MakeWindowTimerNative(InsideApplication(*this), Owner)) {
   Arm();
 }
 
@@ -320,7 +329,8 @@ void TVOK_WindowTimer::Arm() {
 // ---------------------------------------------------------------------------------------
 // TVOK_OpenDialog
 
-TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(Factory().MakeOpenDialog(*this, Owner)) {}
+TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner)
+    : FNative(VOK_MakeOpenDialogNative(InsideApplication(*this), Owner)) {}
 
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
 

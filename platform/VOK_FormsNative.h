@@ -2,9 +2,9 @@
 #pragma once
 // The native side of the class library's components, as the members written once for every
 // platform (VOK_Forms.cpp, VOK_Application.cpp) see it: per kind of component an interface
-// of the calls those members make, and the factory that makes them. Each platform implements
-// every kind (platform/qt/, platform/win32/) and defines one function,
-// VOK_MakeApplicationNative, whose application native is the factory of all the others.
+// of the calls those members make, and the function that makes it. Each platform implements
+// every kind (platform/qt/, platform/win32/) and defines each kind's VOK_Make…Native beside
+// its native, in the file of its concern, and VOK_MakeApplicationNative.
 //
 // The interfaces form one tree of single inheritance. The members hold the rules: a native
 // is told only what the rules have made of a call (a range never empty, an interval already
@@ -45,6 +45,16 @@ public:
 
   virtual TVOK_PlatformNative& Platform() = 0;
   virtual const TVOK_PlatformNative& Platform() const = 0;
+};
+
+// A native of kind TKind with its platform's part: what every platform's natives are made
+// of. The part is a parameter only so that this header needs it declared, not defined: the
+// template is instantiated where the platform has defined it.
+template <class TKind, class TPlatform = TVOK_PlatformNative>
+class TVOK_PlatformKind : public TKind, public TPlatform {
+public:
+  TPlatform& Platform() override { return *this; }
+  const TPlatform& Platform() const override { return *this; }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -175,42 +185,35 @@ public:
 // ---------------------------------------------------------------------------------------
 // The factory and the application
 
-// Makes the native of each kind for the component given, inside Parent (or for Owner). A
-// form's native is made before the form is listed (VOK_AllForms): while the first one is
-// made, VOK_MainForm() is still null.
-class TVOK_NativeFactory {
-public:
-  virtual std::unique_ptr<TVOK_FormNative> MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) = 0;
-  virtual std::unique_ptr<TVOK_ContainerNative> MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_OpenGLPanelNative> MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
-                                                                  TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_LabelNative> MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_ProgressBarNative> MakeProgressBar(TVOK_ProgressBar& Bar,
-                                                                  TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_ControlNative> MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_ImageNative> MakeImage(TVOK_Image& Image, TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_ButtonNative> MakeButton(TVOK_Button& Button, TVOK_Container& Parent) = 0;
-  virtual std::unique_ptr<TVOK_MainMenuNative> MakeMainMenu(TVOK_MainMenu& Menu, TVOK_Form& Owner) = 0;
-  // A top-level item of Menu, and an item of Parent's drop-down menu.
-  virtual std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                            const std::string& Caption) = 0;
-  virtual std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                            const std::string& Caption) = 0;
-  virtual std::unique_ptr<TVOK_WindowTimerNative> MakeWindowTimer(TVOK_WindowTimer& Timer, TVOK_Form& Owner) = 0;
-  virtual std::unique_ptr<TVOK_OpenDialogNative> MakeOpenDialog(TVOK_OpenDialog& Dialog, TVOK_Form& Owner) = 0;
-
-protected:
-  TVOK_NativeFactory() = default;
-  ~TVOK_NativeFactory() = default;
-  TVOK_NativeFactory(const TVOK_NativeFactory&) = delete;
-  TVOK_NativeFactory& operator=(const TVOK_NativeFactory&) = delete;
-};
+// The platform's factory: the native of each kind for the component given, inside Parent (or
+// for Owner). Each is defined by the platform beside its native; the shared constructors call
+// them inside the application object only. A form's native is made before the form is listed
+// (VOK_AllForms): while the first one is made, VOK_MainForm() is still null.
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle);
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent);
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel, TVOK_Container& Parent);
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent);
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent);
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent);
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent);
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent);
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& Menu, TVOK_Form& Owner);
+// A top-level item of Menu, and an item of Parent's drop-down menu.
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                            const std::string& Caption);
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                            const std::string& Caption);
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner);
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& Dialog, TVOK_Form& Owner);
 
 // The platform's application (on Qt, its application object; on Windows, the hidden
-// application window and what the message loops share), and the factory of every native.
-class TVOK_ApplicationNative : public TVOK_NativeFactory {
+// application window and what the message loops share).
+class TVOK_ApplicationNative {
 public:
   virtual ~TVOK_ApplicationNative() = default;
+  TVOK_ApplicationNative(const TVOK_ApplicationNative&) = delete;
+  TVOK_ApplicationNative& operator=(const TVOK_ApplicationNative&) = delete;
+
   virtual TVOK_PlatformApplication& Platform() = 0;
   virtual const TVOK_PlatformApplication& Platform() const = 0;
   // The caption of error reports until the program sets one: the executable's name.
@@ -219,9 +222,13 @@ public:
   virtual void ShowErrorBox(const std::string& Caption, const std::string& Text) = 0;
   virtual int Run() = 0;
   virtual void ProcessMessages() = 0;
+
+protected:
+  TVOK_ApplicationNative() = default;
 };
 
-// The platform's one factory function: sets up its application for Owner (the program reads
-// no command line, so only the program's name is handed on) and the application icon.
+// The application's native, which the platform makes: it sets up its application for Owner
+// (the program reads no command line, so only the program's name is handed on) and the
+// application icon.
 std::unique_ptr<TVOK_ApplicationNative> VOK_MakeApplicationNative(TVOK_Application& Owner,
                                                                   const char* ProgramName);

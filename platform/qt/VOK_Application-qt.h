@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The Qt side of the application object: the choice of Qt's platform, for the tests too, and
-// the application's native, the factory of every other.
+// the application's native.
 
 #include <QApplication>
 #include <QObject>
@@ -35,8 +35,8 @@ protected:
 };
 
 // The application's native on Qt: its QApplication, the tooltip filter that keeps a tooltip
-// up for the application's hint hide pause, and the factory of every native. Each kind's
-// Make is defined beside its native, in the file of its concern.
+// up for the application's hint hide pause. The natives of the components are made by the
+// factory functions of VOK_FormsNative.h, each defined beside its native.
 class TQtApplicationNative final : public TVOK_ApplicationNative, public TVOK_PlatformApplication {
 public:
   TQtApplicationNative(const TVOK_Application& Owner, const char* ProgramName);
@@ -48,23 +48,6 @@ public:
   void ShowErrorBox(const std::string& Caption, const std::string& Text) override;
   int Run() override;
   void ProcessMessages() override;
-
-  std::unique_ptr<TVOK_FormNative> MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) override;
-  std::unique_ptr<TVOK_ContainerNative> MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_OpenGLPanelNative> MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
-                                                          TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_LabelNative> MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ProgressBarNative> MakeProgressBar(TVOK_ProgressBar& Bar, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ControlNative> MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ImageNative> MakeImage(TVOK_Image& Image, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ButtonNative> MakeButton(TVOK_Button& Button, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_MainMenuNative> MakeMainMenu(TVOK_MainMenu& Menu, TVOK_Form& Owner) override;
-  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                    const std::string& Caption) override;
-  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                    const std::string& Caption) override;
-  std::unique_ptr<TVOK_WindowTimerNative> MakeWindowTimer(TVOK_WindowTimer& Timer, TVOK_Form& Owner) override;
-  std::unique_ptr<TVOK_OpenDialogNative> MakeOpenDialog(TVOK_OpenDialog& Dialog, TVOK_Form& Owner) override;
 
 private:
   // The program name, then "-platform" and the chosen platform when there is one.

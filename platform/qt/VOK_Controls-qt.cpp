@@ -14,7 +14,6 @@
 
 #include <memory>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
 using VOK_Qt::FromUtf8;
@@ -175,28 +174,27 @@ public:
 // ---------------------------------------------------------------------------------------
 // The factory's controls
 
-std::unique_ptr<TVOK_ContainerNative> TQtApplicationNative::MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent) {
   return std::make_unique<TQtPanelNative>(Panel, ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_LabelNative> TQtApplicationNative::MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent) {
   return std::make_unique<TQtLabelNative>(Label, ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ProgressBarNative> TQtApplicationNative::MakeProgressBar(TVOK_ProgressBar& Bar,
-                                                                              TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent) {
   return std::make_unique<TQtProgressBarNative>(Bar, ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ControlNative> TQtApplicationNative::MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
   return std::make_unique<TQtBevelNative>(Bevel, ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ImageNative> TQtApplicationNative::MakeImage(TVOK_Image& Image, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent) {
   return std::make_unique<TQtImageNative>(Image, ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ButtonNative> TQtApplicationNative::MakeButton(TVOK_Button& Button, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent) {
   return std::make_unique<TQtButtonNative>(Button, ParentClient(Parent));
 }
 

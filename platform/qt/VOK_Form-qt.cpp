@@ -19,7 +19,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 
 using VOK_Qt::FromUtf8;
@@ -299,7 +298,7 @@ void TQtFormNative::EndModal() {
   }
 }
 
-std::unique_ptr<TVOK_FormNative> TQtApplicationNative::MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
   return std::make_unique<TQtFormNative>(Form, BorderStyle);
 }
 

@@ -9,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Form-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -18,7 +17,7 @@ using VOK_Qt::FromUtf8;
 namespace {
 
 // The menu bar belongs to its window.
-class TQtMainMenuNative final : public TQtNative<TVOK_MainMenuNative> {
+class TQtMainMenuNative final : public TVOK_PlatformKind<TVOK_MainMenuNative> {
 public:
   explicit TQtMainMenuNative(QMenuBar& MenuBar) : FMenuBar(&MenuBar) {}
 
@@ -30,7 +29,7 @@ private:
 
 // An item's action runs its OnClick. A top-level item's action is its drop-down menu's own;
 // an item below it gets a submenu once it gets items of its own.
-class TQtMenuItemNative final : public TQtNative<TVOK_MenuItemNative> {
+class TQtMenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
   TQtMenuItemNative(TVOK_MenuItem& Item, QAction& Action, QMenu* DropDown)
       : FItem(Item), FAction(&Action), FMenu(DropDown) {
@@ -69,8 +68,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_MainMenuNative> TQtApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
-                                                                        TVOK_Form& Owner) {
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Menu*/, TVOK_Form& Owner) {
   QMainWindow* window = QtMainWindow(Owner);
   if (window == nullptr) {
     throw std::logic_error("Only a main window has a menu bar");
@@ -78,8 +76,8 @@ std::unique_ptr<TVOK_MainMenuNative> TQtApplicationNative::MakeMainMenu(TVOK_Mai
   return std::make_unique<TQtMainMenuNative>(*window->menuBar());
 }
 
-std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                                        const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                            const std::string& Caption) {
   auto* menuBar = static_cast<QMenuBar*>(Menu.Native().Platform().Widget());
   if (menuBar == nullptr) {
     throw std::logic_error("The menu has no menu bar");
@@ -88,8 +86,8 @@ std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_Men
   return std::make_unique<TQtMenuItemNative>(Item, *dropDown->menuAction(), dropDown);
 }
 
-std::unique_ptr<TVOK_MenuItemNative> TQtApplicationNative::MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                                        const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                            const std::string& Caption) {
   QMenu* menu = Parent.Native().Platform().MenuForItems();
   if (menu == nullptr) {
     throw std::logic_error("The parent item has no menu");

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // What every native is made of on Qt, and the glue all of the Qt side's sources share: the
-// Qt objects behind a native (TVOK_PlatformNative), the mixin that gives a native of any kind
-// its Qt part, the one implementation of the control calls every kind of control shares, and
+// Qt objects behind a native (TVOK_PlatformNative, which TVOK_PlatformKind gives a native of
+// any kind), the one implementation of the control calls every kind of control shares, and
 // the text and colour translations.
 
 #include <QColor>
@@ -46,14 +46,6 @@ protected:
   ~TVOK_PlatformNative() = default;
   TVOK_PlatformNative(const TVOK_PlatformNative&) = delete;
   TVOK_PlatformNative& operator=(const TVOK_PlatformNative&) = delete;
-};
-
-// A native of kind TKind with its Qt part.
-template <class TKind>
-class TQtNative : public TKind, public TVOK_PlatformNative {
-public:
-  TVOK_PlatformNative& Platform() override { return *this; }
-  const TVOK_PlatformNative& Platform() const override { return *this; }
 };
 
 namespace VOK_Qt {
@@ -118,7 +110,7 @@ private:
 
 // A control's native of kind TKind: the calls every control shares, on its widget.
 template <class TKind>
-class TQtControl : public TQtNative<TKind> {
+class TQtControl : public TVOK_PlatformKind<TKind> {
 public:
   QWidget* Widget() const override { return FWidget.Widget(); }
   QWidget* Client() const override { return FWidget.Client(); }

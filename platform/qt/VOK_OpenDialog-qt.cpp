@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -62,7 +61,7 @@ void HideFileNameCompletion(QFileDialog& Dialog) {
   }
 }
 
-class TQtOpenDialogNative final : public TQtNative<TVOK_OpenDialogNative> {
+class TQtOpenDialogNative final : public TVOK_PlatformKind<TVOK_OpenDialogNative> {
 public:
   // Like the platform's default: a typed name need not exist.
   explicit TQtOpenDialogNative(QWidget* Window) : FDialog(new QFileDialog(Window)) {
@@ -109,8 +108,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_OpenDialogNative> TQtApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
-                                                                            TVOK_Form& Owner) {
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
   return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 

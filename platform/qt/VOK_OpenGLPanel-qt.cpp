@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_GLSurface-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
@@ -79,8 +78,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_OpenGLPanelNative> TQtApplicationNative::MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
-                                                                              TVOK_Container& Parent) {
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel,
+                                                                  TVOK_Container& Parent) {
   return std::make_unique<TQtOpenGLPanelNative>(Panel, VOK_Qt::ParentClient(Parent));
 }
 

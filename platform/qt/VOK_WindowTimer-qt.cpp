@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "platform/VOK_Application.h"
-#include "platform/qt/VOK_Application-qt.h"
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
 namespace {
 
 // A precise QTimer of the form's window; it goes with the timer.
-class TQtWindowTimerNative final : public TQtNative<TVOK_WindowTimerNative> {
+class TQtWindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative> {
 public:
   TQtWindowTimerNative(TVOK_WindowTimer& Timer, QWidget* Window) : FTimer(new QTimer(Window)) {
     FTimer->setTimerType(Qt::PreciseTimer);
@@ -43,8 +42,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_WindowTimerNative> TQtApplicationNative::MakeWindowTimer(TVOK_WindowTimer& Timer,
-                                                                              TVOK_Form& Owner) {
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
   return std::make_unique<TQtWindowTimerNative>(Timer, QtWidget(Owner));
 }
 

@@ -103,6 +103,13 @@ HWND VOK_ApplicationWindow() {
   return Application != nullptr ? Application->Native().Platform().Window() : nullptr;
 }
 
+VOK_Win32::TMessageLoop& VOK_ApplicationLoop() {
+  if (Application == nullptr) {
+    throw std::logic_error("The message pump runs inside the application object");
+  }
+  return Application->Native().Platform().Loop();
+}
+
 bool VOK_HighResolutionTimerWaits() {
-  return Application != nullptr && Application->Native().Platform().Loop().HighResolutionWaits();
+  return Application != nullptr && VOK_ApplicationLoop().HighResolutionWaits();
 }

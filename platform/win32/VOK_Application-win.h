@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 // The application's native on Win32: the hidden application window, the window classes
-// registered while it exists, the message pump, and the factory of every native, each
-// kind's Make defined beside its native, in the file of its concern.
+// registered while it exists and the message pump. The natives of the components are made
+// by the factory functions of VOK_FormsNative.h, each defined beside its native.
 
 #include <windows.h>
 
@@ -43,23 +43,6 @@ public:
   int Run() override;
   void ProcessMessages() override;
 
-  std::unique_ptr<TVOK_FormNative> MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) override;
-  std::unique_ptr<TVOK_ContainerNative> MakePanel(TVOK_Panel& Panel, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_OpenGLPanelNative> MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
-                                                          TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_LabelNative> MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ProgressBarNative> MakeProgressBar(TVOK_ProgressBar& Bar, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ControlNative> MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ImageNative> MakeImage(TVOK_Image& Image, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_ButtonNative> MakeButton(TVOK_Button& Button, TVOK_Container& Parent) override;
-  std::unique_ptr<TVOK_MainMenuNative> MakeMainMenu(TVOK_MainMenu& Menu, TVOK_Form& Owner) override;
-  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                    const std::string& Caption) override;
-  std::unique_ptr<TVOK_MenuItemNative> MakeMenuItem(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                    const std::string& Caption) override;
-  std::unique_ptr<TVOK_WindowTimerNative> MakeWindowTimer(TVOK_WindowTimer& Timer, TVOK_Form& Owner) override;
-  std::unique_ptr<TVOK_OpenDialogNative> MakeOpenDialog(TVOK_OpenDialog& Dialog, TVOK_Form& Owner) override;
-
 private:
   HINSTANCE FInstance = nullptr;
   HWND FWindow = nullptr;
@@ -72,6 +55,8 @@ private:
 
 // The window that owns what the application shows when no form is active.
 HWND VOK_ApplicationWindow();
+// The application's message pump, which the forms and timers made inside it run on.
+VOK_Win32::TMessageLoop& VOK_ApplicationLoop();
 // Whether the message pump's waits come from a high-resolution waitable timer; where the
 // system offers none, from a plain one, as fine as the system's timer resolution.
 bool VOK_HighResolutionTimerWaits();

@@ -183,11 +183,11 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
 
 void TWin32FormNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
 
-std::unique_ptr<TVOK_FormNative> TWin32ApplicationNative::MakeForm(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
-  return std::make_unique<TWin32FormNative>(Form, BorderStyle, Loop());
-}
-
 }  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<VOK_Win32::TWin32FormNative>(Form, BorderStyle, VOK_ApplicationLoop());
+}
 
 HWND VOK_FormToolTip(const TVOK_Form& Form) {
   const VOK_Win32::TToolTip* toolTip = VOK_Win32::WindowOf(Form).OwnToolTip();

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
 
 namespace {
@@ -137,10 +136,10 @@ bool TWin32ImageNative::LoadPicture(const std::string& Name) {
   return true;
 }
 
-std::unique_ptr<TVOK_ImageNative> TWin32ApplicationNative::MakeImage(TVOK_Image& Image, TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32ImageNative>();
-  CreateChildWindow(*native, Image, Parent, kImageClass, 0);
+}  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32ImageNative>();
+  VOK_Win32::CreateChildWindow(*native, Image, Parent, VOK_Win32::kImageClass, 0);
   return native;
 }
-
-}  // namespace VOK_Win32

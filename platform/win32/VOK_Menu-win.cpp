@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include "platform/win32/VOK_Application-win.h"
-
 namespace VOK_Win32 {
 
 TWin32MainMenuNative::TWin32MainMenuNative(TWin32FormNative& Owner) : Owner(Owner), Menu(CreateMenu()) {
@@ -53,21 +51,19 @@ TWin32MenuItemNative::~TWin32MenuItemNative() {
 
 void TWin32MenuItemNative::Click() { Fire(FItem.OnClick, &FItem, &FForm); }
 
-std::unique_ptr<TVOK_MainMenuNative> TWin32ApplicationNative::MakeMainMenu(TVOK_MainMenu& /*Menu*/,
-                                                                           TVOK_Form& Owner) {
-  return std::make_unique<TWin32MainMenuNative>(*Owner.Native().Platform().Form());
-}
-
-std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
-                                                                           TVOK_MainMenu& Menu,
-                                                                           const std::string& Caption) {
-  return std::make_unique<TWin32MenuItemNative>(Item, *Menu.Native().Platform().MainMenu(), Caption);
-}
-
-std::unique_ptr<TVOK_MenuItemNative> TWin32ApplicationNative::MakeMenuItem(TVOK_MenuItem& Item,
-                                                                           TVOK_MenuItem& Parent,
-                                                                           const std::string& Caption) {
-  return std::make_unique<TWin32MenuItemNative>(Item, *Parent.Native().Platform().MenuItem(), Parent, Caption);
-}
-
 }  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Menu*/, TVOK_Form& Owner) {
+  return std::make_unique<VOK_Win32::TWin32MainMenuNative>(*Owner.Native().Platform().Form());
+}
+
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
+                                                            const std::string& Caption) {
+  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(Item, *Menu.Native().Platform().MainMenu(), Caption);
+}
+
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
+                                                            const std::string& Caption) {
+  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(Item, *Parent.Native().Platform().MenuItem(), Parent,
+                                                           Caption);
+}

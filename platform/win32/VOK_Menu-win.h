@@ -11,7 +11,7 @@
 
 namespace VOK_Win32 {
 
-class TWin32MainMenuNative final : public TWin32Native<TVOK_MainMenuNative> {
+class TWin32MainMenuNative final : public TVOK_PlatformKind<TVOK_MainMenuNative> {
 public:
   explicit TWin32MainMenuNative(TWin32FormNative& Owner);
   ~TWin32MainMenuNative() override;
@@ -22,7 +22,7 @@ public:
   const HMENU Menu;
 };
 
-class TWin32MenuItemNative final : public TWin32Native<TVOK_MenuItemNative> {
+class TWin32MenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
   // A top-level item of Menu; an item of Parent's drop-down, which Parent gets now if it
   // has none yet.

@@ -52,14 +52,6 @@ protected:
   TVOK_PlatformNative& operator=(const TVOK_PlatformNative&) = delete;
 };
 
-// A native of kind TKind with its Win32 part.
-template <class TKind>
-class TWin32Native : public TKind, public TVOK_PlatformNative {
-public:
-  TVOK_PlatformNative& Platform() override { return *this; }
-  const TVOK_PlatformNative& Platform() const override { return *this; }
-};
-
 namespace VOK_Win32 {
 
 // A GDI object owned by one native, deleted with it or when it is replaced.

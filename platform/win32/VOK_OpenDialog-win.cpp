@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Application-win.h"
 
 namespace VOK_Win32 {
 
@@ -59,12 +58,11 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
   return std::string(file.data());
 }
 
-std::unique_ptr<TVOK_OpenDialogNative> TWin32ApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
-                                                                               TVOK_Form& Owner) {
-  return std::make_unique<TWin32OpenDialogNative>(VOK_WindowHandle(Owner));
-}
-
 }  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
+  return std::make_unique<VOK_Win32::TWin32OpenDialogNative>(VOK_WindowHandle(Owner));
+}
 
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) {
   return Dialog.Native().Platform().Dialog()->Filter();

@@ -11,7 +11,7 @@
 
 namespace VOK_Win32 {
 
-class TWin32OpenDialogNative final : public TWin32Native<TVOK_OpenDialogNative> {
+class TWin32OpenDialogNative final : public TVOK_PlatformKind<TVOK_OpenDialogNative> {
 public:
   // The dialog of the form whose window is Owner.
   explicit TWin32OpenDialogNative(HWND Owner) : FOwner(Owner) {}

@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "platform/win32/VOK_Application-win.h"
 #include "platform/win32/VOK_WindowProc-win.h"
 
 namespace VOK_Win32 {
@@ -44,24 +43,6 @@ bool TWin32OpenGLPanelNative::OnScreen() const {
 // The system asks for every part of the window that it loses with WM_PAINT.
 bool TWin32OpenGLPanelNative::ShownSettled() const { return OnScreen(); }
 
-std::unique_ptr<TVOK_ContainerNative> TWin32ApplicationNative::MakePanel(TVOK_Panel& Panel,
-                                                                         TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32PanelNative>();
-  native->ParentColor = false;
-  native->Color = TVOK_Color::BtnFace;
-  CreateChildWindow(*native, Panel, Parent, kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
-  return native;
-}
-
-std::unique_ptr<TVOK_OpenGLPanelNative> TWin32ApplicationNative::MakeOpenGLPanel(TVOK_OpenGLPanel& Panel,
-                                                                                 TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32OpenGLPanelNative>(Panel);
-  native->ParentColor = false;
-  native->Color = TVOK_Color::Black;
-  CreateChildWindow(*native, Panel, Parent, kOpenGLPanelClass, WS_CLIPCHILDREN);
-  return native;
-}
-
 // ----- Progress bar
 
 TVOK_ProgressRange TWin32ProgressBarNative::Range() const {
@@ -81,19 +62,36 @@ void TWin32ProgressBarNative::SetPosition(std::int32_t Position) {
   SendMessageA(Handle, PBM_SETPOS, static_cast<WPARAM>(Position), 0);
 }
 
-std::unique_ptr<TVOK_ProgressBarNative> TWin32ApplicationNative::MakeProgressBar(TVOK_ProgressBar& Bar,
-                                                                                 TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32ProgressBarNative>();
-  CreateChildWindow(*native, Bar, Parent, PROGRESS_CLASSA, PBS_SMOOTH);
-  return native;
-}
-
-// ----- Bevel
-
-std::unique_ptr<TVOK_ControlNative> TWin32ApplicationNative::MakeBevel(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32BevelNative>();
-  CreateChildWindow(*native, Bevel, Parent, "STATIC", SS_ETCHEDHORZ);
-  return native;
-}
-
 }  // namespace VOK_Win32
+
+// ----- The factory's natives
+
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32PanelNative>();
+  native->ParentColor = false;
+  native->Color = TVOK_Color::BtnFace;
+  VOK_Win32::CreateChildWindow(*native, Panel, Parent, VOK_Win32::kPanelClass, WS_CLIPCHILDREN,
+                               WS_EX_CONTROLPARENT);
+  return native;
+}
+
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel,
+                                                                  TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32OpenGLPanelNative>(Panel);
+  native->ParentColor = false;
+  native->Color = TVOK_Color::Black;
+  VOK_Win32::CreateChildWindow(*native, Panel, Parent, VOK_Win32::kOpenGLPanelClass, WS_CLIPCHILDREN);
+  return native;
+}
+
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32ProgressBarNative>();
+  VOK_Win32::CreateChildWindow(*native, Bar, Parent, PROGRESS_CLASSA, PBS_SMOOTH);
+  return native;
+}
+
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32BevelNative>();
+  VOK_Win32::CreateChildWindow(*native, Bevel, Parent, "STATIC", SS_ETCHEDHORZ);
+  return native;
+}

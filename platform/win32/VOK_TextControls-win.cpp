@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/VOK_FormsRules.h"
-#include "platform/win32/VOK_Application-win.h"
 
 namespace VOK_Win32 {
 
@@ -75,13 +74,6 @@ void TWin32LabelNative::ApplyStyle() {
   InvalidateRect(Handle, nullptr, TRUE);
 }
 
-std::unique_ptr<TVOK_LabelNative> TWin32ApplicationNative::MakeLabel(TVOK_Label& Label, TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32LabelNative>();
-  CreateChildWindow(*native, Label, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
-  native->FitContent();
-  return native;
-}
-
 // ----- Button
 
 void TWin32ButtonNative::SetCaption(const std::string& Caption) { SetWindowTextA(Handle, Caption.c_str()); }
@@ -98,11 +90,19 @@ void TWin32ButtonNative::Notified(WORD Notification) {
   }
 }
 
-std::unique_ptr<TVOK_ButtonNative> TWin32ApplicationNative::MakeButton(TVOK_Button& Button,
-                                                                       TVOK_Container& Parent) {
-  auto native = std::make_unique<TWin32ButtonNative>(Button);
-  CreateChildWindow(*native, Button, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+}  // namespace VOK_Win32
+
+// ----- The factory's natives
+
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32LabelNative>();
+  VOK_Win32::CreateChildWindow(*native, Label, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
+  native->FitContent();
   return native;
 }
 
-}  // namespace VOK_Win32
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32ButtonNative>(Button);
+  VOK_Win32::CreateChildWindow(*native, Button, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+  return native;
+}

@@ -21,12 +21,12 @@ void TWin32WindowTimerNative::Fired() {
   }
 }
 
-std::unique_ptr<TVOK_WindowTimerNative> TWin32ApplicationNative::MakeWindowTimer(TVOK_WindowTimer& Timer,
-                                                                                 TVOK_Form& Owner) {
-  return std::make_unique<TWin32WindowTimerNative>(Timer, Loop(), VOK_WindowHandle(Owner));
-}
-
 }  // namespace VOK_Win32
+
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
+  return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(Timer, VOK_ApplicationLoop(),
+                                                              VOK_WindowHandle(Owner));
+}
 
 VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
 

@@ -8,7 +8,7 @@
 
 namespace VOK_Win32 {
 
-class TWin32WindowTimerNative final : public TWin32Native<TVOK_WindowTimerNative>, public TLoopTimer {
+class TWin32WindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative>, public TLoopTimer {
 public:
   TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner);
   ~TWin32WindowTimerNative() override;
