@@ -43,6 +43,8 @@ public:
   bool DialogMessage(MSG& Message) override;
   TToolTip* OwnToolTip() const override { return FToolTip.get(); }
   bool Going() const override { return FGoing; }
+  // Its timers stop: a timer outlives no window.
+  void WindowDestroyed() override { FLoop.ForgetOwner(*this); }
 
   // ----- Placement (VOK_FormPlacement-win.cpp)
 

@@ -133,6 +133,9 @@ public:
   virtual TToolTip* OwnToolTip() const { return nullptr; }
   // A form's: whether it is being taken down.
   virtual bool Going() const { return false; }
+  // Its window is being destroyed (WM_NCDESTROY), by the native or by the system: a form's
+  // goes with the form that owns it.
+  virtual void WindowDestroyed() {}
 
 protected:
   TWin32ControlNative() = default;

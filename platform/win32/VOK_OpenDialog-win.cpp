@@ -45,7 +45,7 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
   std::vector<char> file(MAX_PATH * 8, '\0');
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = FOwner;
+  dialog.hwndOwner = FOwner.Handle;
   dialog.hInstance = Instance();
   dialog.lpstrFilter = FFilter.empty() ? nullptr : FFilter.c_str();
   dialog.nFilterIndex = 1;
@@ -61,7 +61,7 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
 
 std::unique_ptr<TVOK_OpenDialogNative> TWin32ApplicationNative::MakeOpenDialog(TVOK_OpenDialog& /*Dialog*/,
                                                                                TVOK_Form& Owner) {
-  return std::make_unique<TWin32OpenDialogNative>(VOK_WindowHandle(Owner));
+  return std::make_unique<TWin32OpenDialogNative>(WindowOf(Owner));
 }
 
 }  // namespace VOK_Win32

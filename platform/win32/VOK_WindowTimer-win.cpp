@@ -10,7 +10,8 @@
 
 namespace VOK_Win32 {
 
-TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner)
+TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop,
+                                                 const TWin32ControlNative& Owner)
     : TLoopTimer(Loop, Owner), FTimer(Timer) {}
 
 TWin32WindowTimerNative::~TWin32WindowTimerNative() = default;
@@ -23,7 +24,7 @@ void TWin32WindowTimerNative::Fired() {
 
 std::unique_ptr<TVOK_WindowTimerNative> TWin32ApplicationNative::MakeWindowTimer(TVOK_WindowTimer& Timer,
                                                                                  TVOK_Form& Owner) {
-  return std::make_unique<TWin32WindowTimerNative>(Timer, Loop(), VOK_WindowHandle(Owner));
+  return std::make_unique<TWin32WindowTimerNative>(Timer, Loop(), WindowOf(Owner));
 }
 
 }  // namespace VOK_Win32

@@ -10,7 +10,7 @@ namespace VOK_Win32 {
 
 class TWin32WindowTimerNative final : public TWin32Native<TVOK_WindowTimerNative>, public TLoopTimer {
 public:
-  TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner);
+  TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, const TWin32ControlNative& Owner);
   ~TWin32WindowTimerNative() override;
 
   TLoopTimer* Timer() override { return this; }
