@@ -24,7 +24,7 @@ void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_
 // The calls every control shares, on its window part.
 void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds);
 bool ControlVisible(const TWin32ControlNative& Native);
-void RefreshControlTools(const TWin32ControlNative& Native);
+void RefreshControlTools(TWin32ControlNative& Native);
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font);
 void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color);
 // The control goes: out of its parent's children and its form's tooltip, its window

@@ -37,6 +37,7 @@ public:
   virtual VOK_Win32::TWin32ControlNative* Window() { return nullptr; }
   virtual const VOK_Win32::TWin32ControlNative* Window() const { return nullptr; }
   virtual VOK_Win32::TWin32FormNative* Form() { return nullptr; }
+  virtual const VOK_Win32::TWin32FormNative* Form() const { return nullptr; }
   // A main menu's and a menu item's native.
   virtual VOK_Win32::TWin32MainMenuNative* MainMenu() { return nullptr; }
   virtual VOK_Win32::TWin32MenuItemNative* MenuItem() { return nullptr; }
@@ -109,7 +110,8 @@ public:
   // its menu bar taken away while its owner may be half taken down already).
   bool EventsHeld() const { return TopLevel().Going(); }
   // The tooltip of the control's form, or none.
-  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
+  TToolTip* FormToolTip() { return TopLevel().OwnToolTip(); }
+  const TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
 
   // Gives the window the font in effect, scaled to its DPI.
   virtual void ApplyFont();
@@ -130,7 +132,8 @@ public:
   // dialog does (Tab, Enter and the space bar on its button).
   virtual bool DialogMessage(MSG& /*Message*/) { return false; }
   // A form's tooltip, which shows the hints of its controls; none for a control.
-  virtual TToolTip* OwnToolTip() const { return nullptr; }
+  virtual TToolTip* OwnToolTip() { return nullptr; }
+  virtual const TToolTip* OwnToolTip() const { return nullptr; }
   // A form's: whether it is being taken down.
   virtual bool Going() const { return false; }
   // Its window is being destroyed (WM_NCDESTROY), by the native or by the system: a form's

@@ -52,7 +52,7 @@ TToolTip::TToolTip(HWND Form)
 
 TToolTip::~TToolTip() { DestroyWindow(FHandle); }
 
-void TToolTip::SetTool(const TWin32ControlNative& Tool) const {
+void TToolTip::SetTool(const TWin32ControlNative& Tool) {
   if (Tool.Handle == nullptr) {
     return;
   }
@@ -66,14 +66,14 @@ void TToolTip::SetTool(const TWin32ControlNative& Tool) const {
   }
 }
 
-void TToolTip::Refresh(const TWin32ControlNative& Native) const {
+void TToolTip::Refresh(const TWin32ControlNative& Native) {
   SetTool(Native);
   for (const TWin32ControlNative* child : Native.Children) {
     Refresh(*child);
   }
 }
 
-void TToolTip::Remove(const TWin32ControlNative& Native) const {
+void TToolTip::Remove(const TWin32ControlNative& Native) {
   if (Native.Handle == nullptr) {
     return;
   }
@@ -81,20 +81,20 @@ void TToolTip::Remove(const TWin32ControlNative& Native) const {
   SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void TToolTip::KeepHintHidePause() const {
+void TToolTip::KeepHintHidePause() {
   if (Application != nullptr) {
     SendMessageA(FHandle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
                  MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
   }
 }
 
-void TToolTip::Suspend(bool Suspended) const {
+void TToolTip::Suspend(bool Suspended) {
   SendMessageA(FHandle, TTM_POP, 0, 0);
   SendMessageA(FHandle, TTM_ACTIVATE, !Suspended, 0);
 }
 
-void RefreshTools(const TWin32ControlNative& Native) {
-  if (const TToolTip* toolTip = Native.FormToolTip()) {
+void RefreshTools(TWin32ControlNative& Native) {
+  if (TToolTip* toolTip = Native.FormToolTip()) {
     toolTip->Refresh(Native);
   }
 }
