@@ -48,9 +48,12 @@ public:
   void SetBounds(const TVOK_Rect& NewBounds) override { VOK_Win32::SetControlBounds(*this, NewBounds); }
   bool Visible() const override { return VOK_Win32::ControlVisible(*this); }
   void SetVisible(bool Visible) override { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
-  // The tools of the control and of those below it take the hints anew (each its own, or
-  // the nearest one up its parents), so the lines are taken again from the hints.
-  void SetHintLines(const std::vector<std::string>& /*Lines*/) override { VOK_Win32::RefreshControlTools(*this); }
+  // The tools of the control and of those below it take the hints anew: each its own
+  // lines, or the nearest ones up its parents.
+  void SetHintLines(const std::vector<std::string>& Lines) override {
+    HintLines = Lines;
+    VOK_Win32::RefreshControlTools(*this);
+  }
   void SetFont(const TVOK_Font& NewFont) override { VOK_Win32::SetControlFont(*this, NewFont); }
   void SetColor(TVOK_Color NewColor) override { VOK_Win32::SetControlColor(*this, NewColor); }
   void SetCursor(TVOK_Cursor NewCursor) override { Cursor = NewCursor; }

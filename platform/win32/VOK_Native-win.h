@@ -101,6 +101,8 @@ public:
   TVOK_Color Color = TVOK_Color::BtnFace;
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
+  // The lines of the control's own hint; a control with none shows its parent's.
+  std::vector<std::string> HintLines;
 
   // The window part at the top of this one's parents: its form's, or its own once its form
   // has gone.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Native-win.h"
 
 namespace VOK_Win32 {
@@ -18,11 +17,11 @@ namespace {
 
 constexpr int kToolTipMaxWidth = 2000;  // device pixels; lets the tooltip break at line ends
 
-// The hint a control shows: its own, or the nearest one up its parents.
-std::string EffectiveHint(const TWin32ControlNative& Native) {
+// The text a control's tool shows: its own hint lines, or the nearest ones up its parents.
+std::string ToolTextOf(const TWin32ControlNative& Native) {
   for (const TWin32ControlNative* native = &Native; native != nullptr; native = native->Parent) {
-    if (native->Control != nullptr && !native->Control->Hint().empty()) {
-      return native->Control->Hint();
+    if (!native->HintLines.empty()) {
+      return VOK_ToolTipText(native->HintLines);
     }
   }
   return std::string();
@@ -59,7 +58,7 @@ void TToolTip::SetTool(const TWin32ControlNative& Tool) {
   TTTOOLINFOA info = ToolOf(Tool);
   SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
   KeepHintHidePause();
-  std::string text = VOK_ToolTipText(EffectiveHint(Tool));
+  std::string text = ToolTextOf(Tool);
   if (!text.empty()) {
     info.lpszText = text.data();
     SendMessageA(FHandle, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
@@ -101,11 +100,10 @@ void RefreshTools(TWin32ControlNative& Native) {
 
 }  // namespace VOK_Win32
 
-std::string VOK_ToolTipText(const std::string& Hint) {
+std::string VOK_ToolTipText(const std::vector<std::string>& Lines) {
   std::string text;
-  const std::vector<std::string> lines = VOK_HintLines(Hint);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    text += i == 0 ? lines[i] : "\r\n" + lines[i];
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    text += i == 0 ? Lines[i] : "\r\n" + Lines[i];
   }
   return text;
 }

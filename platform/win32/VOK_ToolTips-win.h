@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace VOK_Win32 {
 
@@ -41,5 +42,5 @@ void RefreshTools(TWin32ControlNative& Native);
 
 }  // namespace VOK_Win32
 
-// The text a tooltip shows for a hint: its lines (VOK_HintLines) joined by CR LF.
-std::string VOK_ToolTipText(const std::string& Hint);
+// The text a tooltip shows for a hint's lines (VOK_HintLines): the lines joined by CR LF.
+std::string VOK_ToolTipText(const std::vector<std::string>& Lines);

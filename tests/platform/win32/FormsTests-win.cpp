@@ -368,7 +368,7 @@ struct ToolTipTextCase {
 class ToolTipTextTest : public ::testing::TestWithParam<ToolTipTextCase> {};
 
 TEST_P(ToolTipTextTest, EveryLineBreakBecomesCarriageReturnAndLineFeed) {
-  EXPECT_EQ(VOK_ToolTipText(GetParam().Hint), GetParam().Text);
+  EXPECT_EQ(VOK_ToolTipText(VOK_HintLines(GetParam().Hint)), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolTipTextTest,
