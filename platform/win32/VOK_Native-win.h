@@ -160,6 +160,14 @@ TVOK_Size LayoutClientSize(const TWin32ControlNative& Native);
 
 HINSTANCE Instance();
 
+// A function of user32 that only later versions of the system have, looked up by name, or
+// null where the system has none.
+FARPROC User32Procedure(const char* Name);
+template <class TFunction>
+TFunction User32Function(const char* Name) {
+  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(User32Procedure(Name)));
+}
+
 // The window part of one of our windows or controls (a window property), or null; tying
 // it to its window.
 TWin32ControlNative* NativeOfWindow(HWND Window);
