@@ -29,10 +29,10 @@ std::unique_ptr<TVOK_WindowTimerNative> TWin32ApplicationNative::MakeWindowTimer
 
 }  // namespace VOK_Win32
 
-VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
+VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
 
-const VOK_Win32::TLoopTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer) {
+const VOK_Win32::TLoopTimer& VOK_LoopTimer(const TVOK_WindowTimer& Timer) {
   return *Timer.Native().Platform().Timer();
 }
 
-UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_TimerNative(Timer).Id(); }
+UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_LoopTimer(Timer).Id(); }

@@ -453,8 +453,8 @@ TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
     }
   };
   // The timer made due now, before the flood is queued.
-  ASSERT_NE(VOK_TimerNative(timer).Due(), 0);
-  VOK_TimerNative(timer).SetDue(ReadPerformanceCounter());
+  ASSERT_NE(VOK_LoopTimer(timer).Due(), 0);
+  VOK_LoopTimer(timer).SetDue(ReadPerformanceCounter());
   for (int i = 0; i < 1000; ++i) {
     PostMessageA(HandleOf(*FForm), WM_NULL, 0, 0);
   }
@@ -477,16 +477,16 @@ TEST_F(FormTest, ATimerStopsForGoodWhenItsFormsWindowGoesBeforeIt) {
   ASSERT_TRUE(ArmedInterval(*box, *timer).has_value());
   FForm.reset();
   EXPECT_EQ(HandleOf(*box), nullptr);
-  EXPECT_EQ(VOK_TimerNative(*timer).Due(), 0);
-  VOK_TimerNative(*timer).SetDue(ReadPerformanceCounter());
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
+  VOK_LoopTimer(*timer).SetDue(ReadPerformanceCounter());
   Application->ProcessMessages();
   EXPECT_EQ(firings, 0);
   timer->SetEnabled(false);
   timer->SetEnabled(true);
-  EXPECT_EQ(VOK_TimerNative(*timer).Due(), 0);
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
   box.reset();
   timer->SetInterval(2);
-  EXPECT_EQ(VOK_TimerNative(*timer).Due(), 0);
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
   timer.reset();
   Application->ProcessMessages();
   EXPECT_EQ(firings, 0);
