@@ -47,7 +47,7 @@ void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_
 void EndControl(TWin32ControlNative& Native) {
   Native.Control = nullptr;
   if (Native.Parent != nullptr) {
-    if (const TToolTip* toolTip = Native.FormToolTip()) {
+    if (TToolTip* toolTip = Native.FormToolTip()) {
       toolTip->Remove(Native);
     }
     auto& siblings = Native.Parent->Children;
@@ -71,7 +71,7 @@ bool ControlVisible(const TWin32ControlNative& Native) {
   return (GetWindowLongPtrA(Native.Handle, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void RefreshControlTools(const TWin32ControlNative& Native) { RefreshTools(Native); }
+void RefreshControlTools(TWin32ControlNative& Native) { RefreshTools(Native); }
 
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font) {
   Native.Font = Font;

@@ -24,34 +24,37 @@ void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_
 // The calls every control shares, on its window part.
 void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds);
 bool ControlVisible(const TWin32ControlNative& Native);
-void RefreshControlTools(const TWin32ControlNative& Native);
+void RefreshControlTools(TWin32ControlNative& Native);
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font);
 void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color);
 // The control goes: out of its parent's children and its form's tooltip, its window
 // destroyed, its events no longer reported.
 void EndControl(TWin32ControlNative& Native);
 
-}  // namespace VOK_Win32
-
 // A control's native of kind TKind: the calls every control shares, on its window part.
 template <class TKind>
-class TWin32Control : public TKind, public VOK_Win32::TWin32ControlNative {
+class TWin32Control : public TKind, public TWin32ControlNative {
 public:
   TWin32Control() = default;
-  ~TWin32Control() override { VOK_Win32::EndControl(*this); }
+  ~TWin32Control() override { EndControl(*this); }
 
   TVOK_PlatformNative& Platform() override { return *this; }
   const TVOK_PlatformNative& Platform() const override { return *this; }
 
   // The bounds in the layout's units (a form's: its outer frame on the desktop).
   TVOK_Rect Bounds() const override { return LayoutBounds; }
-  void SetBounds(const TVOK_Rect& NewBounds) override { VOK_Win32::SetControlBounds(*this, NewBounds); }
-  bool Visible() const override { return VOK_Win32::ControlVisible(*this); }
+  void SetBounds(const TVOK_Rect& NewBounds) override { SetControlBounds(*this, NewBounds); }
+  bool Visible() const override { return ControlVisible(*this); }
   void SetVisible(bool Visible) override { ShowWindow(Handle, Visible ? SW_SHOWNA : SW_HIDE); }
-  // The tools of the control and of those below it take the hints anew (each its own, or
-  // the nearest one up its parents), so the lines are taken again from the hints.
-  void SetHintLines(const std::vector<std::string>& /*Lines*/) override { VOK_Win32::RefreshControlTools(*this); }
-  void SetFont(const TVOK_Font& NewFont) override { VOK_Win32::SetControlFont(*this, NewFont); }
-  void SetColor(TVOK_Color NewColor) override { VOK_Win32::SetControlColor(*this, NewColor); }
+  // The tools of the control and of those below it take the hints anew: each its own
+  // lines, or the nearest ones up its parents.
+  void SetHintLines(const std::vector<std::string>& Lines) override {
+    HintLines = Lines;
+    RefreshControlTools(*this);
+  }
+  void SetFont(const TVOK_Font& NewFont) override { SetControlFont(*this, NewFont); }
+  void SetColor(TVOK_Color NewColor) override { SetControlColor(*this, NewColor); }
   void SetCursor(TVOK_Cursor NewCursor) override { Cursor = NewCursor; }
 };
+
+}  // namespace VOK_Win32

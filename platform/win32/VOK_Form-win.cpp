@@ -70,7 +70,7 @@ TWin32FormNative::TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle
 TWin32FormNative::~TWin32FormNative() {
   FGoing = true;
   Control = nullptr;
-  FLoop.ForgetWindow(Handle);
+  FLoop.ForgetOwner(*this);
   FCommands.clear();
   FToolTip.reset();
   if (Handle != nullptr) {

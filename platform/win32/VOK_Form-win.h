@@ -25,6 +25,7 @@ public:
   ~TWin32FormNative() override;
 
   TWin32FormNative* Form() override { return this; }
+  const TWin32FormNative* Form() const override { return this; }
 
   // ----- Its window
 
@@ -41,8 +42,11 @@ public:
   bool KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) override;
   void Command(UINT Id) override;
   bool DialogMessage(MSG& Message) override;
-  TToolTip* OwnToolTip() const override { return FToolTip.get(); }
+  TToolTip* OwnToolTip() override { return FToolTip.get(); }
+  const TToolTip* OwnToolTip() const override { return FToolTip.get(); }
   bool Going() const override { return FGoing; }
+  // Its timers stop: a timer outlives no window.
+  void WindowDestroyed() override { FLoop.ForgetOwner(*this); }
 
   // ----- Placement (VOK_FormPlacement-win.cpp)
 

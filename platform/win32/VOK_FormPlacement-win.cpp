@@ -14,12 +14,7 @@ bool IsNormal(HWND Window) { return !IsZoomed(Window) && !IsIconic(Window); }
 // on), looked up once.
 RECT FrameOf(const TWin32FormNative& Form) {
   using TAdjustWindowRectExForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = [] {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    return user32 != nullptr ? reinterpret_cast<TAdjustWindowRectExForDpi>(
-                                   reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")))
-                             : nullptr;
-  }();
+  static const auto adjustForDpi = User32Function<TAdjustWindowRectExForDpi>("AdjustWindowRectExForDpi");
   RECT frame{0, 0, 0, 0};
   const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(Form.Handle, GWL_EXSTYLE));

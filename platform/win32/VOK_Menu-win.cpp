@@ -7,18 +7,18 @@
 
 namespace VOK_Win32 {
 
-TWin32MainMenuNative::TWin32MainMenuNative(TWin32FormNative& Owner) : Owner(Owner), Menu(CreateMenu()) {
-  Owner.SetMenuBar(Menu);
+TWin32MainMenuNative::TWin32MainMenuNative(TWin32FormNative& Owner) : FOwner(Owner), FMenu(CreateMenu()) {
+  FOwner.SetMenuBar(FMenu);
 }
 
 TWin32MainMenuNative::~TWin32MainMenuNative() {
-  Owner.RemoveMenuBar(Menu);
-  DestroyMenu(Menu);
+  FOwner.RemoveMenuBar(FMenu);
+  DestroyMenu(FMenu);
 }
 
-TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, const TWin32MainMenuNative& Menu,
+TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MainMenuNative& Menu,
                                            const std::string& Caption)
-    : FItem(Item), FForm(Menu.Owner), FMenu(Menu.Menu), FSubMenu(CreatePopupMenu()) {
+    : FItem(Item), FForm(Menu.Owner()), FMenu(Menu.Menu()), FSubMenu(CreatePopupMenu()) {
   AppendMenuA(FMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FSubMenu), Caption.c_str());
   if (FForm.Handle != nullptr) {
     DrawMenuBar(FForm.Handle);

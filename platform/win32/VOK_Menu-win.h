@@ -18,15 +18,19 @@ public:
   TWin32MainMenuNative* MainMenu() override { return this; }
 
   // The form whose menu bar it is, and the bar.
-  TWin32FormNative& Owner;
-  const HMENU Menu;
+  TWin32FormNative& Owner() { return FOwner; }
+  HMENU Menu() const { return FMenu; }
+
+private:
+  TWin32FormNative& FOwner;
+  const HMENU FMenu;
 };
 
 class TWin32MenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
   // A top-level item of Menu; an item of Parent's drop-down, which Parent gets now if it
   // has none yet.
-  TWin32MenuItemNative(TVOK_MenuItem& Item, const TWin32MainMenuNative& Menu, const std::string& Caption);
+  TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MainMenuNative& Menu, const std::string& Caption);
   TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MenuItemNative& Parent, const TVOK_MenuItem& ParentItem,
                        const std::string& Caption);
   ~TWin32MenuItemNative() override;

@@ -39,35 +39,43 @@ void DispatchQueued(MSG& Message) {
 
 // ----- Timers
 
-TLoopTimer::TLoopTimer(TMessageLoop& Loop, HWND Owner) : FLoop(&Loop), FOwner(Owner), FId(Loop.FNextTimerId++) {
+TLoopTimer::TLoopTimer(TMessageLoop& Loop, const TWin32ControlNative& Owner)
+    : FLoop(&Loop), FOwner(&Owner), FId(Loop.FNextTimerId++) {
   Loop.FTimers[FId] = this;
 }
 
+// A timer that outlives the application's pump has nothing left to leave.
 TLoopTimer::~TLoopTimer() {
-  if (FOwner != nullptr) {
-    KillTimer(FOwner, FId);
+  if (FLoop == nullptr) {
+    return;
   }
+  Disarm();
   FLoop->FTimers.erase(FId);
 }
 
+HWND TLoopTimer::OwnerWindow() const { return FOwner != nullptr ? FOwner->Handle : nullptr; }
+
 void TLoopTimer::Arm(unsigned Milliseconds) {
   FInterval = Milliseconds;
-  FDue = ReadPerformanceCounter() + IntervalCounts(Milliseconds);
-  if (FOwner != nullptr) {
-    SetTimer(FOwner, FId, SystemTimerInterval(Milliseconds), nullptr);
+  const HWND owner = OwnerWindow();
+  if (owner == nullptr) {
+    FDue = 0;
+    return;
   }
+  FDue = ReadPerformanceCounter() + IntervalCounts(Milliseconds);
+  SetTimer(owner, FId, SystemTimerInterval(Milliseconds), nullptr);
 }
 
 void TLoopTimer::Disarm() {
   FDue = 0;
-  if (FOwner != nullptr) {
-    KillTimer(FOwner, FId);
+  if (const HWND owner = OwnerWindow()) {
+    KillTimer(owner, FId);
   }
 }
 
 void TLoopTimer::FireIfDue() {
   const std::int64_t now = ReadPerformanceCounter();
-  if (FDue == 0 || now < FDue || FOwner == nullptr) {
+  if (FDue == 0 || now < FDue || OwnerWindow() == nullptr) {
     return;
   }
   // The next firing keeps to the timer's own beat; one that fell behind by more than an
@@ -80,7 +88,12 @@ void TLoopTimer::FireIfDue() {
   Fired();
 }
 
+// The timers that are left forget the pump.
 TMessageLoop::~TMessageLoop() {
+  for (auto& [id, timer] : FTimers) {
+    timer->FLoop = nullptr;
+    timer->FOwner = nullptr;
+  }
   if (FTickTimer != nullptr) {
     CloseHandle(FTickTimer);
   }
@@ -88,17 +101,16 @@ TMessageLoop::~TMessageLoop() {
 
 void TMessageLoop::TimerMessage(HWND Window, UINT_PTR Id) {
   const auto timer = FTimers.find(Id);
-  if (timer != FTimers.end() && timer->second->FOwner == Window) {
+  if (timer != FTimers.end() && timer->second->OwnerWindow() == Window) {
     timer->second->FireIfDue();
   }
 }
 
-void TMessageLoop::ForgetWindow(HWND Window) {
+void TMessageLoop::ForgetOwner(const TWin32ControlNative& Owner) {
   for (auto& [id, timer] : FTimers) {
-    if (timer->FOwner == Window) {
-      KillTimer(Window, id);
+    if (timer->FOwner == &Owner) {
+      timer->Disarm();
       timer->FOwner = nullptr;
-      timer->FDue = 0;
     }
   }
 }

@@ -8,7 +8,8 @@
 // menu, the open dialog, moving or sizing a window), which wait for nothing of ours, a
 // system timer of the owner's window, known by an id unique in the application, carries
 // the firings at the system's coarser rate. Either way a timer fires only once its due time
-// has come, so the two never add up.
+// has come, so the two never add up. A timer reads its owner's window each time it uses it,
+// and stops for good once that window or its owner goes.
 
 #include <windows.h>
 
@@ -18,6 +19,8 @@
 
 namespace VOK_Win32 {
 
+class TWin32ControlNative;
+
 // A window timer as the pump keeps it.
 class TLoopTimer {
 public:
@@ -26,6 +29,7 @@ public:
 
   // Arms the timer to fire every Milliseconds from now, an interval ArmedTimerInterval
   // has made, with the system's timer beside it at SystemTimerInterval; Disarm stops both.
+  // A timer whose owner has no window left is not armed.
   void Arm(unsigned Milliseconds);
   void Disarm();
   // The performance count the timer fires at next; 0 while it is not armed.
@@ -35,8 +39,9 @@ public:
   UINT_PTR Id() const { return FId; }
 
 protected:
-  // Registers the timer with the pump, on the window that owns it, not armed.
-  TLoopTimer(class TMessageLoop& Loop, HWND Owner);
+  // Registers the timer with the pump, on the window of Owner (a form's window part), not
+  // armed.
+  TLoopTimer(class TMessageLoop& Loop, const TWin32ControlNative& Owner);
   ~TLoopTimer();
   // Its firing, through the application's handler policy.
   virtual void Fired() = 0;
@@ -46,9 +51,12 @@ private:
   // Fires the timer if its due time has come, and sets the next one a whole number of
   // intervals later.
   void FireIfDue();
+  // The owner's window as it is now, or none.
+  HWND OwnerWindow() const;
 
+  // The pump and the owner, each none once it has gone.
   TMessageLoop* FLoop;
-  HWND FOwner;
+  const TWin32ControlNative* FOwner;
   UINT_PTR FId = 0;
   unsigned FInterval = 0;
   std::int64_t FDue = 0;
@@ -77,8 +85,9 @@ public:
   // A WM_TIMER of the system timer Id on Window: behind a modal loop of the system. In the
   // pump the timer has fired at its due time already and is not due again yet.
   void TimerMessage(HWND Window, UINT_PTR Id);
-  // The window Window goes: its timers stop and forget it.
-  void ForgetWindow(HWND Window);
+  // Owner's window is being destroyed, or Owner goes: its timers stop and forget it, and
+  // run no more.
+  void ForgetOwner(const TWin32ControlNative& Owner);
   // Whether the waits come from a high-resolution waitable timer; where the system offers
   // none, from a plain one, as fine as the system's timer resolution.
   bool HighResolutionWaits();

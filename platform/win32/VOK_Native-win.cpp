@@ -68,6 +68,11 @@ const TWin32ControlNative& WindowOf(const TVOK_Control& Control) { return *Contr
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
+FARPROC User32Procedure(const char* Name) {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  return user32 != nullptr ? GetProcAddress(user32, Name) : nullptr;
+}
+
 TWin32ControlNative* NativeOfWindow(HWND Window) {
   return Window != nullptr ? static_cast<TWin32ControlNative*>(GetPropA(Window, kNativeProperty)) : nullptr;
 }
@@ -202,12 +207,7 @@ HWND VOK_WindowHandle(const TVOK_Control& Control) { return VOK_Win32::WindowOf(
 // 1607 on), looked up once.
 UINT VOK_WindowDpi(HWND Window) {
   using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = [] {
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    return user32 != nullptr ? reinterpret_cast<TGetDpiForWindow>(
-                                   reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")))
-                             : nullptr;
-  }();
+  static const auto getDpiForWindow = VOK_Win32::User32Function<TGetDpiForWindow>("GetDpiForWindow");
   if (Window == nullptr || getDpiForWindow == nullptr) {
     return 96;
   }

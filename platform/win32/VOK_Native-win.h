@@ -37,6 +37,7 @@ public:
   virtual VOK_Win32::TWin32ControlNative* Window() { return nullptr; }
   virtual const VOK_Win32::TWin32ControlNative* Window() const { return nullptr; }
   virtual VOK_Win32::TWin32FormNative* Form() { return nullptr; }
+  virtual const VOK_Win32::TWin32FormNative* Form() const { return nullptr; }
   // A main menu's and a menu item's native.
   virtual VOK_Win32::TWin32MainMenuNative* MainMenu() { return nullptr; }
   virtual VOK_Win32::TWin32MenuItemNative* MenuItem() { return nullptr; }
@@ -92,6 +93,8 @@ public:
   TVOK_Color Color = TVOK_Color::BtnFace;
   bool ParentColor = true;
   TVOK_Cursor Cursor = TVOK_Cursor::Default;
+  // The lines of the control's own hint; a control with none shows its parent's.
+  std::vector<std::string> HintLines;
 
   // The window part at the top of this one's parents: its form's, or its own once its form
   // has gone.
@@ -101,7 +104,8 @@ public:
   // its menu bar taken away while its owner may be half taken down already).
   bool EventsHeld() const { return TopLevel().Going(); }
   // The tooltip of the control's form, or none.
-  TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
+  TToolTip* FormToolTip() { return TopLevel().OwnToolTip(); }
+  const TToolTip* FormToolTip() const { return TopLevel().OwnToolTip(); }
 
   // Gives the window the font in effect, scaled to its DPI.
   virtual void ApplyFont();
@@ -122,9 +126,13 @@ public:
   // dialog does (Tab, Enter and the space bar on its button).
   virtual bool DialogMessage(MSG& /*Message*/) { return false; }
   // A form's tooltip, which shows the hints of its controls; none for a control.
-  virtual TToolTip* OwnToolTip() const { return nullptr; }
+  virtual TToolTip* OwnToolTip() { return nullptr; }
+  virtual const TToolTip* OwnToolTip() const { return nullptr; }
   // A form's: whether it is being taken down.
   virtual bool Going() const { return false; }
+  // Its window is being destroyed (WM_NCDESTROY), by the native or by the system: a form's
+  // goes with the form that owns it.
+  virtual void WindowDestroyed() {}
 
 protected:
   TWin32ControlNative() = default;
@@ -143,6 +151,14 @@ const TWin32ControlNative& WindowOf(const TVOK_Control& Control);
 TVOK_Size LayoutClientSize(const TWin32ControlNative& Native);
 
 HINSTANCE Instance();
+
+// A function of user32 that only later versions of the system have, looked up by name, or
+// null where the system has none.
+FARPROC User32Procedure(const char* Name);
+template <class TFunction>
+TFunction User32Function(const char* Name) {
+  return reinterpret_cast<TFunction>(reinterpret_cast<void*>(User32Procedure(Name)));
+}
 
 // The window part of one of our windows or controls (a window property), or null; tying
 // it to its window.

@@ -44,7 +44,7 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
   std::vector<char> file(MAX_PATH * 8, '\0');
   OPENFILENAMEA dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = FOwner;
+  dialog.hwndOwner = FOwner.Handle;
   dialog.hInstance = Instance();
   dialog.lpstrFilter = FFilter.empty() ? nullptr : FFilter.c_str();
   dialog.nFilterIndex = 1;
@@ -61,7 +61,7 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
 }  // namespace VOK_Win32
 
 std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
-  return std::make_unique<VOK_Win32::TWin32OpenDialogNative>(VOK_WindowHandle(Owner));
+  return std::make_unique<VOK_Win32::TWin32OpenDialogNative>(VOK_Win32::WindowOf(Owner));
 }
 
 const std::string& VOK_DialogFilter(const TVOK_OpenDialog& Dialog) {

@@ -13,8 +13,9 @@ namespace VOK_Win32 {
 
 class TWin32OpenDialogNative final : public TVOK_PlatformKind<TVOK_OpenDialogNative> {
 public:
-  // The dialog of the form whose window is Owner.
-  explicit TWin32OpenDialogNative(HWND Owner) : FOwner(Owner) {}
+  // The dialog of the form whose window part is Owner, owned by its window as it is when
+  // the dialog runs.
+  explicit TWin32OpenDialogNative(const TWin32ControlNative& Owner) : FOwner(Owner) {}
   const TWin32OpenDialogNative* Dialog() const override { return this; }
 
   void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override;
@@ -26,7 +27,7 @@ public:
   const std::string& Filter() const { return FFilter; }
 
 private:
-  HWND FOwner;
+  const TWin32ControlNative& FOwner;
   std::string FFilter;
   std::string FInitialDir;
 };

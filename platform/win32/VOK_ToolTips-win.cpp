@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/VOK_Application.h"
-#include "platform/VOK_FormsRules.h"
 #include "platform/win32/VOK_Native-win.h"
 
 namespace VOK_Win32 {
@@ -18,11 +17,11 @@ namespace {
 
 constexpr int kToolTipMaxWidth = 2000;  // device pixels; lets the tooltip break at line ends
 
-// The hint a control shows: its own, or the nearest one up its parents.
-std::string EffectiveHint(const TWin32ControlNative& Native) {
+// The text a control's tool shows: its own hint lines, or the nearest ones up its parents.
+std::string ToolTextOf(const TWin32ControlNative& Native) {
   for (const TWin32ControlNative* native = &Native; native != nullptr; native = native->Parent) {
-    if (native->Control != nullptr && !native->Control->Hint().empty()) {
-      return native->Control->Hint();
+    if (!native->HintLines.empty()) {
+      return VOK_ToolTipText(native->HintLines);
     }
   }
   return std::string();
@@ -52,28 +51,28 @@ TToolTip::TToolTip(HWND Form)
 
 TToolTip::~TToolTip() { DestroyWindow(FHandle); }
 
-void TToolTip::SetTool(const TWin32ControlNative& Tool) const {
+void TToolTip::SetTool(const TWin32ControlNative& Tool) {
   if (Tool.Handle == nullptr) {
     return;
   }
   TTTOOLINFOA info = ToolOf(Tool);
   SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
   KeepHintHidePause();
-  std::string text = VOK_ToolTipText(EffectiveHint(Tool));
+  std::string text = ToolTextOf(Tool);
   if (!text.empty()) {
     info.lpszText = text.data();
     SendMessageA(FHandle, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
   }
 }
 
-void TToolTip::Refresh(const TWin32ControlNative& Native) const {
+void TToolTip::Refresh(const TWin32ControlNative& Native) {
   SetTool(Native);
   for (const TWin32ControlNative* child : Native.Children) {
     Refresh(*child);
   }
 }
 
-void TToolTip::Remove(const TWin32ControlNative& Native) const {
+void TToolTip::Remove(const TWin32ControlNative& Native) {
   if (Native.Handle == nullptr) {
     return;
   }
@@ -81,31 +80,30 @@ void TToolTip::Remove(const TWin32ControlNative& Native) const {
   SendMessageA(FHandle, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void TToolTip::KeepHintHidePause() const {
+void TToolTip::KeepHintHidePause() {
   if (Application != nullptr) {
     SendMessageA(FHandle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
                  MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
   }
 }
 
-void TToolTip::Suspend(bool Suspended) const {
+void TToolTip::Suspend(bool Suspended) {
   SendMessageA(FHandle, TTM_POP, 0, 0);
   SendMessageA(FHandle, TTM_ACTIVATE, !Suspended, 0);
 }
 
-void RefreshTools(const TWin32ControlNative& Native) {
-  if (const TToolTip* toolTip = Native.FormToolTip()) {
+void RefreshTools(TWin32ControlNative& Native) {
+  if (TToolTip* toolTip = Native.FormToolTip()) {
     toolTip->Refresh(Native);
   }
 }
 
 }  // namespace VOK_Win32
 
-std::string VOK_ToolTipText(const std::string& Hint) {
+std::string VOK_ToolTipText(const std::vector<std::string>& Lines) {
   std::string text;
-  const std::vector<std::string> lines = VOK_HintLines(Hint);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    text += i == 0 ? lines[i] : "\r\n" + lines[i];
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    text += i == 0 ? Lines[i] : "\r\n" + Lines[i];
   }
   return text;
 }

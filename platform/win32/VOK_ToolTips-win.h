@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace VOK_Win32 {
 
@@ -22,24 +23,24 @@ public:
   HWND Handle() const { return FHandle; }
   // Gives Native and the controls below it the tools their hints make, after a hint
   // changed or a control was made.
-  void Refresh(const TWin32ControlNative& Native) const;
+  void Refresh(const TWin32ControlNative& Native);
   // Takes a control's tool out, as the control goes.
-  void Remove(const TWin32ControlNative& Native) const;
+  void Remove(const TWin32ControlNative& Native);
   // A tip stays up for the application's hint hide pause.
-  void KeepHintHidePause() const;
+  void KeepHintHidePause();
   // No tip shows while a menu of the form is open.
-  void Suspend(bool Suspended) const;
+  void Suspend(bool Suspended);
 
 private:
-  void SetTool(const TWin32ControlNative& Tool) const;
+  void SetTool(const TWin32ControlNative& Tool);
   HWND FHandle = nullptr;
 };
 
 // Gives Native and the controls below it the tools of their form's tooltip, if they are
 // in a form.
-void RefreshTools(const TWin32ControlNative& Native);
+void RefreshTools(TWin32ControlNative& Native);
 
 }  // namespace VOK_Win32
 
-// The text a tooltip shows for a hint: its lines (VOK_HintLines) joined by CR LF.
-std::string VOK_ToolTipText(const std::string& Hint);
+// The text a tooltip shows for a hint's lines (VOK_HintLines): the lines joined by CR LF.
+std::string VOK_ToolTipText(const std::vector<std::string>& Lines);

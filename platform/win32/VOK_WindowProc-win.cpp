@@ -118,6 +118,7 @@ LRESULT CALLBACK ControlWindowProc(HWND Window, UINT Message, WPARAM WParam, LPA
   if (Message == WM_NCDESTROY) {
     DetachNative(Window);
     if (native != nullptr) {
+      native->WindowDestroyed();
       native->Handle = nullptr;
     }
     return DefWindowProcA(Window, Message, WParam, LParam);

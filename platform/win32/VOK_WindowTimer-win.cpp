@@ -10,7 +10,8 @@
 
 namespace VOK_Win32 {
 
-TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner)
+TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop,
+                                                 const TWin32ControlNative& Owner)
     : TLoopTimer(Loop, Owner), FTimer(Timer) {}
 
 TWin32WindowTimerNative::~TWin32WindowTimerNative() = default;
@@ -25,13 +26,13 @@ void TWin32WindowTimerNative::Fired() {
 
 std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
   return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(Timer, VOK_ApplicationLoop(),
-                                                              VOK_WindowHandle(Owner));
+                                                              VOK_Win32::WindowOf(Owner));
 }
 
-VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
+VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
 
-const VOK_Win32::TLoopTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer) {
+const VOK_Win32::TLoopTimer& VOK_LoopTimer(const TVOK_WindowTimer& Timer) {
   return *Timer.Native().Platform().Timer();
 }
 
-UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_TimerNative(Timer).Id(); }
+UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_LoopTimer(Timer).Id(); }

@@ -10,7 +10,7 @@ namespace VOK_Win32 {
 
 class TWin32WindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative>, public TLoopTimer {
 public:
-  TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner);
+  TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, const TWin32ControlNative& Owner);
   ~TWin32WindowTimerNative() override;
 
   TLoopTimer* Timer() override { return this; }
@@ -26,8 +26,8 @@ private:
 }  // namespace VOK_Win32
 
 // The timer of the message pump behind a window timer, for the tests.
-VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer);
-const VOK_Win32::TLoopTimer& VOK_TimerNative(const TVOK_WindowTimer& Timer);
+VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer);
+const VOK_Win32::TLoopTimer& VOK_LoopTimer(const TVOK_WindowTimer& Timer);
 
 // The id of the timer's WM_TIMER (for the tests, which kill it to see whether it is set).
 UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer);

@@ -164,7 +164,7 @@ std::optional<unsigned> ArmedInterval(const TVOK_Form& Owner, const TVOK_WindowT
     return std::nullopt;
   }
   SetTimer(HandleOf(Owner), id, SystemTimerInterval(Timer.Interval()), nullptr);
-  if (VOK_TimerNative(Timer).Due() == 0) {
+  if (VOK_LoopTimer(Timer).Due() == 0) {
     return std::nullopt;
   }
   return ArmedTimerInterval(Timer.Interval());

@@ -368,7 +368,7 @@ struct ToolTipTextCase {
 class ToolTipTextTest : public ::testing::TestWithParam<ToolTipTextCase> {};
 
 TEST_P(ToolTipTextTest, EveryLineBreakBecomesCarriageReturnAndLineFeed) {
-  EXPECT_EQ(VOK_ToolTipText(GetParam().Hint), GetParam().Text);
+  EXPECT_EQ(VOK_ToolTipText(VOK_HintLines(GetParam().Hint)), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ToolTipTextTest,
@@ -453,8 +453,8 @@ TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
     }
   };
   // The timer made due now, before the flood is queued.
-  ASSERT_NE(VOK_TimerNative(timer).Due(), 0);
-  VOK_TimerNative(timer).SetDue(ReadPerformanceCounter());
+  ASSERT_NE(VOK_LoopTimer(timer).Due(), 0);
+  VOK_LoopTimer(timer).SetDue(ReadPerformanceCounter());
   for (int i = 0; i < 1000; ++i) {
     PostMessageA(HandleOf(*FForm), WM_NULL, 0, 0);
   }
@@ -462,6 +462,34 @@ TEST_F(FormTest, ADueTimerFiresBetweenQueuedMessagesAndNotAfterThem) {
   EXPECT_TRUE(queueHeldMessages);
   std::printf("[ info ] the loop waits on a %s waitable timer\n",
               VOK_HighResolutionTimerWaits() ? "high-resolution" : "plain");
+}
+
+// A form made while the main form exists is owned by it, and its window goes with the main
+// form's: its timer stops there, though the timer and its form are still there, fires no
+// more even when made due, is not armed again, and goes after its form without touching
+// the windows that are gone.
+TEST_F(FormTest, ATimerStopsForGoodWhenItsFormsWindowGoesBeforeIt) {
+  auto box = std::make_unique<TVOK_Form>(TVOK_BorderStyle::ToolWindow);
+  auto timer = std::make_unique<TVOK_WindowTimer>(*box);
+  timer->SetInterval(1);
+  int firings = 0;
+  timer->OnTimer = [&](TVOK_Object*) { ++firings; };
+  ASSERT_TRUE(ArmedInterval(*box, *timer).has_value());
+  FForm.reset();
+  EXPECT_EQ(HandleOf(*box), nullptr);
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
+  VOK_LoopTimer(*timer).SetDue(ReadPerformanceCounter());
+  Application->ProcessMessages();
+  EXPECT_EQ(firings, 0);
+  timer->SetEnabled(false);
+  timer->SetEnabled(true);
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
+  box.reset();
+  timer->SetInterval(2);
+  EXPECT_EQ(VOK_LoopTimer(*timer).Due(), 0);
+  timer.reset();
+  Application->ProcessMessages();
+  EXPECT_EQ(firings, 0);
 }
 
 // ----- Modal showing and the message loop
