@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,13 +68,13 @@ private:
   // ----- The window (VOK_Form-qt.cpp)
 
   struct TWindow {
-    QWidget* Window = nullptr;
+    std::unique_ptr<QWidget> Window;
     QWidget* Client = nullptr;
     QMainWindow* MainWindow = nullptr;
     QDialog* Dialog = nullptr;
   };
   static TWindow MakeWindow(TVOK_BorderStyle Style);
-  TQtFormNative(TVOK_Form& Form, const TWindow& Window);
+  TQtFormNative(TVOK_Form& Form, TWindow Window);
 
   bool WindowEvent(QEvent& Event);
   void KeepFromMinimising(Qt::WindowState State);

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/VOK_Application.h"
@@ -95,11 +97,18 @@ void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Applicat
 
 TControlWidget::TControlWidget(QWidget* Widget, QWidget* Client) : FWidget(Widget), FClient(Client) {}
 
+TControlWidget::TControlWidget(std::unique_ptr<QWidget> Window, QWidget* Client)
+    : FWindow(std::move(Window)), FWidget(FWindow.get()), FClient(Client) {}
+
 TControlWidget::~TControlWidget() {
   if (FWidget) {
     FWidget->removeEventFilter(this);
   }
-  delete FWidget.data();
+  if (FWindow) {
+    FWindow.reset();
+  } else {
+    delete FWidget.data();
+  }
 }
 
 void TControlWidget::ReportClicks(TVOK_Control& Control) {

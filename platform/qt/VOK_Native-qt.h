@@ -12,7 +12,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/VOK_FormsNative.h"
@@ -79,11 +81,12 @@ void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender);
 
 // A control's widget, and the calls every kind of control makes on it: its bounds, its
 // visibility, its tooltip, font, colour and cursor, and its clicks (a left press and
-// release both on it). The widget belongs to its parent's, or is a form's window; it goes
-// with the control, unless Qt has deleted it already with its parent.
+// release both on it). A control's widget belongs to its parent's and goes with the
+// control, unless Qt has deleted it already with its parent; a form's window is its own.
 class TControlWidget final : public QObject {
 public:
   TControlWidget(QWidget* Widget, QWidget* Client);
+  TControlWidget(std::unique_ptr<QWidget> Window, QWidget* Client);
   ~TControlWidget() override;
   TControlWidget(const TControlWidget&) = delete;
   TControlWidget& operator=(const TControlWidget&) = delete;
@@ -108,6 +111,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  std::unique_ptr<QWidget> FWindow;  // a form's window, or null
   QPointer<QWidget> FWidget;
   QPointer<QWidget> FClient;
   TVOK_Control* FControl = nullptr;
@@ -134,7 +138,7 @@ public:
 
 protected:
   explicit TQtControl(QWidget* Widget) : FWidget(Widget, Widget) {}
-  TQtControl(QWidget* Widget, QWidget* Client) : FWidget(Widget, Client) {}
+  TQtControl(std::unique_ptr<QWidget> Window, QWidget* Client) : FWidget(std::move(Window), Client) {}
 
   VOK_Qt::TControlWidget FWidget;
 };
