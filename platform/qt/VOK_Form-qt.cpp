@@ -309,8 +309,12 @@ std::unique_ptr<TVOK_FormNative> TQtApplicationNative::MakeForm(TVOK_Form& Form,
 // ---------------------------------------------------------------------------------------
 // Accessors
 
-QMainWindow* QtMainWindow(const TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
+QMainWindow* QtMainWindow(TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
 
-QDialog* QtDialog(const TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
+const QMainWindow* QtMainWindow(const TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
+
+QDialog* QtDialog(TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
+
+const QDialog* QtDialog(const TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
 
 bool PlacementWaitsForFrame(const TVOK_Form& Form) { return Form.Native().Platform().Form()->PlacementWaits(); }

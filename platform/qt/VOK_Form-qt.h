@@ -30,8 +30,10 @@ public:
   TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style);
   ~TQtFormNative() override;
 
-  QMainWindow* MainWindow() const { return FMainWindow; }
-  QDialog* Dialog() const { return FDialog; }
+  QMainWindow* MainWindow() { return FMainWindow; }
+  const QMainWindow* MainWindow() const { return FMainWindow; }
+  QDialog* Dialog() { return FDialog; }
+  const QDialog* Dialog() const { return FDialog; }
   TQtFormNative* Form() override { return this; }
   const TQtFormNative* Form() const override { return this; }
 
@@ -131,8 +133,12 @@ private:
 };
 
 // The windows behind a form, for tests and the platform's own code.
-QMainWindow* QtMainWindow(const TVOK_Form& Form);  // null for a tool window
-QDialog* QtDialog(const TVOK_Form& Form);          // null for a main window
+// Null for a tool window.
+QMainWindow* QtMainWindow(TVOK_Form& Form);
+const QMainWindow* QtMainWindow(const TVOK_Form& Form);
+// Null for a main window.
+QDialog* QtDialog(TVOK_Form& Form);
+const QDialog* QtDialog(const TVOK_Form& Form);
 
 // Whether a form's centring on the desktop, or its placement by a guessed outer size,
 // still waits for the window manager's frame (always, where none frames the window).

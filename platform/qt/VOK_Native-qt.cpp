@@ -82,7 +82,7 @@ void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines) {
                                    : Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre));
 }
 
-QWidget& ParentClient(const TVOK_Container& Parent) {
+QWidget& ParentClient(TVOK_Container& Parent) {
   QWidget* client = Parent.Native().Platform().Client();
   if (client == nullptr) {
     throw std::logic_error("A control's parent has no window");

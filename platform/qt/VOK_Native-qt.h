@@ -29,12 +29,16 @@ class TVOK_PlatformNative {
 public:
   // The component's widget (a form's: its window), and the one its child controls go into
   // and its hint is set on (the client area below a main window's menu bar).
-  virtual QWidget* Widget() const { return nullptr; }
-  virtual QWidget* Client() const { return Widget(); }
+  virtual QWidget* Widget() { return nullptr; }
+  virtual const QWidget* Widget() const { return nullptr; }
+  virtual QWidget* Client() { return Widget(); }
+  virtual const QWidget* Client() const { return Widget(); }
   // A menu item's action, a timer's QTimer, a dialog's QFileDialog.
-  virtual QObject* Object() const { return nullptr; }
+  virtual QObject* Object() { return nullptr; }
+  virtual const QObject* Object() const { return nullptr; }
   // A menu item's drop-down menu, where it has one.
-  virtual QMenu* Menu() const { return nullptr; }
+  virtual QMenu* Menu() { return nullptr; }
+  virtual const QMenu* Menu() const { return nullptr; }
   // The menu the items made below this one go into: a top-level item's drop-down menu, or
   // the submenu an item below it opens once it gets items of its own.
   virtual QMenu* MenuForItems() { return nullptr; }
@@ -73,7 +77,7 @@ QFont QtFont(const TVOK_Font& Font);
 void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines);
 
 // The widget a control made in Parent goes into: its client area.
-QWidget& ParentClient(const TVOK_Container& Parent);
+QWidget& ParentClient(TVOK_Container& Parent);
 
 // Runs Handler through the application's handler policy; every widget lives inside the
 // application object's QApplication.
@@ -91,8 +95,10 @@ public:
   TControlWidget(const TControlWidget&) = delete;
   TControlWidget& operator=(const TControlWidget&) = delete;
 
-  QWidget* Widget() const { return FWidget; }
-  QWidget* Client() const { return FClient; }
+  QWidget* Widget() { return FWidget; }
+  const QWidget* Widget() const { return FWidget; }
+  QWidget* Client() { return FClient; }
+  const QWidget* Client() const { return FClient; }
 
   // Reports the widget's clicks to Control's OnClick.
   void ReportClicks(TVOK_Control& Control);
@@ -124,8 +130,10 @@ private:
 template <class TKind>
 class TQtControl : public TQtNative<TKind> {
 public:
-  QWidget* Widget() const override { return FWidget.Widget(); }
-  QWidget* Client() const override { return FWidget.Client(); }
+  QWidget* Widget() override { return FWidget.Widget(); }
+  const QWidget* Widget() const override { return FWidget.Widget(); }
+  QWidget* Client() override { return FWidget.Client(); }
+  const QWidget* Client() const override { return FWidget.Client(); }
 
   TVOK_Rect Bounds() const override { return FWidget.Bounds(); }
   void SetBounds(const TVOK_Rect& Bounds) override { FWidget.SetBounds(Bounds); }

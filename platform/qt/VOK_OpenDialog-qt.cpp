@@ -76,7 +76,8 @@ public:
     delete FDialog.data();
   }
 
-  QObject* Object() const override { return FDialog; }
+  QObject* Object() override { return FDialog; }
+  const QObject* Object() const override { return FDialog; }
 
   void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override {
     QStringList filters;
@@ -114,6 +115,10 @@ std::unique_ptr<TVOK_OpenDialogNative> TQtApplicationNative::MakeOpenDialog(TVOK
   return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 
-QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog) {
+QFileDialog* QtFileDialog(TVOK_OpenDialog& Dialog) {
   return static_cast<QFileDialog*>(Dialog.Native().Platform().Object());
+}
+
+const QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog) {
+  return static_cast<const QFileDialog*>(Dialog.Native().Platform().Object());
 }

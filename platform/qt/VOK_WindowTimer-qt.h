@@ -7,4 +7,5 @@
 
 class QTimer;
 
-QTimer* QtTimer(const TVOK_WindowTimer& Timer);
+QTimer* QtTimer(TVOK_WindowTimer& Timer);
+const QTimer* QtTimer(const TVOK_WindowTimer& Timer);
