@@ -210,25 +210,15 @@ QWidget* QtWidget(TVOK_Control& Control) { return Control.Native().Platform().Wi
 
 const QWidget* QtWidget(const TVOK_Control& Control) { return Control.Native().Platform().Widget(); }
 
-QWidget* QtClientArea(TVOK_Container& Container) { return Container.Native().Platform().Client(); }
-
 const QWidget* QtClientArea(const TVOK_Container& Container) { return Container.Native().Platform().Client(); }
-
-QLabel* QtLabel(TVOK_Label& Label) { return static_cast<QLabel*>(QtWidget(Label)); }
 
 const QLabel* QtLabel(const TVOK_Label& Label) { return static_cast<const QLabel*>(QtWidget(Label)); }
 
-QLabel* QtLabel(TVOK_Image& Image) { return static_cast<QLabel*>(QtWidget(Image)); }
-
 const QLabel* QtLabel(const TVOK_Image& Image) { return static_cast<const QLabel*>(QtWidget(Image)); }
-
-QProgressBar* QtProgressBar(TVOK_ProgressBar& Bar) { return static_cast<QProgressBar*>(QtWidget(Bar)); }
 
 const QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar) {
   return static_cast<const QProgressBar*>(QtWidget(Bar));
 }
-
-QPushButton* QtButton(TVOK_Button& Button) { return static_cast<QPushButton*>(QtWidget(Button)); }
 
 const QPushButton* QtButton(const TVOK_Button& Button) {
   return static_cast<const QPushButton*>(QtWidget(Button));

@@ -11,15 +11,12 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
+// A control's widget, to act on through a component that may change, or to read.
 QWidget* QtWidget(TVOK_Control& Control);
 const QWidget* QtWidget(const TVOK_Control& Control);
-QWidget* QtClientArea(TVOK_Container& Container);
+// What the tests only read.
 const QWidget* QtClientArea(const TVOK_Container& Container);
-QLabel* QtLabel(TVOK_Label& Label);
 const QLabel* QtLabel(const TVOK_Label& Label);
-QLabel* QtLabel(TVOK_Image& Image);
 const QLabel* QtLabel(const TVOK_Image& Image);
-QProgressBar* QtProgressBar(TVOK_ProgressBar& Bar);
 const QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar);
-QPushButton* QtButton(TVOK_Button& Button);
 const QPushButton* QtButton(const TVOK_Button& Button);

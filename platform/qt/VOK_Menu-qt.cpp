@@ -107,6 +107,4 @@ const QAction* QtAction(const TVOK_MenuItem& Item) {
   return static_cast<const QAction*>(Item.Native().Platform().Object());
 }
 
-QMenu* QtMenu(TVOK_MenuItem& Item) { return Item.Native().Platform().Menu(); }
-
 const QMenu* QtMenu(const TVOK_MenuItem& Item) { return Item.Native().Platform().Menu(); }

@@ -10,6 +10,4 @@ class QMenu;
 
 QAction* QtAction(TVOK_MenuItem& Item);
 const QAction* QtAction(const TVOK_MenuItem& Item);
-// Null for an item without a drop-down menu.
-QMenu* QtMenu(TVOK_MenuItem& Item);
-const QMenu* QtMenu(const TVOK_MenuItem& Item);
+const QMenu* QtMenu(const TVOK_MenuItem& Item);  // null for an item without a drop-down menu

@@ -49,8 +49,6 @@ std::unique_ptr<TVOK_WindowTimerNative> TQtApplicationNative::MakeWindowTimer(TV
   return std::make_unique<TQtWindowTimerNative>(Timer, QtWidget(Owner));
 }
 
-QTimer* QtTimer(TVOK_WindowTimer& Timer) { return static_cast<QTimer*>(Timer.Native().Platform().Object()); }
-
 const QTimer* QtTimer(const TVOK_WindowTimer& Timer) {
   return static_cast<const QTimer*>(Timer.Native().Platform().Object());
 }

@@ -7,5 +7,4 @@
 
 class QTimer;
 
-QTimer* QtTimer(TVOK_WindowTimer& Timer);
 const QTimer* QtTimer(const TVOK_WindowTimer& Timer);
