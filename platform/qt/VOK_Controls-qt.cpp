@@ -44,7 +44,8 @@ public:
     TextLabel().show();
   }
 
-  QLabel& TextLabel() const { return *static_cast<QLabel*>(Widget()); }
+  QLabel& TextLabel() { return *static_cast<QLabel*>(Widget()); }
+  const QLabel& TextLabel() const { return *static_cast<const QLabel*>(Widget()); }
 
   void SetBounds(const TVOK_Rect& Bounds) override {
     TQtControl::SetBounds(Bounds);
@@ -105,7 +106,8 @@ public:
     ProgressBar().show();
   }
 
-  QProgressBar& ProgressBar() const { return *static_cast<QProgressBar*>(Widget()); }
+  QProgressBar& ProgressBar() { return *static_cast<QProgressBar*>(Widget()); }
+  const QProgressBar& ProgressBar() const { return *static_cast<const QProgressBar*>(Widget()); }
 
   TVOK_ProgressRange Range() const override { return {ProgressBar().minimum(), ProgressBar().maximum()}; }
   void SetRange(const TVOK_ProgressRange& Range) override { ProgressBar().setRange(Range.Min, Range.Max); }
@@ -154,7 +156,8 @@ public:
     button.show();
   }
 
-  QPushButton& PushButton() const { return *static_cast<QPushButton*>(Widget()); }
+  QPushButton& PushButton() { return *static_cast<QPushButton*>(Widget()); }
+  const QPushButton& PushButton() const { return *static_cast<const QPushButton*>(Widget()); }
 
   void SetCaption(const std::string& Caption) override { PushButton().setText(FromUtf8(Caption)); }
   void SetFocus() override { PushButton().setFocus(Qt::OtherFocusReason); }
@@ -201,14 +204,20 @@ std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVO
 // ---------------------------------------------------------------------------------------
 // Accessors
 
-QWidget* QtWidget(const TVOK_Control& Control) { return Control.Native().Platform().Widget(); }
+QWidget* QtWidget(TVOK_Control& Control) { return Control.Native().Platform().Widget(); }
 
-QWidget* QtClientArea(const TVOK_Container& Container) { return Container.Native().Platform().Client(); }
+const QWidget* QtWidget(const TVOK_Control& Control) { return Control.Native().Platform().Widget(); }
 
-QLabel* QtLabel(const TVOK_Label& Label) { return static_cast<QLabel*>(QtWidget(Label)); }
+const QWidget* QtClientArea(const TVOK_Container& Container) { return Container.Native().Platform().Client(); }
 
-QLabel* QtLabel(const TVOK_Image& Image) { return static_cast<QLabel*>(QtWidget(Image)); }
+const QLabel* QtLabel(const TVOK_Label& Label) { return static_cast<const QLabel*>(QtWidget(Label)); }
 
-QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar) { return static_cast<QProgressBar*>(QtWidget(Bar)); }
+const QLabel* QtLabel(const TVOK_Image& Image) { return static_cast<const QLabel*>(QtWidget(Image)); }
 
-QPushButton* QtButton(const TVOK_Button& Button) { return static_cast<QPushButton*>(QtWidget(Button)); }
+const QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar) {
+  return static_cast<const QProgressBar*>(QtWidget(Bar));
+}
+
+const QPushButton* QtButton(const TVOK_Button& Button) {
+  return static_cast<const QPushButton*>(QtWidget(Button));
+}

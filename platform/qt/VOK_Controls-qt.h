@@ -11,9 +11,12 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 
-QWidget* QtWidget(const TVOK_Control& Control);
-QWidget* QtClientArea(const TVOK_Container& Container);
-QLabel* QtLabel(const TVOK_Label& Label);
-QLabel* QtLabel(const TVOK_Image& Image);
-QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar);
-QPushButton* QtButton(const TVOK_Button& Button);
+// A control's widget, to act on through a component that may change, or to read.
+QWidget* QtWidget(TVOK_Control& Control);
+const QWidget* QtWidget(const TVOK_Control& Control);
+// What the tests only read.
+const QWidget* QtClientArea(const TVOK_Container& Container);
+const QLabel* QtLabel(const TVOK_Label& Label);
+const QLabel* QtLabel(const TVOK_Image& Image);
+const QProgressBar* QtProgressBar(const TVOK_ProgressBar& Bar);
+const QPushButton* QtButton(const TVOK_Button& Button);

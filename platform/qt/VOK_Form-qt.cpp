@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/qt/VOK_Controls-qt.h"
 
@@ -56,15 +57,17 @@ void KeepOverMainForm(QDialog& Dialog) {
 TQtFormNative::TWindow TQtFormNative::MakeWindow(TVOK_BorderStyle Style) {
   TWindow window;
   if (Style == TVOK_BorderStyle::ToolWindow) {
-    window.Dialog = new QDialog(
+    auto dialog = std::make_unique<QDialog>(
         nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    window.Window = window.Dialog;
+    window.Dialog = dialog.get();
     window.Client = window.Dialog;
+    window.Window = std::move(dialog);
   } else {
-    window.MainWindow = new QMainWindow();
-    window.Window = window.MainWindow;
+    auto mainWindow = std::make_unique<QMainWindow>();
+    window.MainWindow = mainWindow.get();
     window.Client = new QWidget(window.MainWindow);
     window.MainWindow->setCentralWidget(window.Client);
+    window.Window = std::move(mainWindow);
   }
   return window;
 }
@@ -72,8 +75,8 @@ TQtFormNative::TWindow TQtFormNative::MakeWindow(TVOK_BorderStyle Style) {
 TQtFormNative::TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style) : TQtFormNative(Form, MakeWindow(Style)) {}
 
 // The window is the form's own: it goes with the native (TControlWidget).
-TQtFormNative::TQtFormNative(TVOK_Form& Form, const TWindow& Window)
-    : TQtControl(Window.Window, Window.Client),
+TQtFormNative::TQtFormNative(TVOK_Form& Form, TWindow Window)
+    : TQtControl(std::move(Window.Window), Window.Client),
       FForm(Form),
       FMainWindow(Window.MainWindow),
       FDialog(Window.Dialog) {
@@ -305,8 +308,12 @@ std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_Border
 // ---------------------------------------------------------------------------------------
 // Accessors
 
-QMainWindow* QtMainWindow(const TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
+QMainWindow* QtMainWindow(TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
 
-QDialog* QtDialog(const TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
+const QMainWindow* QtMainWindow(const TVOK_Form& Form) { return Form.Native().Platform().Form()->MainWindow(); }
+
+QDialog* QtDialog(TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
+
+const QDialog* QtDialog(const TVOK_Form& Form) { return Form.Native().Platform().Form()->Dialog(); }
 
 bool PlacementWaitsForFrame(const TVOK_Form& Form) { return Form.Native().Platform().Form()->PlacementWaits(); }

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ public:
   TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style);
   ~TQtFormNative() override;
 
-  QMainWindow* MainWindow() const { return FMainWindow; }
-  QDialog* Dialog() const { return FDialog; }
+  QMainWindow* MainWindow() { return FMainWindow; }
+  const QMainWindow* MainWindow() const { return FMainWindow; }
+  QDialog* Dialog() { return FDialog; }
+  const QDialog* Dialog() const { return FDialog; }
   TQtFormNative* Form() override { return this; }
   const TQtFormNative* Form() const override { return this; }
 
@@ -67,13 +70,13 @@ private:
   // ----- The window (VOK_Form-qt.cpp)
 
   struct TWindow {
-    QWidget* Window = nullptr;
+    std::unique_ptr<QWidget> Window;
     QWidget* Client = nullptr;
     QMainWindow* MainWindow = nullptr;
     QDialog* Dialog = nullptr;
   };
   static TWindow MakeWindow(TVOK_BorderStyle Style);
-  TQtFormNative(TVOK_Form& Form, const TWindow& Window);
+  TQtFormNative(TVOK_Form& Form, TWindow Window);
 
   bool WindowEvent(QEvent& Event);
   void KeepFromMinimising(Qt::WindowState State);
@@ -130,8 +133,12 @@ private:
 };
 
 // The windows behind a form, for tests and the platform's own code.
-QMainWindow* QtMainWindow(const TVOK_Form& Form);  // null for a tool window
-QDialog* QtDialog(const TVOK_Form& Form);          // null for a main window
+// Null for a tool window.
+QMainWindow* QtMainWindow(TVOK_Form& Form);
+const QMainWindow* QtMainWindow(const TVOK_Form& Form);
+// Null for a main window.
+QDialog* QtDialog(TVOK_Form& Form);
+const QDialog* QtDialog(const TVOK_Form& Form);
 
 // Whether a form's centring on the desktop, or its placement by a guessed outer size,
 // still waits for the window manager's frame (always, where none frames the window).

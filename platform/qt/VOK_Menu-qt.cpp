@@ -21,7 +21,8 @@ class TQtMainMenuNative final : public TVOK_PlatformKind<TVOK_MainMenuNative> {
 public:
   explicit TQtMainMenuNative(QMenuBar& MenuBar) : FMenuBar(&MenuBar) {}
 
-  QWidget* Widget() const override { return FMenuBar; }
+  QWidget* Widget() override { return FMenuBar; }
+  const QWidget* Widget() const override { return FMenuBar; }
 
 private:
   QPointer<QMenuBar> FMenuBar;
@@ -42,8 +43,10 @@ public:
     delete FAction.data();
   }
 
-  QObject* Object() const override { return FAction; }
-  QMenu* Menu() const override { return FMenu; }
+  QObject* Object() override { return FAction; }
+  const QObject* Object() const override { return FAction; }
+  QMenu* Menu() override { return FMenu; }
+  const QMenu* Menu() const override { return FMenu; }
 
   QMenu* MenuForItems() override {
     if (!FMenu && FAction) {
@@ -96,6 +99,10 @@ std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item,
   return std::make_unique<TQtMenuItemNative>(Item, *action, nullptr);
 }
 
-QAction* QtAction(const TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }
+QAction* QtAction(TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }
 
-QMenu* QtMenu(const TVOK_MenuItem& Item) { return Item.Native().Platform().Menu(); }
+const QAction* QtAction(const TVOK_MenuItem& Item) {
+  return static_cast<const QAction*>(Item.Native().Platform().Object());
+}
+
+const QMenu* QtMenu(const TVOK_MenuItem& Item) { return Item.Native().Platform().Menu(); }

@@ -8,5 +8,6 @@
 class QAction;
 class QMenu;
 
-QAction* QtAction(const TVOK_MenuItem& Item);
-QMenu* QtMenu(const TVOK_MenuItem& Item);  // null for an item without a drop-down menu
+QAction* QtAction(TVOK_MenuItem& Item);
+const QAction* QtAction(const TVOK_MenuItem& Item);
+const QMenu* QtMenu(const TVOK_MenuItem& Item);  // null for an item without a drop-down menu

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/VOK_Application.h"
@@ -80,7 +82,7 @@ void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines) {
                                    : Qt::convertFromPlainText(lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre));
 }
 
-QWidget& ParentClient(const TVOK_Container& Parent) {
+QWidget& ParentClient(TVOK_Container& Parent) {
   QWidget* client = Parent.Native().Platform().Client();
   if (client == nullptr) {
     throw std::logic_error("A control's parent has no window");
@@ -95,11 +97,18 @@ void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Applicat
 
 TControlWidget::TControlWidget(QWidget* Widget, QWidget* Client) : FWidget(Widget), FClient(Client) {}
 
+TControlWidget::TControlWidget(std::unique_ptr<QWidget> Window, QWidget* Client)
+    : FWindow(std::move(Window)), FWidget(FWindow.get()), FClient(Client) {}
+
 TControlWidget::~TControlWidget() {
   if (FWidget) {
     FWidget->removeEventFilter(this);
   }
-  delete FWidget.data();
+  if (FWindow) {
+    FWindow.reset();
+  } else {
+    delete FWidget.data();
+  }
 }
 
 void TControlWidget::ReportClicks(TVOK_Control& Control) {

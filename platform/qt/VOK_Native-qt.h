@@ -12,7 +12,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/VOK_FormsNative.h"
@@ -27,12 +29,16 @@ class TVOK_PlatformNative {
 public:
   // The component's widget (a form's: its window), and the one its child controls go into
   // and its hint is set on (the client area below a main window's menu bar).
-  virtual QWidget* Widget() const { return nullptr; }
-  virtual QWidget* Client() const { return Widget(); }
+  virtual QWidget* Widget() { return nullptr; }
+  virtual const QWidget* Widget() const { return nullptr; }
+  virtual QWidget* Client() { return Widget(); }
+  virtual const QWidget* Client() const { return Widget(); }
   // A menu item's action, a timer's QTimer, a dialog's QFileDialog.
-  virtual QObject* Object() const { return nullptr; }
+  virtual QObject* Object() { return nullptr; }
+  virtual const QObject* Object() const { return nullptr; }
   // A menu item's drop-down menu, where it has one.
-  virtual QMenu* Menu() const { return nullptr; }
+  virtual QMenu* Menu() { return nullptr; }
+  virtual const QMenu* Menu() const { return nullptr; }
   // The menu the items made below this one go into: a top-level item's drop-down menu, or
   // the submenu an item below it opens once it gets items of its own.
   virtual QMenu* MenuForItems() { return nullptr; }
@@ -63,7 +69,7 @@ QFont QtFont(const TVOK_Font& Font);
 void SetToolTipLines(QWidget* Widget, const std::vector<std::string>& Lines);
 
 // The widget a control made in Parent goes into: its client area.
-QWidget& ParentClient(const TVOK_Container& Parent);
+QWidget& ParentClient(TVOK_Container& Parent);
 
 // Runs Handler through the application's handler policy; every widget lives inside the
 // application object's QApplication.
@@ -71,17 +77,20 @@ void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender);
 
 // A control's widget, and the calls every kind of control makes on it: its bounds, its
 // visibility, its tooltip, font, colour and cursor, and its clicks (a left press and
-// release both on it). The widget belongs to its parent's, or is a form's window; it goes
-// with the control, unless Qt has deleted it already with its parent.
+// release both on it). A control's widget belongs to its parent's and goes with the
+// control, unless Qt has deleted it already with its parent; a form's window is its own.
 class TControlWidget final : public QObject {
 public:
   TControlWidget(QWidget* Widget, QWidget* Client);
+  TControlWidget(std::unique_ptr<QWidget> Window, QWidget* Client);
   ~TControlWidget() override;
   TControlWidget(const TControlWidget&) = delete;
   TControlWidget& operator=(const TControlWidget&) = delete;
 
-  QWidget* Widget() const { return FWidget; }
-  QWidget* Client() const { return FClient; }
+  QWidget* Widget() { return FWidget; }
+  const QWidget* Widget() const { return FWidget; }
+  QWidget* Client() { return FClient; }
+  const QWidget* Client() const { return FClient; }
 
   // Reports the widget's clicks to Control's OnClick.
   void ReportClicks(TVOK_Control& Control);
@@ -100,6 +109,7 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  std::unique_ptr<QWidget> FWindow;  // a form's window, or null
   QPointer<QWidget> FWidget;
   QPointer<QWidget> FClient;
   TVOK_Control* FControl = nullptr;
@@ -112,8 +122,10 @@ private:
 template <class TKind>
 class TQtControl : public TVOK_PlatformKind<TKind> {
 public:
-  QWidget* Widget() const override { return FWidget.Widget(); }
-  QWidget* Client() const override { return FWidget.Client(); }
+  QWidget* Widget() override { return FWidget.Widget(); }
+  const QWidget* Widget() const override { return FWidget.Widget(); }
+  QWidget* Client() override { return FWidget.Client(); }
+  const QWidget* Client() const override { return FWidget.Client(); }
 
   TVOK_Rect Bounds() const override { return FWidget.Bounds(); }
   void SetBounds(const TVOK_Rect& Bounds) override { FWidget.SetBounds(Bounds); }
@@ -126,7 +138,7 @@ public:
 
 protected:
   explicit TQtControl(QWidget* Widget) : FWidget(Widget, Widget) {}
-  TQtControl(QWidget* Widget, QWidget* Client) : FWidget(Widget, Client) {}
+  TQtControl(std::unique_ptr<QWidget> Window, QWidget* Client) : FWidget(std::move(Window), Client) {}
 
   VOK_Qt::TControlWidget FWidget;
 };

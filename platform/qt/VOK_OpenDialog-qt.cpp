@@ -75,7 +75,8 @@ public:
     delete FDialog.data();
   }
 
-  QObject* Object() const override { return FDialog; }
+  QObject* Object() override { return FDialog; }
+  const QObject* Object() const override { return FDialog; }
 
   void SetFilters(const std::vector<TVOK_FileFilter>& Filters) override {
     QStringList filters;
@@ -112,6 +113,10 @@ std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog&
   return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 
-QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog) {
+QFileDialog* QtFileDialog(TVOK_OpenDialog& Dialog) {
   return static_cast<QFileDialog*>(Dialog.Native().Platform().Object());
+}
+
+const QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog) {
+  return static_cast<const QFileDialog*>(Dialog.Native().Platform().Object());
 }

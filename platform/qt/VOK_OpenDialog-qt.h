@@ -6,4 +6,5 @@
 
 class QFileDialog;
 
-QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog);
+QFileDialog* QtFileDialog(TVOK_OpenDialog& Dialog);
+const QFileDialog* QtFileDialog(const TVOK_OpenDialog& Dialog);

@@ -15,7 +15,7 @@ namespace {
 class TQtOpenGLPanelNative final : public TQtControl<TVOK_OpenGLPanelNative> {
 public:
   TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent)
-      : TQtOpenGLPanelNative(Panel, Parent, new TQtPanelWindow) {}
+      : TQtOpenGLPanelNative(Panel, Parent, std::make_unique<TQtPanelWindow>()) {}
 
   ~TQtOpenGLPanelNative() override {
     // The contexts go before their surface.
@@ -59,8 +59,8 @@ public:
 
 private:
   // The container takes the window over.
-  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent, TQtPanelWindow* Window)
-      : TQtControl(QWidget::createWindowContainer(Window, &Parent)), FWindow(Window) {
+  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent, std::unique_ptr<TQtPanelWindow> Window)
+      : TQtControl(QWidget::createWindowContainer(Window.get(), &Parent)), FWindow(Window.release()) {
     Widget()->setAutoFillBackground(true);
     QPalette black = Widget()->palette();
     black.setColor(QPalette::Window, Qt::black);

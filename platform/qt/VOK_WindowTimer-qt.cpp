@@ -22,7 +22,8 @@ public:
 
   ~TQtWindowTimerNative() override { delete FTimer.data(); }
 
-  QObject* Object() const override { return FTimer; }
+  QObject* Object() override { return FTimer; }
+  const QObject* Object() const override { return FTimer; }
 
   void Run(unsigned Milliseconds) override {
     if (FTimer) {
@@ -46,4 +47,6 @@ std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTim
   return std::make_unique<TQtWindowTimerNative>(Timer, QtWidget(Owner));
 }
 
-QTimer* QtTimer(const TVOK_WindowTimer& Timer) { return static_cast<QTimer*>(Timer.Native().Platform().Object()); }
+const QTimer* QtTimer(const TVOK_WindowTimer& Timer) {
+  return static_cast<const QTimer*>(Timer.Native().Platform().Object());
+}

@@ -7,4 +7,4 @@
 
 class QTimer;
 
-QTimer* QtTimer(const TVOK_WindowTimer& Timer);
+const QTimer* QtTimer(const TVOK_WindowTimer& Timer);

@@ -48,7 +48,7 @@ AboutPlacement HelpAboutTest::ChooseHelpAbout() {
   return showing.value_or(AboutPlacement{});
 }
 
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner) {
+AboutPlacement MeasureAboutPlacement(TFrmAbout& Box, const TVOK_Form& Owner) {
   AboutPlacement placement;
   placement.Visible = IsShown(Box);
   // Where it came up, read once the window system has it on the screen: before that, Qt's

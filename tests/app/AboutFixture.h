@@ -26,7 +26,7 @@ struct AboutPlacement {
 };
 
 // Measures the showing under way; called inside the box's modal loop.
-AboutPlacement MeasureAboutPlacement(const TFrmAbout& Box, const TVOK_Form& Owner);
+AboutPlacement MeasureAboutPlacement(TFrmAbout& Box, const TVOK_Form& Owner);
 
 // The main window on a small sample with an About box of its own, as Help > About shows.
 class HelpAboutTest : public MainWindowTest {

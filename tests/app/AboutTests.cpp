@@ -196,10 +196,10 @@ TEST_F(AboutTest, ALinkClickOpensItsAddressAndTheBoxStaysOpen) {
   ShellOpenRecorder recorder;
   struct Click {
     const char* Name;
-    const TVOK_Control* Control;
+    TVOK_Control* Control;
     std::string Address;  // empty: a click there does nothing
   };
-  const TFrmAbout& box = *FBox;
+  TFrmAbout& box = *FBox;
   const Click clicks[] = {
       {"Label3", &box.Label3, TFrmAbout::ReadmeAddress()},
       {"Label5", &box.Label5, "https://www.mesa3d.org/"},

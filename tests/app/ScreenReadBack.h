@@ -64,7 +64,7 @@ bool HasFrame(const TVOK_Form& Form);
 bool WaitUntilPlaced(const TVOK_Form& Form);
 // Waits until a shown form is on the screen: mapped and told so by the window system (at
 // once where showing puts it there before it returns).
-bool WaitUntilExposed(const TVOK_Form& Form);
+bool WaitUntilExposed(TVOK_Form& Form);
 // Waits until the window system has taken a form whose state was set to minimised off the
 // screen (at once where it does so as it is asked, or where no window manager minimises).
 bool WaitUntilMinimised(const TVOK_Form& Form);
@@ -126,7 +126,7 @@ std::string PanelUnreadable();
 ::testing::AssertionResult PanelShowsBlack(TFrmMain& Window);
 // The panel's pixels as the screen shows them now, and a control's.
 Picture PanelPixels(TFrmMain& Window);
-Picture ControlPixels(const TVOK_Control& Control);
+Picture ControlPixels(TVOK_Control& Control);
 
 // A side of square videos the window fits its panel to exactly on this platform: Windows
 // makes no sizeable window narrower than its minimum tracking width.

@@ -45,6 +45,6 @@ std::optional<unsigned> ArmedInterval(const TVOK_Form& Owner, const TVOK_WindowT
 
 // A click of the left button on a shown control, as the user makes it: pressed and
 // released inside.
-void ClickAsTheUser(const TVOK_Control& Control);
+void ClickAsTheUser(TVOK_Control& Control);
 
 }  // namespace VOK_Tests

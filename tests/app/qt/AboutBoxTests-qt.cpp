@@ -49,7 +49,7 @@ QString PlainText(const QString& text) {
 // The shared fixture, with the box's Qt dialog.
 class AboutBoxTest : public AboutTest {
 protected:
-  QDialog* Box() const { return QtDialog(*FBox); }
+  QDialog* Box() { return QtDialog(*FBox); }
 };
 
 TEST_F(AboutBoxTest, IsAFixedSizeToolWindowWithOnlyACloseBox) {

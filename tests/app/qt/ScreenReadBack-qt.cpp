@@ -175,7 +175,7 @@ bool HasFrame(const TVOK_Form& Form) {
 
 bool WaitUntilPlaced(const TVOK_Form& Form) { return WaitUntilCentred(Form); }
 
-bool WaitUntilExposed(const TVOK_Form& Form) { return QTest::qWaitForWindowExposed(QtWidget(Form)); }
+bool WaitUntilExposed(TVOK_Form& Form) { return QTest::qWaitForWindowExposed(QtWidget(Form)); }
 
 // Qt calls a window minimised as soon as it asks the window manager, which unmaps it later:
 // until then, what is drawn may still land on the screen, and a restoring asked for in
@@ -418,7 +418,7 @@ std::string PanelUnreadable() { return {}; }
 Picture PanelPixels(TFrmMain& Window) { return GrabPanel(Window); }
 
 // The control as the X server shows it, drawn afresh first.
-Picture ControlPixels(const TVOK_Control& Control) {
+Picture ControlPixels(TVOK_Control& Control) {
   QWidget& widget = *QtWidget(Control);
   widget.repaint();
   const QWidget& window = *widget.window();

@@ -292,7 +292,7 @@ bool HasFrame(const TVOK_Form& Form) {
 bool WaitUntilPlaced(const TVOK_Form&) { return true; }
 
 // ShowWindow shows a window before it returns.
-bool WaitUntilExposed(const TVOK_Form&) { return true; }
+bool WaitUntilExposed(TVOK_Form&) { return true; }
 
 // ShowWindow minimises a window before it returns.
 bool WaitUntilMinimised(const TVOK_Form&) { return true; }
@@ -432,7 +432,7 @@ std::string PanelUnreadable() { return GLChildScreenUnreadable(); }
 
 Picture PanelPixels(TFrmMain& Window) { return GrabClientArea(HandleOf(*Window.OGLPanel())); }
 
-Picture ControlPixels(const TVOK_Control& Control) { return GrabClientArea(HandleOf(Control)); }
+Picture ControlPixels(TVOK_Control& Control) { return GrabClientArea(HandleOf(Control)); }
 
 ::testing::AssertionResult PanelShows(TFrmMain& Window, const Picture& Expected) {
   std::string difference;

@@ -128,6 +128,6 @@ std::optional<unsigned> ArmedInterval(const TVOK_Form&, const TVOK_WindowTimer& 
   return static_cast<unsigned>(timer.interval());
 }
 
-void ClickAsTheUser(const TVOK_Control& Control) { QTest::mouseClick(QtWidget(Control), Qt::LeftButton); }
+void ClickAsTheUser(TVOK_Control& Control) { QTest::mouseClick(QtWidget(Control), Qt::LeftButton); }
 
 }  // namespace VOK_Tests

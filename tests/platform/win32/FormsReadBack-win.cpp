@@ -170,7 +170,7 @@ std::optional<unsigned> ArmedInterval(const TVOK_Form& Owner, const TVOK_WindowT
   return ArmedTimerInterval(Timer.Interval());
 }
 
-void ClickAsTheUser(const TVOK_Control& Control) {
+void ClickAsTheUser(TVOK_Control& Control) {
   const HWND window = HandleOf(Control);
   char className[32] = {};
   GetClassNameA(window, className, sizeof className);

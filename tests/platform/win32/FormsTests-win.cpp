@@ -2,15 +2,16 @@
 // What only the class library's Win32 sibling has, through the real windows: geometry and
 // placement in device pixels, the controls' styles, fonts and colours as the system holds
 // them, the tooltip control, menu commands, the system's timers, the owner disabled by a
-// modal form, the message loop, the error box, the About picture from the program's
-// resources and the OpenGL surface. What every platform promises is tested in
-// FormsTests.cpp. Needs a display (tools/windows/test.sh gives one).
+// modal form, the message loop, the About picture from the program's resources and the
+// OpenGL surface. What every platform promises is tested in FormsTests.cpp; the
+// application's error box and window classes in ApplicationTests-win.cpp, the OpenGL
+// loader's refusals in GLLoaderTests-win.cpp. Needs a display (tools/windows/test.sh gives
+// one).
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -553,83 +554,6 @@ TEST_F(FormTest, ClosingAFormThatIsNotTheMainOneOnlyHidesIt) {
   EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
-// ----- The error box
-
-// Reads the message box from inside its own modal loop, then answers it.
-struct TBoxSeen {
-  bool Found = false;
-  std::string Caption;
-  std::string Text;
-  HWND Owner = nullptr;
-};
-
-// Where the timer below finds the record: a property of the application window.
-constexpr char kBoxSeenProperty[] = "VistrelTestBoxSeen";
-
-BOOL CALLBACK FindBox(HWND Window, LPARAM Seen) {
-  char className[32] = {};
-  GetClassNameA(Window, className, sizeof className);
-  if (std::string(className) != "#32770" || !IsWindowVisible(Window)) {
-    return TRUE;
-  }
-  auto& seen = *reinterpret_cast<TBoxSeen*>(Seen);
-  seen.Found = true;
-  seen.Caption = WindowText(Window);
-  char text[512] = {};
-  GetDlgItemTextA(Window, 0xFFFF, text, sizeof text);
-  seen.Text = text;
-  seen.Owner = GetWindow(Window, GW_OWNER);
-  PostMessageA(Window, WM_COMMAND, IDOK, 0);
-  return FALSE;
-}
-
-void CALLBACK LookForBox(HWND, UINT, UINT_PTR Id, DWORD) {
-  auto* seen = static_cast<TBoxSeen*>(GetPropA(VOK_ApplicationWindow(), kBoxSeenProperty));
-  if (seen == nullptr) {
-    return;
-  }
-  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(seen));
-  if (seen->Found) {
-    KillTimer(nullptr, Id);
-  }
-}
-
-TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenNoFormIsActive) {
-  TBoxSeen seen;
-  SetPropA(VOK_ApplicationWindow(), kBoxSeenProperty, &seen);
-  const std::string before = Application->Title();
-  Application->SetTitle("Vistrel");
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, LookForBox);
-  Application->ShowErrorMessage("Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv");
-  KillTimer(nullptr, timer);
-  Application->SetTitle(before);
-  RemovePropA(VOK_ApplicationWindow(), kBoxSeenProperty);
-  ASSERT_TRUE(seen.Found);
-  EXPECT_EQ(seen.Caption, "Vistrel");
-  EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
-  EXPECT_EQ(seen.Owner, VOK_ApplicationWindow());
-}
-
-// A second application object cannot register the program's window classes, which the
-// first holds: it is refused with the system's reason, and the first goes on.
-TEST(WindowsApplication, ASecondOneIsRefusedWithTheSystemsReasonAndTheFirstGoesOn) {
-  TVOK_Application* const first = Application;
-  const std::string prefix = "Cannot register the window class VistrelApplication: ";
-  try {
-    TVOK_Application second("second");
-    ADD_FAILURE() << "a second application was made";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
-    EXPECT_GT(message.size(), prefix.size());
-  }
-  EXPECT_EQ(Application, first);
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_Label label(form);
-  label.SetCaption("Shown");
-  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
-}
-
 // ----- The picture
 
 TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour) {
@@ -684,30 +608,7 @@ TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour
   EXPECT_EQ(differences, 0) << "first difference " << first;
 }
 
-// ----- The OpenGL surface and loader
-
-TEST(WindowsGLLoader, RefusesAMissingLibraryAndAMissingSurfaceOrContext) {
-  EXPECT_FALSE(LoadGLLibraries("NoSuchOpenGL.dll", "GLU32.dll"));
-  struct Case {
-    bool DC, Context;
-    const char* Text;
-  };
-  for (const Case& c : {Case{false, true, "Assertion failed: no device context to make current"},
-                        Case{true, false, "Assertion failed: no rendering context to make current"}}) {
-    // Stand-in handles: the loader refuses before it looks at them.
-    const auto dc = c.DC ? reinterpret_cast<TVOK_HDC>(GetDC(nullptr)) : nullptr;
-    const auto context = c.Context ? reinterpret_cast<TVOK_HGLRC>(std::intptr_t{1}) : nullptr;
-    try {
-      MakeGLContextCurrent(dc, context, true);
-      ADD_FAILURE() << "no refusal for " << c.Text;
-    } catch (const EGLLoaderAssertion& error) {
-      EXPECT_STREQ(error.what(), c.Text);
-    }
-    if (dc != nullptr) {
-      ReleaseDC(nullptr, reinterpret_cast<HDC>(dc));
-    }
-  }
-}
+// ----- The OpenGL surface
 
 TEST_F(FormTest, ThePanelsSurfaceTakesThePixelFormatAContextAndEveryEntryPoint) {
   TVOK_OpenGLPanel panel(*FForm);

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/VOK_ByteStream.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/win32/WindowsTempFolder-win.h"
 #include "tools/ogvmaker/OgvMaker.h"
 #include "video/VOK_TheoraVideo.h"
 #include "video/VOK_Utils.h"
@@ -24,10 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ogvmaker::OgvParams SmallSpec() { return ogvmaker::OgvParams{.FrameWidth = 64, .FrameHeight = 48, .Frames = 4}; }
-
-// The videos folder beside an executable in a temporary folder holds the test files.
-class WindowsVideoManagerTest : public ::testing::Test {
+// The videos folder beside an executable in a fresh folder under %TEMP% (a path with a drive
+// letter, removed afterwards) holds the test files.
+class WindowsVideoManagerTest : public ::testing::Test, protected WindowsTempFolder {
 protected:
   void SetUp() override {
     VOK_Utils_InitializationFrom(FPath + "vistrel.exe");
@@ -43,11 +42,6 @@ protected:
     CountFramesOnOpen = false;
     VOK_Utils_Initialization();
   }
-
-  // A fresh folder under %TEMP% (a path with a drive letter), removed afterwards.
-  const TempFolder FTemp{"vistrel-windows"};
-  const fs::path FFolder = FTemp.Path();
-  const std::string FPath = FFolder.string() + "\\";  // FFolder with a trailing backslash
 };
 
 TEST_F(WindowsVideoManagerTest, ARelativeNameOpensInTheVideosFolderWithTheOgvExtension) {
