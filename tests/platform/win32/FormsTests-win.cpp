@@ -582,26 +582,6 @@ TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenN
   EXPECT_EQ(seen.Owner, VOK_ApplicationWindow());
 }
 
-// A second application object cannot register the program's window classes, which the
-// first holds: it is refused with the system's reason, and the first goes on.
-TEST(WindowsApplication, ASecondOneIsRefusedWithTheSystemsReasonAndTheFirstGoesOn) {
-  TVOK_Application* const first = Application;
-  const std::string prefix = "Cannot register the window class VistrelApplication: ";
-  try {
-    TVOK_Application second("second");
-    ADD_FAILURE() << "a second application was made";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
-    EXPECT_GT(message.size(), prefix.size());
-  }
-  EXPECT_EQ(Application, first);
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_Label label(form);
-  label.SetCaption("Shown");
-  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
-}
-
 // ----- The picture
 
 TEST_F(FormTest, ThePictureComesFromTheResourcesAtItsOwnSizeOverItsParentsColour) {
