@@ -446,7 +446,8 @@ constexpr unsigned SystemTimerInterval(unsigned Milliseconds) {
 // runs, modal ones included, never inside another handler. Enabled from creation. It fires
 // every ArmedTimerInterval(Interval()) milliseconds while it is enabled (behind a modal loop
 // of the system, at SystemTimerInterval(Interval())); Interval() stays what was set, and an
-// interval of 0 keeps an enabled timer from firing.
+// interval of 0 keeps an enabled timer from firing. Switching a timer to the state it has
+// changes nothing: an enabled timer enabled again runs on as it ran, and is not restarted.
 class TVOK_WindowTimer : public TVOK_Object {
 public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);
