@@ -23,10 +23,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsRules.h"
+#include "platform/VOK_FormsTypes.h"
 
+// The components (VOK_Forms.h), which the natives are made for.
 class TVOK_Application;
+class TVOK_Bevel;
+class TVOK_Button;
+class TVOK_Container;
+class TVOK_Form;
+class TVOK_Image;
+class TVOK_Label;
+class TVOK_MainMenu;
+class TVOK_MenuItem;
+class TVOK_OpenDialog;
+class TVOK_OpenGLPanel;
+class TVOK_Panel;
+class TVOK_ProgressBar;
+class TVOK_WindowTimer;
 
 // The platform's own part of a native: its widgets or window handles, what its events need.
 // Only declared here; each platform defines it once, and reaches it from any native of its
@@ -140,7 +154,7 @@ public:
   virtual void SetNormalPlacement(const TVOK_Placement& Placement) = 0;
   // Gives the normal placement what Rule makes of it now, and again once the frame is
   // known where it is not yet.
-  virtual void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) = 0;
+  virtual void FitNormalPlacement(const TVOK_PlacementRule& Rule) = 0;
   virtual TVOK_Rect WorkArea() const = 0;
   virtual void SetCentredOnDesktop(bool Centred) = 0;
   virtual void Show() = 0;

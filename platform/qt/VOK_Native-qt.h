@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsNative.h"
 
 class QMenu;
