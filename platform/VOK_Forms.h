@@ -95,8 +95,8 @@ public:
 
 protected:
   // The native is the concrete component's, which holds it; it is gone by the time this
-  // destructor runs.
-  explicit TVOK_Control(TVOK_ControlNative& Native) : FControlNative(Native) {}
+  // destructor runs. The control binds itself to it.
+  explicit TVOK_Control(TVOK_ControlNative& Native);
 
 private:
   TVOK_ControlNative& FControlNative;

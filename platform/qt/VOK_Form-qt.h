@@ -26,7 +26,7 @@ class TQtFormNative final : public QObject, public TQtControl<TVOK_FormNative> {
 public:
   // ----- The window (VOK_Form-qt.cpp)
 
-  TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style);
+  explicit TQtFormNative(TVOK_BorderStyle Style);
   ~TQtFormNative() override;
 
   QMainWindow* MainWindow() const { return FMainWindow; }
@@ -73,8 +73,10 @@ private:
     QDialog* Dialog = nullptr;
   };
   static TWindow MakeWindow(TVOK_BorderStyle Style);
-  TQtFormNative(TVOK_Form& Form, const TWindow& Window);
+  explicit TQtFormNative(const TWindow& Window);
 
+  // Runs the bound form's OnResize.
+  void Resized();
   bool WindowEvent(QEvent& Event);
   void KeepFromMinimising(Qt::WindowState State);
   void FocusFirstButton();
@@ -109,7 +111,6 @@ private:
   void TakeRestoredPlacement();
   void KeepRestoredPlacement();
 
-  TVOK_Form& FForm;
   QMainWindow* FMainWindow = nullptr;  // the window, or null
   QDialog* FDialog = nullptr;          // the window, or null
   bool FCentredOnDesktop = false;

@@ -70,6 +70,9 @@ QWidget& ParentClient(const TVOK_Container& Parent);
 // application object's QApplication.
 void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender);
 
+// Runs the OnClick of the control Native is bound to, once it is bound.
+void ReportClick(const TVOK_ControlNative& Native);
+
 // A control's widget, and the calls every kind of control makes on it: its bounds, its
 // visibility, its tooltip, font, colour and cursor, and its clicks (a left press and
 // release both on it). The widget belongs to its parent's, or is a form's window; it goes
@@ -84,8 +87,8 @@ public:
   QWidget* Widget() const { return FWidget; }
   QWidget* Client() const { return FClient; }
 
-  // Reports the widget's clicks to Control's OnClick.
-  void ReportClicks(TVOK_Control& Control);
+  // Reports the widget's clicks to the OnClick of the control Native is bound to.
+  void ReportClicks(const TVOK_ControlNative& Native);
 
   TVOK_Rect Bounds() const;
   void SetBounds(const TVOK_Rect& Bounds);
@@ -103,7 +106,7 @@ protected:
 private:
   QPointer<QWidget> FWidget;
   QPointer<QWidget> FClient;
-  TVOK_Control* FControl = nullptr;
+  const TVOK_ControlNative* FNative = nullptr;
   bool FLeftPressed = false;
 };
 

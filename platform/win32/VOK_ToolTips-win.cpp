@@ -21,8 +21,8 @@ constexpr int kToolTipMaxWidth = 2000;  // device pixels; lets the tooltip break
 // The hint a control shows: its own, or the nearest one up its parents.
 std::string EffectiveHint(const TWin32ControlNative& Native) {
   for (const TWin32ControlNative* native = &Native; native != nullptr; native = native->Parent) {
-    if (native->Control != nullptr && !native->Control->Hint().empty()) {
-      return native->Control->Hint();
+    if (native->Control() != nullptr && !native->Control()->Hint().empty()) {
+      return native->Control()->Hint();
     }
   }
   return std::string();

@@ -10,22 +10,21 @@
 
 namespace VOK_Win32 {
 
-TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, HWND Owner)
-    : TLoopTimer(Loop, Owner), FTimer(Timer) {}
+TWin32WindowTimerNative::TWin32WindowTimerNative(TMessageLoop& Loop, HWND Owner) : TLoopTimer(Loop, Owner) {}
 
 TWin32WindowTimerNative::~TWin32WindowTimerNative() = default;
 
 void TWin32WindowTimerNative::Fired() {
-  if (Application != nullptr) {
-    Application->DispatchTimer(FTimer.OnTimer, &FTimer);
+  TVOK_WindowTimer* timer = BoundTimer();
+  if (Application != nullptr && timer != nullptr) {
+    Application->DispatchTimer(timer->OnTimer, timer);
   }
 }
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
-  return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(Timer, VOK_ApplicationLoop(),
-                                                              VOK_WindowHandle(Owner));
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_Form& Owner) {
+  return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(VOK_ApplicationLoop(), VOK_WindowHandle(Owner));
 }
 
 VOK_Win32::TLoopTimer& VOK_TimerNative(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }
