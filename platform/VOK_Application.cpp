@@ -5,19 +5,36 @@
 // and the message loop.
 #include "platform/VOK_Application.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/VOK_FormsNative.h"
 
 TVOK_Application* Application = nullptr;
 
-TVOK_Application::TVOK_Application(const char* ProgramName)
-    : FNative(VOK_MakeApplicationNative(*this, ProgramName)) {
+namespace {
+
+// The application's native for Owner, made only while there is no application object: the
+// platform's application (Qt's, or the program's window classes on Windows) is one.
+std::unique_ptr<TVOK_ApplicationNative> MakeTheOneNative(TVOK_Application& Owner, const char* ProgramName) {
+  if (Application != nullptr) {
+    throw std::logic_error("There is an application object already: a program has only one");
+  }
+  return VOK_MakeApplicationNative(Owner, ProgramName);
+}
+
+}  // namespace
+
+TVOK_Application::TVOK_Application(const char* ProgramName) : FNative(MakeTheOneNative(*this, ProgramName)) {
   FTitle = FNative->DefaultTitle();
   Application = this;
 }
 
-TVOK_Application::~TVOK_Application() { Application = nullptr; }
+TVOK_Application::~TVOK_Application() {
+  if (Application == this) {
+    Application = nullptr;
+  }
+}
 
 void TVOK_Application::SetTitle(const std::string& Title) { FTitle = Title; }
 

@@ -21,7 +21,8 @@ public:
 
   // Sets up the platform's application (on Qt, its application object; the program
   // reads no command line, so only the program name is handed on) and the application
-  // icon.
+  // icon. There is one application object at a time: while one exists, another is refused
+  // with std::logic_error before anything of the platform's is made.
   explicit TVOK_Application(const char* ProgramName);
   ~TVOK_Application();
 

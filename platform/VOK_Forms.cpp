@@ -17,14 +17,14 @@
 
 namespace {
 
-// Gives back Component, which is being made, once the application object is known to exist:
+// Gives back what a native is made from, once the application object is known to exist:
 // the platform makes natives (VOK_Make…Native) only inside it.
-template <class TComponent>
-TComponent& InsideApplication(TComponent& Component) {
+template <class TArgument>
+TArgument& InsideApplication(TArgument& Argument) {
   if (Application == nullptr) {
     throw std::logic_error("The class library's components are made inside the application object");
   }
-  return Component;
+  return Argument;
 }
 
 struct TFormList {
@@ -45,6 +45,8 @@ TVOK_Form* VOK_MainForm() { return FormList().MainForm; }
 
 // ---------------------------------------------------------------------------------------
 // TVOK_Control
+
+TVOK_Control::TVOK_Control(TVOK_ControlNative& Native) : FControlNative(Native) { FControlNative.Bind(*this); }
 
 TVOK_Control::~TVOK_Control() = default;
 
@@ -81,8 +83,7 @@ int TVOK_Container::ClientHeight() const { return FContainerNative.ClientSize().
 // ---------------------------------------------------------------------------------------
 // TVOK_Panel, TVOK_OpenGLPanel
 
-TVOK_Panel::TVOK_Panel(TVOK_Container& Parent)
-    : TVOK_Panel(VOK_MakePanelNative(InsideApplication(*this), Parent)) {}
+TVOK_Panel::TVOK_Panel(TVOK_Container& Parent) : TVOK_Panel(VOK_MakePanelNative(InsideApplication(Parent))) {}
 
 TVOK_Panel::TVOK_Panel(std::unique_ptr<TVOK_ContainerNative> Native)
     : TVOK_Container(*Native), FNative(std::move(Native)) {}
@@ -90,10 +91,12 @@ TVOK_Panel::TVOK_Panel(std::unique_ptr<TVOK_ContainerNative> Native)
 TVOK_Panel::~TVOK_Panel() = default;
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(TVOK_Container& Parent)
-    : TVOK_OpenGLPanel(VOK_MakeOpenGLPanelNative(InsideApplication(*this), Parent)) {}
+    : TVOK_OpenGLPanel(VOK_MakeOpenGLPanelNative(InsideApplication(Parent))) {}
 
 TVOK_OpenGLPanel::TVOK_OpenGLPanel(std::unique_ptr<TVOK_OpenGLPanelNative> Native)
-    : TVOK_Container(*Native), FNative(std::move(Native)) {}
+    : TVOK_Container(*Native), FNative(std::move(Native)) {
+  FNative->Bind(*this);
+}
 
 TVOK_OpenGLPanel::~TVOK_OpenGLPanel() = default;
 
@@ -108,8 +111,7 @@ bool TVOK_OpenGLPanel::ShownSettled() const { return FNative->ShownSettled(); }
 // ---------------------------------------------------------------------------------------
 // TVOK_Label
 
-TVOK_Label::TVOK_Label(TVOK_Container& Parent)
-    : TVOK_Label(VOK_MakeLabelNative(InsideApplication(*this), Parent)) {}
+TVOK_Label::TVOK_Label(TVOK_Container& Parent) : TVOK_Label(VOK_MakeLabelNative(InsideApplication(Parent))) {}
 
 TVOK_Label::TVOK_Label(std::unique_ptr<TVOK_LabelNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -131,7 +133,7 @@ void TVOK_Label::SetAutoSize(bool AutoSize) { FNative->SetAutoSize(AutoSize); }
 // TVOK_ProgressBar
 
 TVOK_ProgressBar::TVOK_ProgressBar(TVOK_Container& Parent)
-    : TVOK_ProgressBar(VOK_MakeProgressBarNative(InsideApplication(*this), Parent)) {}
+    : TVOK_ProgressBar(VOK_MakeProgressBarNative(InsideApplication(Parent))) {}
 
 // A new bar runs from 0 to 100 and stands at 0.
 TVOK_ProgressBar::TVOK_ProgressBar(std::unique_ptr<TVOK_ProgressBarNative> Native)
@@ -163,16 +165,14 @@ void TVOK_ProgressBar::SetPosition(std::int32_t Position) {
 // ---------------------------------------------------------------------------------------
 // TVOK_Bevel, TVOK_Image
 
-TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent)
-    : TVOK_Bevel(VOK_MakeBevelNative(InsideApplication(*this), Parent)) {}
+TVOK_Bevel::TVOK_Bevel(TVOK_Container& Parent) : TVOK_Bevel(VOK_MakeBevelNative(InsideApplication(Parent))) {}
 
 TVOK_Bevel::TVOK_Bevel(std::unique_ptr<TVOK_ControlNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
 
 TVOK_Bevel::~TVOK_Bevel() = default;
 
-TVOK_Image::TVOK_Image(TVOK_Container& Parent)
-    : TVOK_Image(VOK_MakeImageNative(InsideApplication(*this), Parent)) {}
+TVOK_Image::TVOK_Image(TVOK_Container& Parent) : TVOK_Image(VOK_MakeImageNative(InsideApplication(Parent))) {}
 
 TVOK_Image::TVOK_Image(std::unique_ptr<TVOK_ImageNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -184,8 +184,7 @@ bool TVOK_Image::LoadPicture(const std::string& Name) { return FNative->LoadPict
 // ---------------------------------------------------------------------------------------
 // TVOK_Button
 
-TVOK_Button::TVOK_Button(TVOK_Container& Parent)
-    : TVOK_Button(VOK_MakeButtonNative(InsideApplication(*this), Parent)) {}
+TVOK_Button::TVOK_Button(TVOK_Container& Parent) : TVOK_Button(VOK_MakeButtonNative(InsideApplication(Parent))) {}
 
 TVOK_Button::TVOK_Button(std::unique_ptr<TVOK_ButtonNative> Native)
     : TVOK_Control(*Native), FNative(std::move(Native)) {}
@@ -207,10 +206,11 @@ void TVOK_Button::Click() { FNative->Click(); }
 // TVOK_Form
 
 TVOK_Form::TVOK_Form(TVOK_BorderStyle BorderStyle)
-    : TVOK_Form(VOK_MakeFormNative(InsideApplication(*this), BorderStyle)) {}
+    : TVOK_Form(VOK_MakeFormNative(InsideApplication(BorderStyle))) {}
 
 TVOK_Form::TVOK_Form(std::unique_ptr<TVOK_FormNative> Native)
     : TVOK_Container(*Native), FNative(std::move(Native)) {
+  FNative->Bind(*this);
   TFormList& list = FormList();
   list.Forms.push_back(this);
   if (list.MainForm == nullptr) {
@@ -280,16 +280,19 @@ void TVOK_Form::Created() { Application->Dispatch(OnCreate, this); }
 // ---------------------------------------------------------------------------------------
 // TVOK_MainMenu, TVOK_MenuItem
 
-TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner)
-    : FNative(VOK_MakeMainMenuNative(InsideApplication(*this), Owner)) {}
+TVOK_MainMenu::TVOK_MainMenu(TVOK_Form& Owner) : FNative(VOK_MakeMainMenuNative(InsideApplication(Owner))) {}
 
 TVOK_MainMenu::~TVOK_MainMenu() = default;
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MainMenu& Menu, const std::string& Caption)
-    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(*this), Menu, Caption)) {}
+    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(Menu), Caption)) {
+  FNative->Bind(*this);
+}
 
 TVOK_MenuItem::TVOK_MenuItem(TVOK_MenuItem& Parent, const std::string& Caption)
-    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(*this), Parent, Caption)) {}
+    : FCaption(Caption), FNative(VOK_MakeMenuItemNative(InsideApplication(Parent), Caption)) {
+  FNative->Bind(*this);
+}
 
 TVOK_MenuItem::~TVOK_MenuItem() = default;
 
@@ -299,7 +302,8 @@ void TVOK_MenuItem::Click() { FNative->Click(); }
 // TVOK_WindowTimer
 
 TVOK_WindowTimer::TVOK_WindowTimer(TVOK_Form& Owner)
-    : FInterval(kWindowTimerDefaultInterval), FNative(VOK_MakeWindowTimerNative(InsideApplication(*this), Owner)) {
+    : FInterval(kWindowTimerDefaultInterval), FNative(VOK_MakeWindowTimerNative(InsideApplication(Owner))) {
+  FNative->Bind(*this);
   Arm();
 }
 
@@ -329,8 +333,7 @@ void TVOK_WindowTimer::Arm() {
 // ---------------------------------------------------------------------------------------
 // TVOK_OpenDialog
 
-TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner)
-    : FNative(VOK_MakeOpenDialogNative(InsideApplication(*this), Owner)) {}
+TVOK_OpenDialog::TVOK_OpenDialog(TVOK_Form& Owner) : FNative(VOK_MakeOpenDialogNative(InsideApplication(Owner))) {}
 
 TVOK_OpenDialog::~TVOK_OpenDialog() = default;
 

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/VOK_FormsTypes.h"
+
 class TVOK_Container;
 class TVOK_Form;
 class TVOK_MenuItem;
@@ -54,48 +56,6 @@ public:
 };
 
 using TVOK_NotifyEvent = std::function<void(TVOK_Object* Sender)>;
-
-struct TVOK_Point {
-  int X = 0;
-  int Y = 0;
-  friend bool operator==(const TVOK_Point&, const TVOK_Point&) = default;
-};
-
-struct TVOK_Size {
-  int Width = 0;
-  int Height = 0;
-  friend bool operator==(const TVOK_Size&, const TVOK_Size&) = default;
-};
-
-struct TVOK_Rect {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  friend bool operator==(const TVOK_Rect&, const TVOK_Rect&) = default;
-};
-
-// A form's normal placement: its outer top-left corner and its client size.
-struct TVOK_Placement {
-  TVOK_Point Position;
-  TVOK_Size Client;
-  friend bool operator==(const TVOK_Placement&, const TVOK_Placement&) = default;
-};
-
-// The system colours the layouts name, and the two fixed ones.
-enum class TVOK_Color { Black, Blue, BtnFace, BtnHighlight, WindowText };
-
-enum class TVOK_Cursor { Default, HandPoint };
-
-// A control's font: a family name and a character height in pixels at 96 dots per inch,
-// as the layouts give them (a negative height, the character height without the internal
-// leading, as Windows takes it).
-struct TVOK_Font {
-  std::string Name = "MS Sans Serif";
-  int Height = -11;
-  bool Bold = false;
-  TVOK_Color Color = TVOK_Color::WindowText;
-};
 
 // ---------------------------------------------------------------------------------------
 // Controls
@@ -135,8 +95,8 @@ public:
 
 protected:
   // The native is the concrete component's, which holds it; it is gone by the time this
-  // destructor runs.
-  explicit TVOK_Control(TVOK_ControlNative& Native) : FControlNative(Native) {}
+  // destructor runs. The control binds itself to it.
+  explicit TVOK_Control(TVOK_ControlNative& Native);
 
 private:
   TVOK_ControlNative& FControlNative;
@@ -196,9 +156,6 @@ private:
   explicit TVOK_OpenGLPanel(std::unique_ptr<TVOK_OpenGLPanelNative> Native);
   std::unique_ptr<TVOK_OpenGLPanelNative> FNative;
 };
-
-enum class TVOK_Alignment { LeftJustify, RightJustify };
-enum class TVOK_TextLayout { Top, Center };
 
 // A line of text. With AutoSize (the default) it takes the size of its caption, and a
 // right-justified label keeps its right edge when it does.
@@ -295,15 +252,6 @@ private:
 // ---------------------------------------------------------------------------------------
 // Forms
 
-enum class TVOK_BorderStyle {
-  Sizeable,    // a main window: caption, system menu, minimise and maximise boxes
-  ToolWindow,  // a small caption that holds only a close box; not resizable
-};
-
-enum class TVOK_WindowState { Normal, Minimized, Maximized };
-
-enum class TVOK_ModalResult { None, Cancel };
-
 // A top-level window. The first form created while there is none is the application's
 // main form (VOK_MainForm): closing it ends the message loop.
 class TVOK_Form : public TVOK_Container {
@@ -336,8 +284,7 @@ public:
   // Gives the normal placement (SetNormalPlacement) what Rule makes of the normal outer
   // frame, the normal client size and the work area. A window that no window manager has
   // framed yet, whose frame is not known, is given it again once it is framed.
-  using TVOK_PlacementRule =
-      std::function<TVOK_Placement(const TVOK_Rect& Bounds, TVOK_Size Client, const TVOK_Rect& WorkArea)>;
+  using TVOK_PlacementRule = ::TVOK_PlacementRule;
   void FitNormalPlacement(const TVOK_PlacementRule& Rule);
 
   // The work area of the screen the window is on: the desktop less its panels and task
@@ -446,7 +393,8 @@ constexpr unsigned SystemTimerInterval(unsigned Milliseconds) {
 // runs, modal ones included, never inside another handler. Enabled from creation. It fires
 // every ArmedTimerInterval(Interval()) milliseconds while it is enabled (behind a modal loop
 // of the system, at SystemTimerInterval(Interval())); Interval() stays what was set, and an
-// interval of 0 keeps an enabled timer from firing.
+// interval of 0 keeps an enabled timer from firing. Switching a timer to the state it has
+// changes nothing: an enabled timer enabled again runs on as it ran, and is not restarted.
 class TVOK_WindowTimer : public TVOK_Object {
 public:
   explicit TVOK_WindowTimer(TVOK_Form& Owner);

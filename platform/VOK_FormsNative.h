@@ -11,11 +11,15 @@
 // armed, a hint already broken into lines), and keeps no state of the component that the
 // members can keep themselves.
 //
-// A native is made while its component is being built, and is given it: it keeps the
-// reference and reports the platform's events to the component's handlers through the
-// application's policy (Application->Dispatch, DispatchTimer for a timer). It reports none
-// before the component's constructor has returned (what the system sends while the native
-// makes its window it handles itself), and none after the component's destructor has begun.
+// A native is made before its component is built, and is not given it: the component binds
+// itself to its native (Bind) in the body of the constructor of each class whose members the
+// native uses (TVOK_Control's for its OnClick and hint; TVOK_OpenGLPanel's, TVOK_Form's,
+// TVOK_MenuItem's and TVOK_WindowTimer's for their own), once that class is built. From then
+// on the native reports the platform's events to the component's handlers through the
+// application's policy (Application->Dispatch, DispatchTimer for a timer); before, its Bound…
+// is null, and what the system sends while the native makes its window the native handles
+// itself. A native that the system may still send events while it goes unbinds its control
+// first (Unbind).
 
 #include <cstdint>
 #include <memory>
@@ -23,10 +27,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsRules.h"
+#include "platform/VOK_FormsTypes.h"
 
+// The components (VOK_Forms.h) that natives are made for or bound to.
 class TVOK_Application;
+class TVOK_Control;
+class TVOK_Container;
+class TVOK_Form;
+class TVOK_MainMenu;
+class TVOK_MenuItem;
+class TVOK_OpenGLPanel;
+class TVOK_WindowTimer;
 
 // The platform's own part of a native: its widgets or window handles, what its events need.
 // Only declared here; each platform defines it once, and reaches it from any native of its
@@ -65,6 +77,12 @@ public:
 // (VOK_HintLines; none for an empty hint), its font, colour and cursor.
 class TVOK_ControlNative : public TVOK_Native {
 public:
+  // The control whose OnClick the native runs and whose hint it reads; null until
+  // TVOK_Control's constructor binds it, and after Unbind.
+  void Bind(TVOK_Control& Control) { FControl = &Control; }
+  void Unbind() { FControl = nullptr; }
+  TVOK_Control* BoundControl() const { return FControl; }
+
   virtual TVOK_Rect Bounds() const = 0;
   virtual void SetBounds(const TVOK_Rect& Bounds) = 0;
   virtual bool Visible() const = 0;
@@ -73,6 +91,9 @@ public:
   virtual void SetFont(const TVOK_Font& Font) = 0;
   virtual void SetColor(TVOK_Color Color) = 0;
   virtual void SetCursor(TVOK_Cursor Cursor) = 0;
+
+private:
+  TVOK_Control* FControl = nullptr;
 };
 
 // A form or a panel: the size of the area its controls go into.
@@ -84,10 +105,19 @@ public:
 // The panel OpenGL draws into (see TVOK_OpenGLPanel).
 class TVOK_OpenGLPanelNative : public TVOK_ContainerNative {
 public:
+  // The panel whose OnPaint the native runs; null until TVOK_OpenGLPanel's constructor
+  // binds it.
+  using TVOK_ContainerNative::Bind;
+  void Bind(TVOK_OpenGLPanel& Panel) { FPanel = &Panel; }
+  TVOK_OpenGLPanel* BoundPanel() const { return FPanel; }
+
   // The panel's size in device pixels.
   virtual TVOK_Size PixelSize() const = 0;
   virtual bool OnScreen() const = 0;
   virtual bool ShownSettled() const = 0;
+
+private:
+  TVOK_OpenGLPanel* FPanel = nullptr;
 };
 
 // A label's text, shown as it stands (no markup, no accelerator), and its layout. With
@@ -129,6 +159,12 @@ public:
 // A top-level window (see TVOK_Form for what each call means).
 class TVOK_FormNative : public TVOK_ContainerNative {
 public:
+  // The form whose OnResize the native runs and whose ModalResult a modal showing waits
+  // for; null until TVOK_Form's constructor binds it.
+  using TVOK_ContainerNative::Bind;
+  void Bind(TVOK_Form& Form) { FForm = &Form; }
+  TVOK_Form* BoundForm() const { return FForm; }
+
   virtual void SetCaption(const std::string& Caption) = 0;
   // Moves the outer top-left corner, keeping the size.
   virtual void MoveTo(TVOK_Point Position) = 0;
@@ -140,7 +176,7 @@ public:
   virtual void SetNormalPlacement(const TVOK_Placement& Placement) = 0;
   // Gives the normal placement what Rule makes of it now, and again once the frame is
   // known where it is not yet.
-  virtual void FitNormalPlacement(const TVOK_Form::TVOK_PlacementRule& Rule) = 0;
+  virtual void FitNormalPlacement(const TVOK_PlacementRule& Rule) = 0;
   virtual TVOK_Rect WorkArea() const = 0;
   virtual void SetCentredOnDesktop(bool Centred) = 0;
   virtual void Show() = 0;
@@ -150,6 +186,9 @@ public:
   virtual void ShowModal() = 0;
   // The form's ModalResult() has been set to other than None: a modal showing ends.
   virtual void EndModal() = 0;
+
+private:
+  TVOK_Form* FForm = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -160,17 +199,32 @@ class TVOK_MainMenuNative : public TVOK_Native {};
 // An item of the menu bar or of a drop-down menu ("-" makes a separator).
 class TVOK_MenuItemNative : public TVOK_Native {
 public:
+  // The item whose OnClick the native runs; null until TVOK_MenuItem's constructor binds it.
+  void Bind(TVOK_MenuItem& Item) { FItem = &Item; }
+  TVOK_MenuItem* BoundItem() const { return FItem; }
+
   // Chooses the item as the user would: its OnClick runs through the platform's event.
   virtual void Click() = 0;
+
+private:
+  TVOK_MenuItem* FItem = nullptr;
 };
 
 // A window timer's native only runs or stops: its interval and its switch, and the rule
 // that arms them (ArmedTimerInterval), are the shared member's.
 class TVOK_WindowTimerNative : public TVOK_Native {
 public:
+  // The timer whose OnTimer the native runs; null until TVOK_WindowTimer's constructor
+  // binds it.
+  void Bind(TVOK_WindowTimer& Timer) { FTimer = &Timer; }
+  TVOK_WindowTimer* BoundTimer() const { return FTimer; }
+
   // Fires every Milliseconds (at least kWindowTimerMinimumInterval) from now on.
   virtual void Run(unsigned Milliseconds) = 0;
   virtual void Stop() = 0;
+
+private:
+  TVOK_WindowTimer* FTimer = nullptr;
 };
 
 // An open dialog's file types (VOK_FileFilters), the folder it opens in, and its showing.
@@ -185,26 +239,25 @@ public:
 // ---------------------------------------------------------------------------------------
 // The factory and the application
 
-// The platform's factory: the native of each kind for the component given, inside Parent (or
-// for Owner). Each is defined by the platform beside its native; the shared constructors call
-// them inside the application object only. A form's native is made before the form is listed
-// (VOK_AllForms): while the first one is made, VOK_MainForm() is still null.
-std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle);
-std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent);
-std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel, TVOK_Container& Parent);
-std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent);
-std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent);
-std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent);
-std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent);
-std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent);
-std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& Menu, TVOK_Form& Owner);
+// The platform's factory: the native of each kind, inside Parent (or for Owner), before its
+// component is built (the component binds itself to it). Each is defined by the platform
+// beside its native; the shared constructors call them inside the application object only.
+// A form's native is made before the form is listed (VOK_AllForms): while the first one is
+// made, VOK_MainForm() is still null.
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_BorderStyle BorderStyle);
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Container& Parent);
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_Form& Owner);
 // A top-level item of Menu, and an item of Parent's drop-down menu.
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                            const std::string& Caption);
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                            const std::string& Caption);
-std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner);
-std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& Dialog, TVOK_Form& Owner);
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu, const std::string& Caption);
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Parent, const std::string& Caption);
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_Form& Owner);
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_Form& Owner);
 
 // The platform's application (on Qt, its application object; on Windows, the hidden
 // application window and what the message loops share).

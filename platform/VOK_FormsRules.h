@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/VOK_Forms.h"
+#include "platform/VOK_FormsTypes.h"
 
 // ----- Progress bar
 

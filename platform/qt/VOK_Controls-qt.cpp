@@ -18,15 +18,15 @@
 
 using VOK_Qt::FromUtf8;
 using VOK_Qt::ParentClient;
-using VOK_Qt::RunHandler;
+using VOK_Qt::ReportClick;
 
 namespace {
 
 // A panel's widget, whose client area is the widget itself.
 class TQtPanelNative final : public TQtControl<TVOK_ContainerNative> {
 public:
-  TQtPanelNative(TVOK_Panel& Panel, QWidget& Parent) : TQtControl(new QWidget(&Parent)) {
-    FWidget.ReportClicks(Panel);
+  explicit TQtPanelNative(QWidget& Parent) : TQtControl(new QWidget(&Parent)) {
+    FWidget.ReportClicks(*this);
     Widget()->show();
   }
 
@@ -37,8 +37,8 @@ public:
 // library's rule (VOK_AutoSizedBounds).
 class TQtLabelNative final : public TQtControl<TVOK_LabelNative> {
 public:
-  TQtLabelNative(TVOK_Label& Label, QWidget& Parent) : TQtControl(new QLabel(&Parent)) {
-    FWidget.ReportClicks(Label);
+  explicit TQtLabelNative(QWidget& Parent) : TQtControl(new QLabel(&Parent)) {
+    FWidget.ReportClicks(*this);
     TextLabel().setTextFormat(Qt::PlainText);
     TextLabel().setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TextLabel().show();
@@ -100,8 +100,8 @@ private:
 // an empty range.
 class TQtProgressBarNative final : public TQtControl<TVOK_ProgressBarNative> {
 public:
-  TQtProgressBarNative(TVOK_ProgressBar& Bar, QWidget& Parent) : TQtControl(new QProgressBar(&Parent)) {
-    FWidget.ReportClicks(Bar);
+  explicit TQtProgressBarNative(QWidget& Parent) : TQtControl(new QProgressBar(&Parent)) {
+    FWidget.ReportClicks(*this);
     ProgressBar().setTextVisible(false);
     ProgressBar().show();
   }
@@ -117,8 +117,8 @@ public:
 
 class TQtBevelNative final : public TQtControl<TVOK_ControlNative> {
 public:
-  TQtBevelNative(TVOK_Bevel& Bevel, QWidget& Parent) : TQtControl(new QFrame(&Parent)) {
-    FWidget.ReportClicks(Bevel);
+  explicit TQtBevelNative(QWidget& Parent) : TQtControl(new QFrame(&Parent)) {
+    FWidget.ReportClicks(*this);
     auto& frame = *static_cast<QFrame*>(Widget());
     frame.setFrameShape(QFrame::HLine);
     frame.setFrameShadow(QFrame::Sunken);
@@ -128,8 +128,8 @@ public:
 
 class TQtImageNative final : public TQtControl<TVOK_ImageNative> {
 public:
-  TQtImageNative(TVOK_Image& Image, QWidget& Parent) : TQtControl(new QLabel(&Parent)) {
-    FWidget.ReportClicks(Image);
+  explicit TQtImageNative(QWidget& Parent) : TQtControl(new QLabel(&Parent)) {
+    FWidget.ReportClicks(*this);
     Widget()->show();
   }
 
@@ -148,11 +148,11 @@ public:
 
 class TQtButtonNative final : public TQtControl<TVOK_ButtonNative> {
 public:
-  TQtButtonNative(TVOK_Button& Button, QWidget& Parent) : TQtControl(new QPushButton(&Parent)) {
+  explicit TQtButtonNative(QWidget& Parent) : TQtControl(new QPushButton(&Parent)) {
     QPushButton& button = PushButton();
     button.setAutoDefault(false);
     button.setDefault(false);
-    QObject::connect(&button, &QPushButton::clicked, &button, [&Button] { RunHandler(Button.OnClick, &Button); });
+    QObject::connect(&button, &QPushButton::clicked, &button, [this] { ReportClick(*this); });
     button.show();
   }
 
@@ -177,28 +177,28 @@ public:
 // ---------------------------------------------------------------------------------------
 // The factory's controls
 
-std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent) {
-  return std::make_unique<TQtPanelNative>(Panel, ParentClient(Parent));
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtPanelNative>(ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent) {
-  return std::make_unique<TQtLabelNative>(Label, ParentClient(Parent));
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtLabelNative>(ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent) {
-  return std::make_unique<TQtProgressBarNative>(Bar, ParentClient(Parent));
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtProgressBarNative>(ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
-  return std::make_unique<TQtBevelNative>(Bevel, ParentClient(Parent));
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtBevelNative>(ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent) {
-  return std::make_unique<TQtImageNative>(Image, ParentClient(Parent));
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtImageNative>(ParentClient(Parent));
 }
 
-std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent) {
-  return std::make_unique<TQtButtonNative>(Button, ParentClient(Parent));
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtButtonNative>(ParentClient(Parent));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -72,14 +72,11 @@ TQtFormNative::TWindow TQtFormNative::MakeWindow(TVOK_BorderStyle Style) {
   return window;
 }
 
-TQtFormNative::TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style) : TQtFormNative(Form, MakeWindow(Style)) {}
+TQtFormNative::TQtFormNative(TVOK_BorderStyle Style) : TQtFormNative(MakeWindow(Style)) {}
 
 // The window is the form's own: it goes with the native (TControlWidget).
-TQtFormNative::TQtFormNative(TVOK_Form& Form, TWindow Window)
-    : TQtControl(std::move(Window.Window), Window.Client),
-      FForm(Form),
-      FMainWindow(Window.MainWindow),
-      FDialog(Window.Dialog) {
+TQtFormNative::TQtFormNative(TWindow Window)
+    : TQtControl(std::move(Window.Window), Window.Client), FMainWindow(Window.MainWindow), FDialog(Window.Dialog) {
   Widget()->setFont(VOK_Qt::QtFont(TVOK_Font{}));
   Widget()->installEventFilter(this);
   if (Client() != Widget()) {
@@ -138,13 +135,19 @@ void TQtFormNative::SetClientSize(TVOK_Size Size) {
     FMainWindow->resize(size.width(), size.height() + MenuBarHeight(size.width()));
   }
   if (!Widget()->isVisible()) {
-    RunHandler(FForm.OnResize, &FForm);
+    Resized();
+  }
+}
+
+void TQtFormNative::Resized() {
+  if (TVOK_Form* form = BoundForm()) {
+    RunHandler(form->OnResize, form);
   }
 }
 
 bool TQtFormNative::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Client() && Event->type() == QEvent::Resize) {
-    RunHandler(FForm.OnResize, &FForm);
+    Resized();
   }
   if (Watched == Widget()) {
     return WindowEvent(*Event);
@@ -301,8 +304,8 @@ void TQtFormNative::EndModal() {
   }
 }
 
-std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
-  return std::make_unique<TQtFormNative>(Form, BorderStyle);
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<TQtFormNative>(BorderStyle);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@ class TQtFormNative final : public QObject, public TQtControl<TVOK_FormNative> {
 public:
   // ----- The window (VOK_Form-qt.cpp)
 
-  TQtFormNative(TVOK_Form& Form, TVOK_BorderStyle Style);
+  explicit TQtFormNative(TVOK_BorderStyle Style);
   ~TQtFormNative() override;
 
   QMainWindow* MainWindow() { return FMainWindow; }
@@ -76,8 +76,10 @@ private:
     QDialog* Dialog = nullptr;
   };
   static TWindow MakeWindow(TVOK_BorderStyle Style);
-  TQtFormNative(TVOK_Form& Form, TWindow Window);
+  explicit TQtFormNative(TWindow Window);
 
+  // Runs the bound form's OnResize.
+  void Resized();
   bool WindowEvent(QEvent& Event);
   void KeepFromMinimising(Qt::WindowState State);
   void FocusFirstButton();
@@ -112,7 +114,6 @@ private:
   void TakeRestoredPlacement();
   void KeepRestoredPlacement();
 
-  TVOK_Form& FForm;
   QMainWindow* FMainWindow = nullptr;  // the window, or null
   QDialog* FDialog = nullptr;          // the window, or null
   bool FCentredOnDesktop = false;

@@ -83,7 +83,7 @@ QMargins TQtFormNative::FrameMargins() const {
     return FFrameMargins;
   }
   const TVOK_Form* mainForm = VOK_MainForm();
-  if (mainForm != nullptr && mainForm != &FForm) {
+  if (mainForm != nullptr && mainForm != BoundForm()) {
     return mainForm->Native().Platform().Form()->FrameMargins();
   }
   return {};
@@ -117,7 +117,7 @@ void TQtFormNative::SetBounds(const TVOK_Rect& Bounds) {
   }
   PlaceAt(Bounds.Left, Bounds.Top);
   if (!Widget()->isVisible()) {
-    VOK_Qt::RunHandler(FForm.OnResize, &FForm);
+    Resized();
   }
 }
 

@@ -32,9 +32,13 @@ private:
 // an item below it gets a submenu once it gets items of its own.
 class TQtMenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
-  TQtMenuItemNative(TVOK_MenuItem& Item, QAction& Action, QMenu* DropDown)
-      : FItem(Item), FAction(&Action), FMenu(DropDown) {
-    QObject::connect(&Action, &QAction::triggered, &Action, [&Item] { VOK_Qt::RunHandler(Item.OnClick, &Item); });
+  TQtMenuItemNative(const std::string& Caption, QAction& Action, QMenu* DropDown)
+      : FCaption(Caption), FAction(&Action), FMenu(DropDown) {
+    QObject::connect(&Action, &QAction::triggered, &Action, [this] {
+      if (TVOK_MenuItem* item = BoundItem()) {
+        VOK_Qt::RunHandler(item->OnClick, item);
+      }
+    });
   }
 
   // The drop-down menu goes first, then the action.
@@ -51,7 +55,7 @@ public:
   QMenu* MenuForItems() override {
     if (!FMenu && FAction) {
       // The action belongs to the menu it is in.
-      FMenu = new QMenu(FromUtf8(FItem.Caption()), static_cast<QWidget*>(FAction->parent()));
+      FMenu = new QMenu(FromUtf8(FCaption), static_cast<QWidget*>(FAction->parent()));
       FAction->setMenu(FMenu);
     }
     return FMenu;
@@ -64,14 +68,14 @@ public:
   }
 
 private:
-  TVOK_MenuItem& FItem;
+  std::string FCaption;
   QPointer<QAction> FAction;
   QPointer<QMenu> FMenu;
 };
 
 }  // namespace
 
-std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Menu*/, TVOK_Form& Owner) {
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_Form& Owner) {
   QMainWindow* window = QtMainWindow(Owner);
   if (window == nullptr) {
     throw std::logic_error("Only a main window has a menu bar");
@@ -79,24 +83,22 @@ std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Men
   return std::make_unique<TQtMainMenuNative>(*window->menuBar());
 }
 
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                            const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu, const std::string& Caption) {
   auto* menuBar = static_cast<QMenuBar*>(Menu.Native().Platform().Widget());
   if (menuBar == nullptr) {
     throw std::logic_error("The menu has no menu bar");
   }
   QMenu* dropDown = menuBar->addMenu(FromUtf8(Caption));
-  return std::make_unique<TQtMenuItemNative>(Item, *dropDown->menuAction(), dropDown);
+  return std::make_unique<TQtMenuItemNative>(Caption, *dropDown->menuAction(), dropDown);
 }
 
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                            const std::string& Caption) {
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Parent, const std::string& Caption) {
   QMenu* menu = Parent.Native().Platform().MenuForItems();
   if (menu == nullptr) {
     throw std::logic_error("The parent item has no menu");
   }
   QAction* action = Caption == "-" ? menu->addSeparator() : menu->addAction(FromUtf8(Caption));
-  return std::make_unique<TQtMenuItemNative>(Item, *action, nullptr);
+  return std::make_unique<TQtMenuItemNative>(Caption, *action, nullptr);
 }
 
 QAction* QtAction(TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }

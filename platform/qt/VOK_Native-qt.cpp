@@ -92,6 +92,12 @@ QWidget& ParentClient(TVOK_Container& Parent) {
 
 void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender) { Application->Dispatch(Handler, Sender); }
 
+void ReportClick(const TVOK_ControlNative& Native) {
+  if (TVOK_Control* control = Native.BoundControl()) {
+    RunHandler(control->OnClick, control);
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // TControlWidget
 
@@ -111,8 +117,8 @@ TControlWidget::~TControlWidget() {
   }
 }
 
-void TControlWidget::ReportClicks(TVOK_Control& Control) {
-  FControl = &Control;
+void TControlWidget::ReportClicks(const TVOK_ControlNative& Native) {
+  FNative = &Native;
   FWidget->installEventFilter(this);
 }
 
@@ -182,8 +188,8 @@ bool TControlWidget::eventFilter(QObject* Watched, QEvent* Event) {
     const auto* mouse = static_cast<QMouseEvent*>(Event);
     if (mouse->button() == Qt::LeftButton && FLeftPressed) {
       FLeftPressed = false;
-      if (FWidget->rect().contains(mouse->position().toPoint()) && FControl != nullptr) {
-        RunHandler(FControl->OnClick, FControl);
+      if (FWidget->rect().contains(mouse->position().toPoint()) && FNative != nullptr) {
+        ReportClick(*FNative);
       }
     }
   }

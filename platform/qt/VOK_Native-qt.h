@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/VOK_Forms.h"
 #include "platform/VOK_FormsNative.h"
 
 class QMenu;
@@ -75,6 +76,9 @@ QWidget& ParentClient(TVOK_Container& Parent);
 // application object's QApplication.
 void RunHandler(const TVOK_NotifyEvent& Handler, TVOK_Object* Sender);
 
+// Runs the OnClick of the control Native is bound to, once it is bound.
+void ReportClick(const TVOK_ControlNative& Native);
+
 // A control's widget, and the calls every kind of control makes on it: its bounds, its
 // visibility, its tooltip, font, colour and cursor, and its clicks (a left press and
 // release both on it). A control's widget belongs to its parent's and goes with the
@@ -92,8 +96,8 @@ public:
   QWidget* Client() { return FClient; }
   const QWidget* Client() const { return FClient; }
 
-  // Reports the widget's clicks to Control's OnClick.
-  void ReportClicks(TVOK_Control& Control);
+  // Reports the widget's clicks to the OnClick of the control Native is bound to.
+  void ReportClicks(const TVOK_ControlNative& Native);
 
   TVOK_Rect Bounds() const;
   void SetBounds(const TVOK_Rect& Bounds);
@@ -112,7 +116,7 @@ private:
   std::unique_ptr<QWidget> FWindow;  // a form's window, or null
   QPointer<QWidget> FWidget;
   QPointer<QWidget> FClient;
-  TVOK_Control* FControl = nullptr;
+  const TVOK_ControlNative* FNative = nullptr;
   bool FLeftPressed = false;
 };
 

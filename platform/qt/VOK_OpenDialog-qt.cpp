@@ -109,7 +109,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_Form& Owner) {
   return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
 }
 

@@ -14,8 +14,8 @@ namespace {
 // the rendering contexts made for it.
 class TQtOpenGLPanelNative final : public TQtControl<TVOK_OpenGLPanelNative> {
 public:
-  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent)
-      : TQtOpenGLPanelNative(Panel, Parent, std::make_unique<TQtPanelWindow>()) {}
+  explicit TQtOpenGLPanelNative(QWidget& Parent)
+      : TQtOpenGLPanelNative(Parent, std::make_unique<TQtPanelWindow>()) {}
 
   ~TQtOpenGLPanelNative() override {
     // The contexts go before their surface.
@@ -59,7 +59,7 @@ public:
 
 private:
   // The container takes the window over.
-  TQtOpenGLPanelNative(TVOK_OpenGLPanel& Panel, QWidget& Parent, std::unique_ptr<TQtPanelWindow> Window)
+  TQtOpenGLPanelNative(QWidget& Parent, std::unique_ptr<TQtPanelWindow> Window)
       : TQtControl(QWidget::createWindowContainer(Window.get(), &Parent)), FWindow(Window.release()) {
     Widget()->setAutoFillBackground(true);
     QPalette black = Widget()->palette();
@@ -67,8 +67,12 @@ private:
     Widget()->setPalette(black);
     FWindow->SetToolTipWidget(Widget());
     FDC.Window = FWindow;
-    FWindow->OnClicked = [&Panel] { VOK_Qt::RunHandler(Panel.OnClick, &Panel); };
-    FWindow->OnExposed = [&Panel] { VOK_Qt::RunHandler(Panel.OnPaint, &Panel); };
+    FWindow->OnClicked = [this] { VOK_Qt::ReportClick(*this); };
+    FWindow->OnExposed = [this] {
+      if (TVOK_OpenGLPanel* panel = BoundPanel()) {
+        VOK_Qt::RunHandler(panel->OnPaint, panel);
+      }
+    };
     Widget()->show();
   }
 
@@ -78,9 +82,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel,
-                                                                  TVOK_Container& Parent) {
-  return std::make_unique<TQtOpenGLPanelNative>(Panel, VOK_Qt::ParentClient(Parent));
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_Container& Parent) {
+  return std::make_unique<TQtOpenGLPanelNative>(VOK_Qt::ParentClient(Parent));
 }
 
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return Panel.Native().Platform().PanelDC(); }

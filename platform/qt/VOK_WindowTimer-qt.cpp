@@ -14,10 +14,13 @@ namespace {
 // A precise QTimer of the form's window; it goes with the timer.
 class TQtWindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative> {
 public:
-  TQtWindowTimerNative(TVOK_WindowTimer& Timer, QWidget* Window) : FTimer(new QTimer(Window)) {
+  explicit TQtWindowTimerNative(QWidget* Window) : FTimer(new QTimer(Window)) {
     FTimer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(FTimer, &QTimer::timeout, FTimer,
-                     [&Timer] { Application->DispatchTimer(Timer.OnTimer, &Timer); });
+    QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] {
+      if (TVOK_WindowTimer* timer = BoundTimer()) {
+        Application->DispatchTimer(timer->OnTimer, timer);
+      }
+    });
   }
 
   ~TQtWindowTimerNative() override { delete FTimer.data(); }
@@ -43,8 +46,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
-  return std::make_unique<TQtWindowTimerNative>(Timer, QtWidget(Owner));
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_Form& Owner) {
+  return std::make_unique<TQtWindowTimerNative>(QtWidget(Owner));
 }
 
 const QTimer* QtTimer(const TVOK_WindowTimer& Timer) {

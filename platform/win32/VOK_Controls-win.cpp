@@ -26,8 +26,8 @@ void FollowParentFont(TWin32ControlNative& Native) {
 }  // namespace
 
 // The control's own hint is not read yet: it has none while it is being made.
-void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_Container& Parent,
-                       const char* ClassName, DWORD Style, DWORD ExStyle) {
+void CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+                       DWORD ExStyle) {
   TWin32ControlNative& parent = WindowOf(Parent);
   Native.Parent = &parent;
   Native.Font = parent.Font;
@@ -41,11 +41,9 @@ void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_
   Native.ApplyFont();
   parent.Children.push_back(&Native);
   RefreshTools(Native);
-  Native.Control = &Control;
 }
 
 void EndControl(TWin32ControlNative& Native) {
-  Native.Control = nullptr;
   if (Native.Parent != nullptr) {
     if (TToolTip* toolTip = Native.FormToolTip()) {
       toolTip->Remove(Native);

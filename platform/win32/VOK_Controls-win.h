@@ -15,11 +15,11 @@
 
 namespace VOK_Win32 {
 
-// Makes Native's window for Control as a child of Parent's, visible, of ClassName with
-// Style; throws std::runtime_error with the system's reason where it cannot. Native reports
-// Control's events from then on.
-void CreateChildWindow(TWin32ControlNative& Native, TVOK_Control& Control, TVOK_Container& Parent,
-                       const char* ClassName, DWORD Style, DWORD ExStyle = 0);
+// Makes Native's window as a child of Parent's, visible, of ClassName with Style; throws
+// std::runtime_error with the system's reason where it cannot. Native reports its control's
+// events once the control has bound itself to it.
+void CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, const char* ClassName, DWORD Style,
+                       DWORD ExStyle = 0);
 
 // The calls every control shares, on its window part.
 void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds);
@@ -28,7 +28,7 @@ void RefreshControlTools(TWin32ControlNative& Native);
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font);
 void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color);
 // The control goes: out of its parent's children and its form's tooltip, its window
-// destroyed, its events no longer reported.
+// destroyed. Its native has unbound it first, so its events are no longer reported.
 void EndControl(TWin32ControlNative& Native);
 
 // A control's native of kind TKind: the calls every control shares, on its window part.
@@ -36,9 +36,13 @@ template <class TKind>
 class TWin32Control : public TKind, public TWin32ControlNative {
 public:
   TWin32Control() = default;
-  ~TWin32Control() override { EndControl(*this); }
+  ~TWin32Control() override {
+    TKind::Unbind();
+    EndControl(*this);
+  }
 
   TVOK_PlatformNative& Platform() override { return *this; }
+  TVOK_Control* Control() const override { return TKind::BoundControl(); }
   const TVOK_PlatformNative& Platform() const override { return *this; }
 
   // The bounds in the layout's units (a form's: its outer frame on the desktop).

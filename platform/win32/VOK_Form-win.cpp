@@ -45,8 +45,8 @@ void RescaleBelow(TWin32ControlNative& Native) {
 
 }  // namespace
 
-TWin32FormNative::TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle, TMessageLoop& Loop)
-    : FForm(Form), FBorderStyle(BorderStyle), FLoop(Loop) {
+TWin32FormNative::TWin32FormNative(TVOK_BorderStyle BorderStyle, TMessageLoop& Loop)
+    : FBorderStyle(BorderStyle), FLoop(Loop) {
   ParentColor = false;
   ParentFont = false;
   Color = TVOK_Color::BtnFace;
@@ -64,12 +64,11 @@ TWin32FormNative::TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle
     DestroyWindow(Handle);
     throw;
   }
-  Control = &Form;
 }
 
 TWin32FormNative::~TWin32FormNative() {
   FGoing = true;
-  Control = nullptr;
+  Unbind();
   FLoop.ForgetOwner(*this);
   FCommands.clear();
   FToolTip.reset();
@@ -95,7 +94,7 @@ void TWin32FormNative::RemoveMenuBar(HMENU Menu) {
   FGoing = going;
 }
 
-UINT TWin32FormNative::AddCommand(TVOK_MenuItem& Item) {
+UINT TWin32FormNative::AddCommand(TVOK_MenuItemNative& Item) {
   const UINT id = FNextCommandId++;
   FCommands[id] = &Item;
   return id;
@@ -106,7 +105,7 @@ void TWin32FormNative::RemoveCommand(UINT Id) { FCommands.erase(Id); }
 void TWin32FormNative::Command(UINT Id) {
   const auto item = FCommands.find(Id);
   if (item != FCommands.end()) {
-    Fire(item->second->OnClick, item->second, this);
+    item->second->Click();
   }
 }
 
@@ -144,8 +143,8 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
   Result = 0;
   switch (Message) {
     case WM_SIZE:
-      if (WParam != SIZE_MINIMIZED && Control != nullptr) {
-        Fire(FForm.OnResize, &FForm, this);
+      if (WParam != SIZE_MINIMIZED && Control() != nullptr && BoundForm() != nullptr) {
+        Fire(BoundForm()->OnResize, BoundForm(), this);
       }
       return false;
     case WM_CLOSE:
@@ -153,14 +152,14 @@ bool TWin32FormNative::KindMessage(UINT Message, WPARAM WParam, LPARAM LParam, L
         FModalClosed = true;
       } else {
         ShowWindow(Handle, SW_HIDE);
-        if (VOK_MainForm() == &FForm) {
+        if (BoundForm() != nullptr && VOK_MainForm() == BoundForm()) {
           PostQuitMessage(0);
         }
       }
       return true;
     case WM_TIMER:
       // Behind a modal loop of the system.
-      if (Control != nullptr && !FGoing) {
+      if (Control() != nullptr && !FGoing) {
         FLoop.TimerMessage(Handle, WParam);
       }
       return true;
@@ -185,8 +184,8 @@ void TWin32FormNative::SetCaption(const std::string& Caption) { SetWindowTextA(H
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle) {
-  return std::make_unique<VOK_Win32::TWin32FormNative>(Form, BorderStyle, VOK_ApplicationLoop());
+std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_BorderStyle BorderStyle) {
+  return std::make_unique<VOK_Win32::TWin32FormNative>(BorderStyle, VOK_ApplicationLoop());
 }
 
 HWND VOK_FormToolTip(const TVOK_Form& Form) {

@@ -19,7 +19,7 @@ namespace VOK_Win32 {
 
 class TWin32FormNative final : public TWin32Control<TVOK_FormNative> {
 public:
-  TWin32FormNative(TVOK_Form& Form, TVOK_BorderStyle BorderStyle, TMessageLoop& Loop);
+  TWin32FormNative(TVOK_BorderStyle BorderStyle, TMessageLoop& Loop);
   // Takes the form down: its timers stopped, its windows destroyed and its controls'
   // forgotten; its events are held back from then on.
   ~TWin32FormNative() override;
@@ -76,7 +76,7 @@ public:
   void RemoveMenuBar(HMENU Menu);
   // A command of the menu bar that runs Item's OnClick: its id, which RemoveCommand takes
   // back.
-  UINT AddCommand(TVOK_MenuItem& Item);
+  UINT AddCommand(TVOK_MenuItemNative& Item);
   void RemoveCommand(UINT Id);
 
 private:
@@ -84,7 +84,6 @@ private:
   bool FocusFirstControl();
   int ShowCommand();
 
-  TVOK_Form& FForm;
   TVOK_BorderStyle FBorderStyle;
   TMessageLoop& FLoop;
   std::unique_ptr<TToolTip> FToolTip;
@@ -97,7 +96,7 @@ private:
   // A modal showing that its frame closed ends.
   bool FModalClosed = false;
   // The menu items whose WM_COMMAND come to this window, by their id.
-  std::map<UINT, TVOK_MenuItem*> FCommands;
+  std::map<UINT, TVOK_MenuItemNative*> FCommands;
   UINT FNextCommandId = 100;
 };
 

@@ -34,11 +34,11 @@ void CentreOnDesktop(HWND Window) {
 
 // The other forms take no input while a modal one is up; they are handed back in the
 // order they were taken.
-std::vector<HWND> DisableOtherForms(const TVOK_Form& Modal) {
+std::vector<HWND> DisableOtherForms(const TVOK_Form* Modal) {
   std::vector<HWND> disabled;
   for (const TVOK_Form* form : VOK_AllForms()) {
     HWND window = VOK_WindowHandle(*form);
-    if (form != &Modal && IsWindowEnabled(window)) {
+    if (form != Modal && IsWindowEnabled(window)) {
       EnableWindow(window, FALSE);
       disabled.push_back(window);
     }
@@ -91,7 +91,7 @@ void TWin32FormNative::ShowModal() {
   // Shown first and then the others disabled, so that the window manager hands the
   // keyboard to this form rather than to none when the active one is disabled.
   Show();
-  const std::vector<HWND> disabled = DisableOtherForms(FForm);
+  const std::vector<HWND> disabled = DisableOtherForms(BoundForm());
   HWND first = GetNextDlgTabItem(Handle, nullptr, FALSE);
   if (first != nullptr) {
     ::SetFocus(first);
@@ -99,7 +99,11 @@ void TWin32FormNative::ShowModal() {
   // Until it has a modal result, its frame closed it or its window is gone; when the
   // program is asked to end, the loop ends, and so will the main one.
   FLoop.PumpUntil(
-      [this] { return FForm.ModalResult() != TVOK_ModalResult::None || FModalClosed || Handle == nullptr; },
+      [this] {
+        const TVOK_Form* form = BoundForm();
+        return (form != nullptr && form->ModalResult() != TVOK_ModalResult::None) || FModalClosed ||
+               Handle == nullptr;
+      },
       TMessageLoop::TIdle::Wait);
   // The owner is enabled again before the form goes, so that the system activates it.
   for (HWND window : disabled) {

@@ -138,8 +138,8 @@ bool TWin32ImageNative::LoadPicture(const std::string& Name) {
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Image& Image, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Container& Parent) {
   auto native = std::make_unique<VOK_Win32::TWin32ImageNative>();
-  VOK_Win32::CreateChildWindow(*native, Image, Parent, VOK_Win32::kImageClass, 0);
+  VOK_Win32::CreateChildWindow(*native, Parent, VOK_Win32::kImageClass, 0);
   return native;
 }

@@ -16,30 +16,28 @@ TWin32MainMenuNative::~TWin32MainMenuNative() {
   DestroyMenu(FMenu);
 }
 
-TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MainMenuNative& Menu,
-                                           const std::string& Caption)
-    : FItem(Item), FForm(Menu.Owner()), FMenu(Menu.Menu()), FSubMenu(CreatePopupMenu()) {
+TWin32MenuItemNative::TWin32MenuItemNative(TWin32MainMenuNative& Menu, const std::string& Caption)
+    : FCaption(Caption), FForm(Menu.Owner()), FMenu(Menu.Menu()), FSubMenu(CreatePopupMenu()) {
   AppendMenuA(FMenu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(FSubMenu), Caption.c_str());
   if (FForm.Handle != nullptr) {
     DrawMenuBar(FForm.Handle);
   }
 }
 
-TWin32MenuItemNative::TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MenuItemNative& Parent,
-                                           const TVOK_MenuItem& ParentItem, const std::string& Caption)
-    : FItem(Item), FForm(Parent.FForm) {
+TWin32MenuItemNative::TWin32MenuItemNative(TWin32MenuItemNative& Parent, const std::string& Caption)
+    : FCaption(Caption), FForm(Parent.FForm) {
   if (Parent.FSubMenu == nullptr) {
     // The parent was a plain item until now: it becomes a drop-down of its own.
     Parent.FSubMenu = CreatePopupMenu();
     ModifyMenuA(Parent.FMenu, Parent.FCommandId, MF_BYCOMMAND | MF_POPUP | MF_STRING,
-                reinterpret_cast<UINT_PTR>(Parent.FSubMenu), ParentItem.Caption().c_str());
+                reinterpret_cast<UINT_PTR>(Parent.FSubMenu), Parent.FCaption.c_str());
   }
   FMenu = Parent.FSubMenu;
   if (Caption == "-") {
     AppendMenuA(FMenu, MF_SEPARATOR, 0, nullptr);
     return;
   }
-  FCommandId = FForm.AddCommand(Item);
+  FCommandId = FForm.AddCommand(*this);
   AppendMenuA(FMenu, MF_STRING, FCommandId, Caption.c_str());
 }
 
@@ -49,21 +47,22 @@ TWin32MenuItemNative::~TWin32MenuItemNative() {
   }
 }
 
-void TWin32MenuItemNative::Click() { Fire(FItem.OnClick, &FItem, &FForm); }
+void TWin32MenuItemNative::Click() {
+  if (TVOK_MenuItem* item = BoundItem()) {
+    Fire(item->OnClick, item, &FForm);
+  }
+}
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_MainMenu& /*Menu*/, TVOK_Form& Owner) {
+std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_Form& Owner) {
   return std::make_unique<VOK_Win32::TWin32MainMenuNative>(*Owner.Native().Platform().Form());
 }
 
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MainMenu& Menu,
-                                                            const std::string& Caption) {
-  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(Item, *Menu.Native().Platform().MainMenu(), Caption);
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu, const std::string& Caption) {
+  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(*Menu.Native().Platform().MainMenu(), Caption);
 }
 
-std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Item, TVOK_MenuItem& Parent,
-                                                            const std::string& Caption) {
-  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(Item, *Parent.Native().Platform().MenuItem(), Parent,
-                                                           Caption);
+std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Parent, const std::string& Caption) {
+  return std::make_unique<VOK_Win32::TWin32MenuItemNative>(*Parent.Native().Platform().MenuItem(), Caption);
 }

@@ -30,15 +30,14 @@ class TWin32MenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative>
 public:
   // A top-level item of Menu; an item of Parent's drop-down, which Parent gets now if it
   // has none yet.
-  TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MainMenuNative& Menu, const std::string& Caption);
-  TWin32MenuItemNative(TVOK_MenuItem& Item, TWin32MenuItemNative& Parent, const TVOK_MenuItem& ParentItem,
-                       const std::string& Caption);
+  TWin32MenuItemNative(TWin32MainMenuNative& Menu, const std::string& Caption);
+  TWin32MenuItemNative(TWin32MenuItemNative& Parent, const std::string& Caption);
   ~TWin32MenuItemNative() override;
   TWin32MenuItemNative* MenuItem() override { return this; }
   void Click() override;
 
 private:
-  TVOK_MenuItem& FItem;
+  std::string FCaption;
   TWin32FormNative& FForm;
   // The menu the item is in, its own drop-down (a top-level item's, or once it has
   // items), and its form's command (none for a separator or a drop-down).

@@ -186,8 +186,8 @@ bool TWin32Clickable::ClickMessage(TWin32ControlNative& Native, UINT Message, LP
       RECT client{};
       GetClientRect(Native.Handle, &client);
       const POINT point{static_cast<short>(LOWORD(LParam)), static_cast<short>(HIWORD(LParam))};
-      if (wasDown && PtInRect(&client, point) && Native.Control != nullptr) {
-        Fire(Native.Control->OnClick, Native.Control, &Native);
+      if (wasDown && PtInRect(&client, point) && Native.Control() != nullptr) {
+        Fire(Native.Control()->OnClick, Native.Control(), &Native);
       }
       return true;
     }

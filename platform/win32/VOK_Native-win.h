@@ -77,9 +77,10 @@ public:
 
   // The control's window, or none.
   HWND Handle = nullptr;
-  // The control this is the native of, from the end of the native's making to the start of
-  // its end: its events are reported only meanwhile.
-  TVOK_Control* Control = nullptr;
+  // The control this is the native of, from the end of the control's making (it binds
+  // itself: TVOK_ControlNative::Bind) to the start of the native's end: its events are
+  // reported only meanwhile.
+  virtual TVOK_Control* Control() const = 0;
   // The window part of the container a control sits in (none for a form).
   TWin32ControlNative* Parent = nullptr;
   std::vector<TWin32ControlNative*> Children;

@@ -60,7 +60,7 @@ std::optional<std::string> TWin32OpenDialogNative::Execute() {
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_OpenDialog& /*Dialog*/, TVOK_Form& Owner) {
+std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_Form& Owner) {
   return std::make_unique<VOK_Win32::TWin32OpenDialogNative>(VOK_Win32::WindowOf(Owner));
 }
 

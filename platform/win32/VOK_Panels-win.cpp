@@ -24,8 +24,8 @@ bool TWin32OpenGLPanelNative::KindMessage(UINT Message, WPARAM /*WParam*/, LPARA
   }
   // OpenGL draws the panel; the request is taken and handed to OnPaint.
   ValidateRect(Handle, nullptr);
-  if (Control != nullptr) {
-    Fire(FPanel.OnPaint, &FPanel, this);
+  if (TVOK_OpenGLPanel* panel = BoundPanel()) {
+    Fire(panel->OnPaint, panel, this);
   }
   return true;
 }
@@ -66,32 +66,30 @@ void TWin32ProgressBarNative::SetPosition(std::int32_t Position) {
 
 // ----- The factory's natives
 
-std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Panel& Panel, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Container& Parent) {
   auto native = std::make_unique<VOK_Win32::TWin32PanelNative>();
   native->ParentColor = false;
   native->Color = TVOK_Color::BtnFace;
-  VOK_Win32::CreateChildWindow(*native, Panel, Parent, VOK_Win32::kPanelClass, WS_CLIPCHILDREN,
-                               WS_EX_CONTROLPARENT);
+  VOK_Win32::CreateChildWindow(*native, Parent, VOK_Win32::kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
   return native;
 }
 
-std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_OpenGLPanel& Panel,
-                                                                  TVOK_Container& Parent) {
-  auto native = std::make_unique<VOK_Win32::TWin32OpenGLPanelNative>(Panel);
+std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32OpenGLPanelNative>();
   native->ParentColor = false;
   native->Color = TVOK_Color::Black;
-  VOK_Win32::CreateChildWindow(*native, Panel, Parent, VOK_Win32::kOpenGLPanelClass, WS_CLIPCHILDREN);
+  VOK_Win32::CreateChildWindow(*native, Parent, VOK_Win32::kOpenGLPanelClass, WS_CLIPCHILDREN);
   return native;
 }
 
-std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_ProgressBar& Bar, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_Container& Parent) {
   auto native = std::make_unique<VOK_Win32::TWin32ProgressBarNative>();
-  VOK_Win32::CreateChildWindow(*native, Bar, Parent, PROGRESS_CLASSA, PBS_SMOOTH);
+  VOK_Win32::CreateChildWindow(*native, Parent, PROGRESS_CLASSA, PBS_SMOOTH);
   return native;
 }
 
-std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Bevel& Bevel, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Container& Parent) {
   auto native = std::make_unique<VOK_Win32::TWin32BevelNative>();
-  VOK_Win32::CreateChildWindow(*native, Bevel, Parent, "STATIC", SS_ETCHEDHORZ);
+  VOK_Win32::CreateChildWindow(*native, Parent, "STATIC", SS_ETCHEDHORZ);
   return native;
 }

@@ -23,7 +23,6 @@ private:
 // leaves its background to OpenGL; clicks on it run OnClick.
 class TWin32OpenGLPanelNative final : public TWin32Control<TVOK_OpenGLPanelNative> {
 public:
-  explicit TWin32OpenGLPanelNative(TVOK_OpenGLPanel& Panel) : FPanel(Panel) {}
   TVOK_Size ClientSize() const override { return LayoutClientSize(*this); }
   TVOK_Size PixelSize() const override;
   bool OnScreen() const override;
@@ -32,7 +31,6 @@ public:
   bool ErasesBackground() const override { return false; }
 
 private:
-  TVOK_OpenGLPanel& FPanel;
   TWin32Clickable FClicks;
 };
 

@@ -58,7 +58,7 @@ void TWin32LabelNative::SetAutoSize(bool AutoSize) {
 
 void TWin32LabelNative::Notified(WORD Notification) {
   if (Notification == STN_CLICKED) {
-    Fire(Control->OnClick, Control, this);
+    Fire(Control()->OnClick, Control(), this);
   }
 }
 
@@ -82,11 +82,11 @@ void TWin32ButtonNative::SetFocus() { ::SetFocus(Handle); }
 
 bool TWin32ButtonNative::Focused() const { return GetFocus() == Handle; }
 
-void TWin32ButtonNative::Click() { Fire(FButton.OnClick, &FButton, this); }
+void TWin32ButtonNative::Click() { Fire(Control()->OnClick, Control(), this); }
 
 void TWin32ButtonNative::Notified(WORD Notification) {
   if (Notification == BN_CLICKED) {
-    Fire(FButton.OnClick, &FButton, this);
+    Fire(Control()->OnClick, Control(), this);
   }
 }
 
@@ -94,15 +94,15 @@ void TWin32ButtonNative::Notified(WORD Notification) {
 
 // ----- The factory's natives
 
-std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Label& Label, TVOK_Container& Parent) {
+std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Container& Parent) {
   auto native = std::make_unique<VOK_Win32::TWin32LabelNative>();
-  VOK_Win32::CreateChildWindow(*native, Label, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
+  VOK_Win32::CreateChildWindow(*native, Parent, "STATIC", SS_NOTIFY | SS_NOPREFIX | SS_LEFTNOWORDWRAP);
   native->FitContent();
   return native;
 }
 
-std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Button& Button, TVOK_Container& Parent) {
-  auto native = std::make_unique<VOK_Win32::TWin32ButtonNative>(Button);
-  VOK_Win32::CreateChildWindow(*native, Button, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
+std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Container& Parent) {
+  auto native = std::make_unique<VOK_Win32::TWin32ButtonNative>();
+  VOK_Win32::CreateChildWindow(*native, Parent, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
   return native;
 }

@@ -33,7 +33,6 @@ private:
 
 class TWin32ButtonNative final : public TWin32Control<TVOK_ButtonNative> {
 public:
-  explicit TWin32ButtonNative(TVOK_Button& Button) : FButton(Button) {}
   void SetCaption(const std::string& Caption) override;
   void SetFocus() override;
   bool Focused() const override;
@@ -42,7 +41,6 @@ public:
   bool PressedByEnter() const override { return true; }
 
 private:
-  TVOK_Button& FButton;
 };
 
 }  // namespace VOK_Win32

@@ -33,7 +33,7 @@ constexpr TControlClass kControlClasses[] = {
 void Command(TWin32ControlNative& Native, WPARAM WParam, LPARAM LParam) {
   if (LParam != 0) {
     TWin32ControlNative* control = NativeOfWindow(reinterpret_cast<HWND>(LParam));
-    if (control != nullptr && control->Control != nullptr) {
+    if (control != nullptr && control->Control() != nullptr) {
       control->Notified(HIWORD(WParam));
     }
     return;
@@ -43,7 +43,7 @@ void Command(TWin32ControlNative& Native, WPARAM WParam, LPARAM LParam) {
     // Enter in a tool window: the focused push button is pressed.
     TWin32ControlNative* focused = NativeOfWindow(GetFocus());
     if (focused != nullptr && focused->PressedByEnter() && &focused->TopLevel() == &Native.TopLevel() &&
-        focused->Control != nullptr) {
+        focused->Control() != nullptr) {
       focused->Notified(BN_CLICKED);
     }
     return;

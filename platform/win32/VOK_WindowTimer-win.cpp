@@ -10,23 +10,22 @@
 
 namespace VOK_Win32 {
 
-TWin32WindowTimerNative::TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop,
-                                                 const TWin32ControlNative& Owner)
-    : TLoopTimer(Loop, Owner), FTimer(Timer) {}
+TWin32WindowTimerNative::TWin32WindowTimerNative(TMessageLoop& Loop, const TWin32ControlNative& Owner)
+    : TLoopTimer(Loop, Owner) {}
 
 TWin32WindowTimerNative::~TWin32WindowTimerNative() = default;
 
 void TWin32WindowTimerNative::Fired() {
-  if (Application != nullptr) {
-    Application->DispatchTimer(FTimer.OnTimer, &FTimer);
+  TVOK_WindowTimer* timer = BoundTimer();
+  if (Application != nullptr && timer != nullptr) {
+    Application->DispatchTimer(timer->OnTimer, timer);
   }
 }
 
 }  // namespace VOK_Win32
 
-std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_WindowTimer& Timer, TVOK_Form& Owner) {
-  return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(Timer, VOK_ApplicationLoop(),
-                                                              VOK_Win32::WindowOf(Owner));
+std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_Form& Owner) {
+  return std::make_unique<VOK_Win32::TWin32WindowTimerNative>(VOK_ApplicationLoop(), VOK_Win32::WindowOf(Owner));
 }
 
 VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer) { return *Timer.Native().Platform().Timer(); }

@@ -10,7 +10,7 @@ namespace VOK_Win32 {
 
 class TWin32WindowTimerNative final : public TVOK_PlatformKind<TVOK_WindowTimerNative>, public TLoopTimer {
 public:
-  TWin32WindowTimerNative(TVOK_WindowTimer& Timer, TMessageLoop& Loop, const TWin32ControlNative& Owner);
+  TWin32WindowTimerNative(TMessageLoop& Loop, const TWin32ControlNative& Owner);
   ~TWin32WindowTimerNative() override;
 
   TLoopTimer* Timer() override { return this; }
@@ -20,7 +20,6 @@ public:
 
 private:
   void Fired() override;
-  TVOK_WindowTimer& FTimer;
 };
 
 }  // namespace VOK_Win32

@@ -25,6 +25,25 @@
 namespace VOK_Tests {
 namespace {
 
+// ----- The application object
+
+// While the test program's application object exists, a second one is refused before it
+// makes anything of the platform's, and the first goes on.
+TEST(ApplicationTest, ASecondOneIsRefusedAndTheFirstGoesOn) {
+  TVOK_Application* const first = Application;
+  try {
+    TVOK_Application second("second");
+    ADD_FAILURE() << "a second application was made";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "There is an application object already: a program has only one");
+  }
+  EXPECT_EQ(Application, first);
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_Label label(form);
+  label.SetCaption("Shown");
+  EXPECT_EQ(ShownText(label), "Shown");
+}
+
 // ----- Progress bar
 
 TEST_F(FormsTest, AProgressBarsRangeIsNeverEmptyAndItsPositionStaysInIt) {

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The application object on Win32: the standard error report's message box, and a second
-// application object refused while the first holds the program's window classes. Runs in
-// the class library's test program, whose entry makes the application object.
+// The application object on Win32: the standard error report's message box. Runs in the
+// class library's test program, whose entry makes the application object.
 
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -73,26 +71,6 @@ TEST(WindowsErrorBox, IsCaptionedWithTheTitleAndOwnedByTheApplicationWindowWhenN
   EXPECT_EQ(seen.Caption, "Vistrel");
   EXPECT_EQ(seen.Text, "Cannot open file C:\\Vistrel\\videos\\Vistrel.ogv.");
   EXPECT_EQ(seen.Owner, VOK_ApplicationWindow());
-}
-
-// A second application object cannot register the program's window classes, which the
-// first holds: it is refused with the system's reason, and the first goes on.
-TEST(WindowsApplication, ASecondOneIsRefusedWithTheSystemsReasonAndTheFirstGoesOn) {
-  TVOK_Application* const first = Application;
-  const std::string prefix = "Cannot register the window class VistrelApplication: ";
-  try {
-    TVOK_Application second("second");
-    ADD_FAILURE() << "a second application was made";
-  } catch (const std::runtime_error& error) {
-    const std::string message = error.what();
-    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
-    EXPECT_GT(message.size(), prefix.size());
-  }
-  EXPECT_EQ(Application, first);
-  TVOK_Form form(TVOK_BorderStyle::Sizeable);
-  TVOK_Label label(form);
-  label.SetCaption("Shown");
-  EXPECT_EQ(WindowText(HandleOf(label)), "Shown");
 }
 
 }  // namespace
