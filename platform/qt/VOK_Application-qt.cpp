@@ -18,6 +18,8 @@
 
 #include "platform/qt/VOK_Application-qt.h"
 
+namespace VOK_Qt {
+
 namespace {
 
 // Shows a widget's tooltip for the application's hint hide pause. A widget without a
@@ -158,7 +160,9 @@ int TQtApplicationNative::Run() { return QApplication::exec(); }
 
 void TQtApplicationNative::ProcessMessages() { QCoreApplication::processEvents(); }
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_ApplicationNative> VOK_MakeApplicationNative(TVOK_Application& Owner,
                                                                   const char* ProgramName) {
-  return std::make_unique<TQtApplicationNative>(Owner, ProgramName);
+  return std::make_unique<VOK_Qt::TQtApplicationNative>(Owner, ProgramName);
 }

@@ -13,6 +13,16 @@
 #include "platform/VOK_Application.h"
 #include "platform/VOK_FormsNative.h"
 
+// The Qt side's own part of the application's native: the Qt application itself, whose
+// statics every Qt source uses, needs nothing reached through it.
+class TVOK_PlatformApplication {
+protected:
+  TVOK_PlatformApplication() = default;
+  ~TVOK_PlatformApplication() = default;
+};
+
+namespace VOK_Qt {
+
 // The Qt platform the player asks for, from what the environment holds (null or empty for
 // unset): none (empty), leaving Qt's own choice, when the user has named one in
 // QT_QPA_PLATFORM; else X11 wherever an X server is announced, since only there are
@@ -25,14 +35,6 @@ std::optional<std::string> ChooseQtPlatform(const char* QpaPlatform, const char*
 // The one line the player prints before it exits with status 1 when it has no display: when
 // nothing is announced, or when Qt can reach none of what is (the same three variables).
 std::string NoDisplayMessage(const char* QpaPlatform, const char* WaylandDisplay, const char* X11Display);
-
-// The Qt side's own part of the application's native: the Qt application itself, whose
-// statics every Qt source uses, needs nothing reached through it.
-class TVOK_PlatformApplication {
-protected:
-  TVOK_PlatformApplication() = default;
-  ~TVOK_PlatformApplication() = default;
-};
 
 // The application's native on Qt: its QApplication, the tooltip filter that keeps a tooltip
 // up for the application's hint hide pause. The natives of the components are made by the
@@ -59,3 +61,5 @@ private:
   std::unique_ptr<QApplication> FQtApplication;
   std::unique_ptr<QObject> FToolTipFilter;
 };
+
+}  // namespace VOK_Qt

@@ -16,9 +16,7 @@
 
 #include "platform/qt/VOK_Native-qt.h"
 
-using VOK_Qt::FromUtf8;
-using VOK_Qt::ParentClient;
-using VOK_Qt::ReportClick;
+namespace VOK_Qt {
 
 namespace {
 
@@ -174,31 +172,33 @@ public:
 
 }  // namespace
 
+}  // namespace VOK_Qt
+
 // ---------------------------------------------------------------------------------------
 // The factory's controls
 
 std::unique_ptr<TVOK_ContainerNative> VOK_MakePanelNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtPanelNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtPanelNative>(VOK_Qt::ParentClient(Parent));
 }
 
 std::unique_ptr<TVOK_LabelNative> VOK_MakeLabelNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtLabelNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtLabelNative>(VOK_Qt::ParentClient(Parent));
 }
 
 std::unique_ptr<TVOK_ProgressBarNative> VOK_MakeProgressBarNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtProgressBarNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtProgressBarNative>(VOK_Qt::ParentClient(Parent));
 }
 
 std::unique_ptr<TVOK_ControlNative> VOK_MakeBevelNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtBevelNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtBevelNative>(VOK_Qt::ParentClient(Parent));
 }
 
 std::unique_ptr<TVOK_ImageNative> VOK_MakeImageNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtImageNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtImageNative>(VOK_Qt::ParentClient(Parent));
 }
 
 std::unique_ptr<TVOK_ButtonNative> VOK_MakeButtonNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtButtonNative>(ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtButtonNative>(VOK_Qt::ParentClient(Parent));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -22,8 +22,7 @@
 
 #include "platform/qt/VOK_Controls-qt.h"
 
-using VOK_Qt::FromUtf8;
-using VOK_Qt::RunHandler;
+namespace VOK_Qt {
 
 namespace {
 
@@ -304,8 +303,10 @@ void TQtFormNative::EndModal() {
   }
 }
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_FormNative> VOK_MakeFormNative(TVOK_BorderStyle BorderStyle) {
-  return std::make_unique<TQtFormNative>(BorderStyle);
+  return std::make_unique<VOK_Qt::TQtFormNative>(BorderStyle);
 }
 
 // ---------------------------------------------------------------------------------------

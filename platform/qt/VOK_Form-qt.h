@@ -23,6 +23,8 @@ class QKeyEvent;
 class QMainWindow;
 class QShowEvent;
 
+namespace VOK_Qt {
+
 class TQtFormNative final : public QObject, public TQtControl<TVOK_FormNative> {
 public:
   // ----- The window (VOK_Form-qt.cpp)
@@ -132,6 +134,8 @@ private:
   // A placement given before the window was framed, to be given again with its frame.
   TVOK_Form::TVOK_PlacementRule FRuleWhenFramed;
 };
+
+}  // namespace VOK_Qt
 
 // The windows behind a form, for tests and the platform's own code.
 // Null for a tool window.

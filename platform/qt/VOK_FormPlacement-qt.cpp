@@ -23,6 +23,8 @@
 
 #include "platform/VOK_ScreenFit.h"
 
+namespace VOK_Qt {
+
 namespace {
 
 // Wayland lets no client place its top-level windows: the compositor drops such a move,
@@ -318,3 +320,5 @@ void TQtFormNative::KeepRestoredPlacement() {
     Widget()->setGeometry(placement);
   }
 }
+
+}  // namespace VOK_Qt

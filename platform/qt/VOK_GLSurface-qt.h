@@ -16,7 +16,7 @@ class QWindow;
 
 // The rendering contexts made for the window live as long as the panel.
 struct TVOK_DeviceContext {
-  QPointer<TQtPanelWindow> Window;
+  QPointer<VOK_Qt::TQtPanelWindow> Window;
   int PixelFormat = 0;
   std::vector<std::unique_ptr<TVOK_RenderingContext>> Contexts;
 };

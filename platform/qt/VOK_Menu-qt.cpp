@@ -12,7 +12,7 @@
 #include "platform/qt/VOK_Form-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
-using VOK_Qt::FromUtf8;
+namespace VOK_Qt {
 
 namespace {
 
@@ -75,12 +75,14 @@ private:
 
 }  // namespace
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_MainMenuNative> VOK_MakeMainMenuNative(TVOK_Form& Owner) {
   QMainWindow* window = QtMainWindow(Owner);
   if (window == nullptr) {
     throw std::logic_error("Only a main window has a menu bar");
   }
-  return std::make_unique<TQtMainMenuNative>(*window->menuBar());
+  return std::make_unique<VOK_Qt::TQtMainMenuNative>(*window->menuBar());
 }
 
 std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu, const std::string& Caption) {
@@ -88,8 +90,8 @@ std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu,
   if (menuBar == nullptr) {
     throw std::logic_error("The menu has no menu bar");
   }
-  QMenu* dropDown = menuBar->addMenu(FromUtf8(Caption));
-  return std::make_unique<TQtMenuItemNative>(Caption, *dropDown->menuAction(), dropDown);
+  QMenu* dropDown = menuBar->addMenu(VOK_Qt::FromUtf8(Caption));
+  return std::make_unique<VOK_Qt::TQtMenuItemNative>(Caption, *dropDown->menuAction(), dropDown);
 }
 
 std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Parent, const std::string& Caption) {
@@ -97,8 +99,8 @@ std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Paren
   if (menu == nullptr) {
     throw std::logic_error("The parent item has no menu");
   }
-  QAction* action = Caption == "-" ? menu->addSeparator() : menu->addAction(FromUtf8(Caption));
-  return std::make_unique<TQtMenuItemNative>(Caption, *action, nullptr);
+  QAction* action = Caption == "-" ? menu->addSeparator() : menu->addAction(VOK_Qt::FromUtf8(Caption));
+  return std::make_unique<VOK_Qt::TQtMenuItemNative>(Caption, *action, nullptr);
 }
 
 QAction* QtAction(TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }

@@ -21,8 +21,13 @@
 #include "platform/VOK_FormsNative.h"
 
 class QMenu;
-class TQtFormNative;
 struct TVOK_DeviceContext;
+
+namespace VOK_Qt {
+
+class TQtFormNative;
+
+}  // namespace VOK_Qt
 
 // The Qt side's own part of every native: the Qt objects behind it, as far as its kind has
 // them (null where it has none).
@@ -44,8 +49,8 @@ public:
   // the submenu an item below it opens once it gets items of its own.
   virtual QMenu* MenuForItems() { return nullptr; }
   // A form's native, and an OpenGL panel's device context.
-  virtual TQtFormNative* Form() { return nullptr; }
-  virtual const TQtFormNative* Form() const { return nullptr; }
+  virtual VOK_Qt::TQtFormNative* Form() { return nullptr; }
+  virtual const VOK_Qt::TQtFormNative* Form() const { return nullptr; }
   virtual TVOK_DeviceContext* PanelDC() { return nullptr; }
 
 protected:
@@ -120,8 +125,6 @@ private:
   bool FLeftPressed = false;
 };
 
-}  // namespace VOK_Qt
-
 // A control's native of kind TKind: the calls every control shares, on its widget.
 template <class TKind>
 class TQtControl : public TVOK_PlatformKind<TKind> {
@@ -144,5 +147,7 @@ protected:
   explicit TQtControl(QWidget* Widget) : FWidget(Widget, Widget) {}
   TQtControl(std::unique_ptr<QWidget> Window, QWidget* Client) : FWidget(std::move(Window), Client) {}
 
-  VOK_Qt::TControlWidget FWidget;
+  TControlWidget FWidget;
 };
+
+}  // namespace VOK_Qt

@@ -16,7 +16,7 @@
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
-using VOK_Qt::FromUtf8;
+namespace VOK_Qt {
 
 namespace {
 
@@ -109,8 +109,10 @@ private:
 
 }  // namespace
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_OpenDialogNative> VOK_MakeOpenDialogNative(TVOK_Form& Owner) {
-  return std::make_unique<TQtOpenDialogNative>(QtWidget(Owner));
+  return std::make_unique<VOK_Qt::TQtOpenDialogNative>(QtWidget(Owner));
 }
 
 QFileDialog* QtFileDialog(TVOK_OpenDialog& Dialog) {

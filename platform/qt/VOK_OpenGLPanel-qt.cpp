@@ -8,6 +8,8 @@
 #include "platform/qt/VOK_GLSurface-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
+namespace VOK_Qt {
+
 namespace {
 
 // The panel's native window in a container widget, and the window's device context with
@@ -15,7 +17,7 @@ namespace {
 class TQtOpenGLPanelNative final : public TQtControl<TVOK_OpenGLPanelNative> {
 public:
   explicit TQtOpenGLPanelNative(QWidget& Parent)
-      : TQtOpenGLPanelNative(Parent, std::make_unique<TQtPanelWindow>()) {}
+      : TQtOpenGLPanelNative(Parent, std::make_unique<VOK_Qt::TQtPanelWindow>()) {}
 
   ~TQtOpenGLPanelNative() override {
     // The contexts go before their surface.
@@ -82,8 +84,10 @@ private:
 
 }  // namespace
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_OpenGLPanelNative> VOK_MakeOpenGLPanelNative(TVOK_Container& Parent) {
-  return std::make_unique<TQtOpenGLPanelNative>(VOK_Qt::ParentClient(Parent));
+  return std::make_unique<VOK_Qt::TQtOpenGLPanelNative>(VOK_Qt::ParentClient(Parent));
 }
 
 TVOK_HDC QtPanelDC(TVOK_OpenGLPanel& Panel) { return Panel.Native().Platform().PanelDC(); }

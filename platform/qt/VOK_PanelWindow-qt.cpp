@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+namespace VOK_Qt {
+
 namespace {
 
 // How soon a tooltip comes back while another one is still up.
@@ -90,3 +92,5 @@ void TQtPanelWindow::mouseReleaseEvent(QMouseEvent* Event) {
     OnClicked();
   }
 }
+
+}  // namespace VOK_Qt

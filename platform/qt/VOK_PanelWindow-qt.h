@@ -11,6 +11,8 @@
 
 class QTimer;
 
+namespace VOK_Qt {
+
 // It is not a widget, so it reports clicks itself and asks the panel's widget for its
 // tooltip when the mouse rests on it.
 class TQtPanelWindow final : public QWindow {
@@ -42,3 +44,5 @@ private:
   bool FLeftPressed = false;
   bool FExposeReceived = false;
 };
+
+}  // namespace VOK_Qt

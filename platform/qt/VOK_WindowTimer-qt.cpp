@@ -9,6 +9,8 @@
 #include "platform/qt/VOK_Controls-qt.h"
 #include "platform/qt/VOK_Native-qt.h"
 
+namespace VOK_Qt {
+
 namespace {
 
 // A precise QTimer of the form's window; it goes with the timer.
@@ -46,8 +48,10 @@ private:
 
 }  // namespace
 
+}  // namespace VOK_Qt
+
 std::unique_ptr<TVOK_WindowTimerNative> VOK_MakeWindowTimerNative(TVOK_Form& Owner) {
-  return std::make_unique<TQtWindowTimerNative>(QtWidget(Owner));
+  return std::make_unique<VOK_Qt::TQtWindowTimerNative>(QtWidget(Owner));
 }
 
 const QTimer* QtTimer(const TVOK_WindowTimer& Timer) {

@@ -81,6 +81,15 @@ TWin32FormNative::~TWin32FormNative() {
   ForgetWindows(*this);
 }
 
+// A form owned by the main form goes with the main form's window, and the system destroys
+// the windows a window owns before it.
+void TWin32FormNative::WindowDestroyed() {
+  FLoop.ForgetOwner(*this);
+  if (FToolTip != nullptr) {
+    FToolTip->WindowDestroyed();
+  }
+}
+
 // ----- The menu bar and its commands
 
 void TWin32FormNative::SetMenuBar(HMENU Menu) { SetMenu(Handle, Menu); }

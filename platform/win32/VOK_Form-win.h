@@ -45,8 +45,9 @@ public:
   TToolTip* OwnToolTip() override { return FToolTip.get(); }
   const TToolTip* OwnToolTip() const override { return FToolTip.get(); }
   bool Going() const override { return FGoing; }
-  // Its timers stop: a timer outlives no window.
-  void WindowDestroyed() override { FLoop.ForgetOwner(*this); }
+  // Its timers stop: a timer outlives no window. Its tooltip window, which it owns, has gone
+  // before it.
+  void WindowDestroyed() override;
 
   // ----- Placement (VOK_FormPlacement-win.cpp)
 

@@ -49,10 +49,14 @@ TToolTip::TToolTip(HWND Form)
   SendMessageA(FHandle, TTM_SETMAXTIPWIDTH, 0, kToolTipMaxWidth);
 }
 
-TToolTip::~TToolTip() { DestroyWindow(FHandle); }
+TToolTip::~TToolTip() {
+  if (FHandle != nullptr) {
+    DestroyWindow(FHandle);
+  }
+}
 
 void TToolTip::SetTool(const TWin32ControlNative& Tool) {
-  if (Tool.Handle == nullptr) {
+  if (FHandle == nullptr || Tool.Handle == nullptr) {
     return;
   }
   TTTOOLINFOA info = ToolOf(Tool);
@@ -73,7 +77,7 @@ void TToolTip::Refresh(const TWin32ControlNative& Native) {
 }
 
 void TToolTip::Remove(const TWin32ControlNative& Native) {
-  if (Native.Handle == nullptr) {
+  if (FHandle == nullptr || Native.Handle == nullptr) {
     return;
   }
   TTTOOLINFOA info = ToolOf(Native);
@@ -81,13 +85,16 @@ void TToolTip::Remove(const TWin32ControlNative& Native) {
 }
 
 void TToolTip::KeepHintHidePause() {
-  if (Application != nullptr) {
+  if (FHandle != nullptr && Application != nullptr) {
     SendMessageA(FHandle, TTM_SETDELAYTIME, TTDT_AUTOPOP,
                  MAKELPARAM(std::clamp(Application->HintHidePause(), 0, 32767), 0));
   }
 }
 
 void TToolTip::Suspend(bool Suspended) {
+  if (FHandle == nullptr) {
+    return;
+  }
   SendMessageA(FHandle, TTM_POP, 0, 0);
   SendMessageA(FHandle, TTM_ACTIVATE, !Suspended, 0);
 }

@@ -20,7 +20,11 @@ public:
   TToolTip(const TToolTip&) = delete;
   TToolTip& operator=(const TToolTip&) = delete;
 
+  // The tooltip window, or null once it has gone with its form's window.
   HWND Handle() const { return FHandle; }
+  // The form's window is being destroyed: the system has destroyed the tooltip window it
+  // owns, whose handle may soon name another window; nothing is sent to it from then on.
+  void WindowDestroyed() { FHandle = nullptr; }
   // Gives Native and the controls below it the tools their hints make, after a hint
   // changed or a control was made.
   void Refresh(const TWin32ControlNative& Native);

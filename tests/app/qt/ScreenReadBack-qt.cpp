@@ -41,7 +41,8 @@ TFrmMain& MainWindowTest::ShowWindowAsIs() {
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&MainWindowOf(*Window)));
   // On Wayland Qt may never report the panel's sub-surface exposed; it is on screen once
   // its top-level is.
-  if (const TQtPanelWindow* panel = Window->PanelDC() != nullptr ? Window->PanelDC()->Window.data() : nullptr) {
+  if (const VOK_Qt::TQtPanelWindow* panel =
+          Window->PanelDC() != nullptr ? Window->PanelDC()->Window.data() : nullptr) {
     EXPECT_TRUE(QTest::qWaitFor([panel] { return panel->OnScreen(); }));
   }
   EXPECT_TRUE(WaitUntilCentred(*Window));

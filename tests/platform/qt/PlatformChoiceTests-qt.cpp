@@ -31,7 +31,7 @@ class PlatformChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(PlatformChoiceTest, FollowsTheUserThenPrefersX11WhereItCanPlaceWindows) {
   const ChoiceCase& test = GetParam();
   const std::optional<std::string> chosen =
-      ChooseQtPlatform(test.QpaPlatform, test.WaylandDisplay, test.X11Display);
+      VOK_Qt::ChooseQtPlatform(test.QpaPlatform, test.WaylandDisplay, test.X11Display);
   if (test.Chosen == nullptr) {
     EXPECT_FALSE(chosen.has_value()) << "chose \"" << chosen.value_or("") << "\"";
   } else {
@@ -66,7 +66,7 @@ class NoDisplayMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(NoDisplayMessageTest, AdvisesTheVariablesAndNamesWhatWasTried) {
   const MessageCase& test = GetParam();
-  const std::string line = NoDisplayMessage(test.QpaPlatform, test.WaylandDisplay, test.X11Display);
+  const std::string line = VOK_Qt::NoDisplayMessage(test.QpaPlatform, test.WaylandDisplay, test.X11Display);
   EXPECT_TRUE(line.starts_with(
       "vistrel: no display: set DISPLAY or WAYLAND_DISPLAY to a running X server or Wayland compositor"))
       << line;

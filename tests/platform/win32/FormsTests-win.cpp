@@ -493,6 +493,20 @@ TEST_F(FormTest, ATimerStopsForGoodWhenItsFormsWindowGoesBeforeIt) {
   EXPECT_EQ(firings, 0);
 }
 
+// A form owned by the main form goes with the main form's window, and its tooltip window
+// with it: the form forgets that window, whose handle the system may give to another.
+TEST_F(FormTest, AFormForgetsItsTooltipWindowWhenItsOwnWindowGoesBeforeIt) {
+  auto box = std::make_unique<TVOK_Form>(TVOK_BorderStyle::ToolWindow);
+  const HWND toolTip = VOK_FormToolTip(*box);
+  ASSERT_NE(toolTip, nullptr);
+  FForm.reset();
+  EXPECT_EQ(HandleOf(*box), nullptr);
+  EXPECT_FALSE(IsWindow(toolTip));
+  EXPECT_EQ(VOK_FormToolTip(*box), nullptr);
+  box->SetHint("Filename: clip.ogv");
+  box.reset();
+}
+
 // ----- Modal showing and the message loop
 
 // The fixture's main form and the tool window shown modally over it.
