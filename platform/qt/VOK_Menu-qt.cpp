@@ -32,8 +32,7 @@ private:
 // an item below it gets a submenu once it gets items of its own.
 class TQtMenuItemNative final : public TVOK_PlatformKind<TVOK_MenuItemNative> {
 public:
-  TQtMenuItemNative(const std::string& Caption, QAction& Action, QMenu* DropDown)
-      : FCaption(Caption), FAction(&Action), FMenu(DropDown) {
+  TQtMenuItemNative(QAction& Action, QMenu* DropDown) : FAction(&Action), FMenu(DropDown) {
     QObject::connect(&Action, &QAction::triggered, &Action, [this] {
       if (TVOK_MenuItem* item = BoundItem()) {
         VOK_Qt::RunHandler(item->OnClick, item);
@@ -54,8 +53,8 @@ public:
 
   QMenu* MenuForItems() override {
     if (!FMenu && FAction) {
-      // The action belongs to the menu it is in.
-      FMenu = new QMenu(FromUtf8(FCaption), static_cast<QWidget*>(FAction->parent()));
+      // The action belongs to the menu it is in, and its text is the item's caption.
+      FMenu = new QMenu(FAction->text(), static_cast<QWidget*>(FAction->parent()));
       FAction->setMenu(FMenu);
     }
     return FMenu;
@@ -68,7 +67,6 @@ public:
   }
 
 private:
-  std::string FCaption;
   QPointer<QAction> FAction;
   QPointer<QMenu> FMenu;
 };
@@ -91,7 +89,7 @@ std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MainMenu& Menu,
     throw std::logic_error("The menu has no menu bar");
   }
   QMenu* dropDown = menuBar->addMenu(VOK_Qt::FromUtf8(Caption));
-  return std::make_unique<VOK_Qt::TQtMenuItemNative>(Caption, *dropDown->menuAction(), dropDown);
+  return std::make_unique<VOK_Qt::TQtMenuItemNative>(*dropDown->menuAction(), dropDown);
 }
 
 std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Parent, const std::string& Caption) {
@@ -100,7 +98,7 @@ std::unique_ptr<TVOK_MenuItemNative> VOK_MakeMenuItemNative(TVOK_MenuItem& Paren
     throw std::logic_error("The parent item has no menu");
   }
   QAction* action = Caption == "-" ? menu->addSeparator() : menu->addAction(VOK_Qt::FromUtf8(Caption));
-  return std::make_unique<VOK_Qt::TQtMenuItemNative>(Caption, *action, nullptr);
+  return std::make_unique<VOK_Qt::TQtMenuItemNative>(*action, nullptr);
 }
 
 QAction* QtAction(TVOK_MenuItem& Item) { return static_cast<QAction*>(Item.Native().Platform().Object()); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -172,6 +173,21 @@ TEST(QtMenu, AnItemIsItsDropDownsAction) {
   ASSERT_EQ(actions.size(), 3);
   EXPECT_EQ(actions[0], QtAction(open));
   EXPECT_EQ(actions[2], QtAction(exit));
+}
+
+// An item below a drop-down gets a submenu, titled with its caption, once it gets items of
+// its own.
+TEST(QtMenu, AnItemWithItemsOfItsOwnOpensASubmenuTitledWithItsCaption) {
+  TVOK_Form form(TVOK_BorderStyle::Sizeable);
+  TVOK_MainMenu menu(form);
+  TVOK_MenuItem file(menu, "File");
+  TVOK_MenuItem recent(file, "Recent files");
+  EXPECT_EQ(QtMenu(recent), nullptr);
+  TVOK_MenuItem first(recent, "a.ogv");
+  ASSERT_NE(QtMenu(recent), nullptr);
+  EXPECT_EQ(QtMenu(recent)->title(), QStringLiteral("Recent files"));
+  EXPECT_EQ(QtAction(recent)->menu(), QtMenu(recent));
+  EXPECT_EQ(QtMenu(recent)->actions(), QList<QAction*>{QtAction(first)});
 }
 
 TEST(QtWindowTimer, RunsFromCreationOnAPreciseQtTimer) {
