@@ -58,7 +58,8 @@ private:
   TMessageLoop* FLoop;
   const TWin32ControlNative* FOwner;
   UINT_PTR FId = 0;
-  unsigned FInterval = 0;
+  // The interval in performance counts, reckoned once as the timer is armed.
+  std::int64_t FIntervalCounts = 0;
   std::int64_t FDue = 0;
 };
 
