@@ -69,8 +69,6 @@ bool ControlVisible(const TWin32ControlNative& Native) {
   return (GetWindowLongPtrA(Native.Handle, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void RefreshControlTools(TWin32ControlNative& Native) { RefreshTools(Native); }
-
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font) {
   Native.Font = Font;
   Native.ParentFont = false;

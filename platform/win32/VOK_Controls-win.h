@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/VOK_Native-win.h"
+#include "platform/win32/VOK_ToolTips-win.h"
 
 namespace VOK_Win32 {
 
@@ -24,7 +25,6 @@ void CreateChildWindow(TWin32ControlNative& Native, TVOK_Container& Parent, cons
 // The calls every control shares, on its window part.
 void SetControlBounds(TWin32ControlNative& Native, const TVOK_Rect& Bounds);
 bool ControlVisible(const TWin32ControlNative& Native);
-void RefreshControlTools(TWin32ControlNative& Native);
 void SetControlFont(TWin32ControlNative& Native, const TVOK_Font& Font);
 void SetControlColor(TWin32ControlNative& Native, TVOK_Color Color);
 // The control goes: out of its parent's children and its form's tooltip, its window
@@ -54,7 +54,7 @@ public:
   // lines, or the nearest ones up its parents.
   void SetHintLines(const std::vector<std::string>& Lines) override {
     HintLines = Lines;
-    RefreshControlTools(*this);
+    RefreshTools(*this);
   }
   void SetFont(const TVOK_Font& NewFont) override { SetControlFont(*this, NewFont); }
   void SetColor(TVOK_Color NewColor) override { SetControlColor(*this, NewColor); }

@@ -56,13 +56,13 @@ TLoopTimer::~TLoopTimer() {
 HWND TLoopTimer::OwnerWindow() const { return FOwner != nullptr ? FOwner->Handle : nullptr; }
 
 void TLoopTimer::Arm(unsigned Milliseconds) {
-  FInterval = Milliseconds;
+  FIntervalCounts = IntervalCounts(Milliseconds);
   const HWND owner = OwnerWindow();
   if (owner == nullptr) {
     FDue = 0;
     return;
   }
-  FDue = ReadPerformanceCounter() + IntervalCounts(Milliseconds);
+  FDue = ReadPerformanceCounter() + FIntervalCounts;
   SetTimer(owner, FId, SystemTimerInterval(Milliseconds), nullptr);
 }
 
@@ -80,10 +80,9 @@ void TLoopTimer::FireIfDue() {
   }
   // The next firing keeps to the timer's own beat; one that fell behind by more than an
   // interval starts the beat again from now rather than firing the missed ones at once.
-  const std::int64_t interval = IntervalCounts(FInterval);
-  FDue += interval;
+  FDue += FIntervalCounts;
   if (FDue <= now) {
-    FDue = now + interval;
+    FDue = now + FIntervalCounts;
   }
   Fired();
 }

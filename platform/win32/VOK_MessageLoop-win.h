@@ -58,7 +58,8 @@ private:
   TMessageLoop* FLoop;
   const TWin32ControlNative* FOwner;
   UINT_PTR FId = 0;
-  unsigned FInterval = 0;
+  // The interval in performance counts, reckoned once as the timer is armed.
+  std::int64_t FIntervalCounts = 0;
   std::int64_t FDue = 0;
 };
 
@@ -76,9 +77,8 @@ public:
   // until Done holds, the program is asked to end (WM_QUIT), or, with TIdle::Return, the
   // queue is empty.
   void PumpUntil(const std::function<bool()>& Done, TIdle Idle);
-  // Whether WM_QUIT has come, and the exit code it carried; Restart forgets it, as a
-  // message loop that returns.
-  bool Terminated() const { return FTerminated; }
+  // The exit code the last WM_QUIT carried; Restart forgets that it came, as a message
+  // loop that returns.
   int ExitCode() const { return FExitCode; }
   void Restart() { FTerminated = false; }
 

@@ -33,5 +33,3 @@ VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer) { return *Timer.Na
 const VOK_Win32::TLoopTimer& VOK_LoopTimer(const TVOK_WindowTimer& Timer) {
   return *Timer.Native().Platform().Timer();
 }
-
-UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer) { return VOK_LoopTimer(Timer).Id(); }

@@ -24,9 +24,7 @@ private:
 
 }  // namespace VOK_Win32
 
-// The timer of the message pump behind a window timer, for the tests.
+// The timer of the message pump behind a window timer, for the tests: its due time, and
+// the id of its WM_TIMER, which they kill to see whether it is set.
 VOK_Win32::TLoopTimer& VOK_LoopTimer(TVOK_WindowTimer& Timer);
 const VOK_Win32::TLoopTimer& VOK_LoopTimer(const TVOK_WindowTimer& Timer);
-
-// The id of the timer's WM_TIMER (for the tests, which kill it to see whether it is set).
-UINT_PTR VOK_TimerId(const TVOK_WindowTimer& Timer);

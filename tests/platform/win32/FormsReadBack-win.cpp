@@ -159,7 +159,7 @@ std::vector<std::string> ShownDropDown(const TVOK_Form& Form, int Index) {
 // behind the modal loops is set. The system tells no timer's interval: its timer is killed
 // to learn whether it was set, and set again at the interval the class library gives it.
 std::optional<unsigned> ArmedInterval(const TVOK_Form& Owner, const TVOK_WindowTimer& Timer) {
-  const UINT_PTR id = VOK_TimerId(Timer);
+  const UINT_PTR id = VOK_LoopTimer(Timer).Id();
   if (KillTimer(HandleOf(Owner), id) == FALSE) {
     return std::nullopt;
   }
