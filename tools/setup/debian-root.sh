@@ -89,18 +89,7 @@ else
   work=$(mktemp -d "/var/tmp/vistrel-debian-$suite.XXXXXX")
 fi
 work=$(realpath "$work")
-cleanup() {
-  local status=$?
-  if [ "${VISTREL_DEBIAN_KEEP:-0}" = 1 ]; then
-    vistrel_root_stop_processes "$work"
-    vistrel_root_unmount "$work"
-    echo "debian-root: the copy is kept in $work"
-  else
-    vistrel_root_remove "$work" || status=1
-  fi
-  exit "$status"
-}
-trap cleanup EXIT
+trap 'vistrel_root_finish $? "$work"' EXIT
 trap 'exit 130' INT TERM HUP
 vistrel_root_copy "$work"
 echo "Copied into $work in $(elapsed)"

@@ -166,6 +166,21 @@ vistrel_root_remove() {
   rm -rf --one-file-system "$dir"
 }
 
+# The end of a run in the copy WORK, whatever happened (its EXIT trap: vistrel_root_finish $?
+# WORK): the copy removed, or with VISTREL_DEBIAN_KEEP=1 kept with its processes stopped and
+# its mounts undone; exits with the run's status, or 1 where the copy could not be removed.
+vistrel_root_finish() {
+  local status=$1 work=$2
+  if [ "${VISTREL_DEBIAN_KEEP:-0}" = 1 ]; then
+    vistrel_root_stop_processes "$work"
+    vistrel_root_unmount "$work"
+    echo "${vistrel_root_caller:-debian-root}: the copy is kept in $work"
+  else
+    vistrel_root_remove "$work" || status=1
+  fi
+  exit "$status"
+}
+
 vistrel_root_pristine_complete() {
   local pristine=$1
   [ -f "$pristine.log" ] && [ "$(tail -n 1 "$pristine.log")" = rc=0 ] &&

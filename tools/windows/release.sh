@@ -70,18 +70,7 @@ release_in_root() {
   vistrel_install_packages "${VISTREL_DEBIAN_ROOT_PACKAGES[@]}"
   vistrel_root_pristine "$release_suite"
   work=$(realpath "$(mktemp -d "/var/tmp/vistrel-release-$release_suite.XXXXXX")")
-  cleanup() {
-    local status=$?
-    if [ "${VISTREL_DEBIAN_KEEP:-0}" = 1 ]; then
-      vistrel_root_stop_processes "$work"
-      vistrel_root_unmount "$work"
-      echo "release: the copy is kept in $work"
-    else
-      vistrel_root_remove "$work" || status=1
-    fi
-    exit "$status"
-  }
-  trap cleanup EXIT
+  trap 'vistrel_root_finish $? "$work"' EXIT
   trap 'exit 130' INT TERM HUP
   vistrel_root_copy "$work"
   vistrel_root_enter "$work"
